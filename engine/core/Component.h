@@ -1,0 +1,117 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class FieldArchive;
+class World;
+
+// Base of every behaviour attached to a scene object.
+//
+// Lifecycle, in the order a component sees it:
+//  - Awake: once, when its object is made active for the first time (at creation when the object is
+//    active). When a template or scene is instantiated, every object of the copy exists and every field
+//    and reference is bound before the first Awake, so siblings and children may be looked up here.
+//  - OnEnable: each time it becomes enabled while its object is active in the hierarchy (after Awake).
+//  - Start: once, before its first FixedUpdate or Update. A component made during a frame's update is
+//    started at the beginning of the next frame; every Awake of its template has run by then.
+//  - per frame: FixedUpdate (zero or more times, one per fixed step), Update, routines, LateUpdate.
+//    Components of objects already asked to be destroyed receive no further per-frame calls.
+//  - OnDisable: when disabled, when its object leaves the active hierarchy, and before OnDestroy.
+//  - OnDestroy: once, at the end of the frame in which destruction was asked for (or at once for
+//    DestroyImmediate), only for components that were awoken.
+//  - OnApplicationPause / OnApplicationFocus / OnApplicationQuit: from the host, on every component.
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject* gameObject() const { return m_gameObject; }
+    Transform* transform() const;
+
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // The registered type name ("" when the type was never registered).
+    const std::string& TypeName() const;
+
+    // Declares the component's data fields, once: the same function reads templates, writes them and
+    // copies live objects. Call the base first. Defaults are the values a freshly constructed component has.
+    virtual void Fields(FieldArchive& archive);
+
+    // Routines owned by this component: stopped when it is destroyed or its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+public:
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_enableCalled = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_destroyDelivered = false;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+template <class T>
+T* Component::GetComponent() const {
+    return m_gameObject ? m_gameObject->GetComponent<T>() : nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return m_gameObject ? m_gameObject->GetComponentInChildren<T>(includeInactive) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return m_gameObject ? m_gameObject->GetComponentInParent<T>(includeInactive) : nullptr;
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return m_gameObject ? m_gameObject->GetComponentsInChildren<T>(includeInactive) : std::vector<T*>{};
+}
+
+}  // namespace engine

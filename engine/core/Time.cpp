@@ -1,0 +1,51 @@
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+Time& Time::Get() { return World::Current().time(); }
+
+void Time::SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) return;
+    m_timeScale = std::max(0.0f, scale);
+}
+
+void Time::SetFixedDeltaTime(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return;
+    m_fixedDeltaTime = seconds;
+}
+
+void Time::SetMaximumDeltaTime(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return;
+    m_maximumDeltaTime = seconds;
+}
+
+void Time::BeginFrame(double realDelta) {
+    if (!std::isfinite(realDelta) || realDelta < 0) realDelta = 0;
+    ++m_frameCount;
+    m_unscaledDeltaTime = static_cast<float>(realDelta);
+    m_unscaledTime += realDelta;
+    const double clamped = std::min(realDelta, static_cast<double>(m_maximumDeltaTime));
+    const double scaled = clamped * m_timeScale;
+    m_deltaTime = static_cast<float>(scaled);
+    m_time += scaled;
+}
+
+bool Time::FixedStepDue() const {
+    // A small tolerance so that, say, 50 frames of 1/50 s give 50 steps despite rounding.
+    const double tolerance = 1e-7;
+    return m_fixedTime + m_fixedDeltaTime <= m_time + tolerance;
+}
+
+void Time::BeginFixedStep() {
+    m_fixedTime += m_fixedDeltaTime;
+    m_inFixedStep = true;
+}
+
+void Time::EndFixedStep() { m_inFixedStep = false; }
+
+}  // namespace engine

@@ -1,0 +1,498 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/ObjectSerializer.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+// Guards against callbacks that keep destroying or starting in a loop.
+constexpr int kMaxSettleRounds = 64;
+}  // namespace
+
+World::World()
+    : m_scenes(std::make_unique<SceneManager>(*this)), m_resources(std::make_unique<Resources>()) {
+    m_previous = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    m_quitting = true;
+    World* before = g_current;
+    g_current = this;
+    m_scenes->UnloadEverything();
+    m_routines.StopEverything();
+    m_objects.clear();
+    if (m_prefs) m_prefs->Flush();
+    g_current = before == this ? nullptr : before;
+}
+
+World& World::Current() {
+    if (!g_current) {
+        Log::Error("no world is running; an engine service was used before the game started");
+        std::abort();
+    }
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+void World::MakeCurrent() { g_current = this; }
+
+void World::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
+    if (m_prefs) m_prefs->Flush();
+    m_prefs = std::move(store);
+}
+
+// --- objects --------------------------------------------------------------------------------------
+
+GameObject* World::CreateForBuild(std::string name, Scene* scene, Transform* parent) {
+    if (parent) scene = parent->gameObject()->scene();
+    if (!scene) scene = m_scenes->GetActiveScene();
+    if (!scene) scene = m_scenes->CreateScene("Untitled");
+
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* go = owned.get();
+    m_objects.push_back(std::move(owned));
+    go->m_building = true;
+    go->m_scene = scene;
+    auto t = std::make_unique<Transform>();
+    go->m_transform = t.get();
+    go->Attach(std::move(t));
+    if (parent) {
+        go->m_transform->m_parent = parent;
+        parent->m_children.push_back(go->m_transform);
+    } else {
+        scene->m_roots.push_back(go);
+    }
+    return go;
+}
+
+void World::EndBuild(GameObject& root) {
+    std::vector<GameObject*> stack{&root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->m_building = false;
+        for (Transform* c : go->transform()->children()) stack.push_back(c->gameObject());
+    }
+    RunActivation(root);
+}
+
+void World::RunActivation(GameObject& root) {
+    Transform* parent = root.transform()->parent();
+    const bool parentActive =
+        parent ? parent->gameObject()->activeInHierarchy() : (root.scene() && root.scene()->isLoaded());
+    UpdateHierarchyActivation(root, parentActive);
+}
+
+GameObject* World::CreateGameObject(std::string name, Scene* scene) {
+    GameObject* go = CreateForBuild(std::move(name), scene, nullptr);
+    EndBuild(*go);
+    return go;
+}
+
+GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
+    return ObjectSerializer::Instantiate(*this, tmpl.root(), parent, nullptr, tmpl.path());
+}
+
+GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
+    ObjectSerializer::WriteOptions options;
+    options.allowExternalReferences = true;
+    const nlohmann::json node = ObjectSerializer::Write(original, options);
+    return ObjectSerializer::Instantiate(*this, node, parent, nullptr, "copy of '" + original.name() + "'");
+}
+
+void World::OnComponentAdded(Component* c) {
+    m_live.push_back(c);
+    GameObject* go = c->gameObject();
+    if (go->m_building || !go->activeInHierarchy()) return;
+    if (!c->m_awoken) {
+        c->m_awoken = true;
+        c->Awake();
+    }
+    DeliverEnable(c);
+}
+
+void World::DeliverEnable(Component* c) {
+    GameObject* go = c->gameObject();
+    if (c->m_enableCalled || !c->m_enabled || !go || !go->activeInHierarchy() || c->IsDestroying()) return;
+    if (!c->m_awoken) {
+        c->m_awoken = true;
+        c->Awake();
+        if (c->m_enableCalled || !c->m_enabled || !go->activeInHierarchy() || c->IsDestroying()) return;
+    }
+    c->m_enableCalled = true;
+    c->OnEnable();
+    if (!c->m_started && !c->m_startQueued) {
+        c->m_startQueued = true;
+        m_startQueue.push_back(c);
+    }
+}
+
+void World::DeliverDisable(Component* c) {
+    if (!c->m_enableCalled) return;
+    c->m_enableCalled = false;
+    c->OnDisable();
+}
+
+void World::UpdateHierarchyActivation(GameObject& go, bool parentActive) {
+    if (go.m_building) return;
+    const bool now = parentActive && go.m_activeSelf;
+    if (now == go.m_activeInHierarchy) return;
+    go.m_activeInHierarchy = now;
+    // Callbacks may add or remove components and children: walk copies, re-check each entry.
+    std::vector<Ref<Component>> comps;
+    comps.reserve(go.m_components.size());
+    for (const auto& c : go.m_components) comps.emplace_back(c.get());
+    for (const Ref<Component>& ref : comps) {
+        Component* c = ref.Get();
+        if (!c || go.m_activeInHierarchy != now) continue;
+        if (now) {
+            if (!c->m_awoken) {
+                c->m_awoken = true;
+                c->Awake();
+            }
+            DeliverEnable(c);
+        } else {
+            DeliverDisable(c);
+            m_routines.StopAll(c);
+        }
+    }
+    std::vector<Ref<Transform>> children(go.transform()->children().begin(), go.transform()->children().end());
+    for (const Ref<Transform>& child : children)
+        if (Transform* t = child.Get(); t && t->parent() == go.transform())
+            UpdateHierarchyActivation(*t->gameObject(), go.m_activeInHierarchy);
+}
+
+void World::MarkDestroying(GameObject& go) {
+    go.m_destroying = true;
+    for (const auto& c : go.m_components) c->m_destroying = true;
+    for (Transform* child : go.transform()->children()) MarkDestroying(*child->gameObject());
+}
+
+void World::Destroy(Object* target, double delay) {
+    if (!target) return;
+    if (auto* t = dynamic_cast<Transform*>(target)) target = t->gameObject();
+    if (delay > 0) {
+        m_delayedDestroys.push_back({target->Life(), m_time.time() + delay});
+        return;
+    }
+    if (target->IsDestroying()) return;
+    if (auto* go = dynamic_cast<GameObject*>(target))
+        MarkDestroying(*go);
+    else
+        target->m_destroying = true;
+    m_destroyQueue.push_back(target->Life());
+}
+
+void World::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* t = dynamic_cast<Transform*>(target)) target = t->gameObject();
+    if (auto* c = dynamic_cast<Component*>(target)) {
+        DestroyComponentNow(c);
+        return;
+    }
+    auto* go = dynamic_cast<GameObject*>(target);
+    if (!go) return;
+    MarkDestroying(*go);
+
+    // Pre-order over the subtree: OnDisable everywhere, then OnDestroy everywhere.
+    std::vector<Ref<Component>> comps;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        for (const auto& c : g->m_components) comps.emplace_back(c.get());
+        const auto& kids = g->transform()->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    for (const Ref<Component>& ref : comps)
+        if (Component* c = ref.Get()) {
+            DeliverDisable(c);
+            m_routines.StopAll(c);
+        }
+    for (const Ref<Component>& ref : comps)
+        if (Component* c = ref.Get(); c && c->m_awoken && !c->m_destroyDelivered) {
+            c->m_destroyDelivered = true;
+            c->OnDestroy();
+        }
+    // OnDestroy may already have freed the object (by destroying an ancestor at once).
+    if (!go->Life()->target) return;
+    if (Transform* parent = go->transform()->parent())
+        parent->DetachChild(go->transform());
+    else
+        RemoveFromRoots(*go);
+    go->transform()->m_parent = nullptr;
+    FreeObject(go);
+}
+
+void World::FreeObject(GameObject* go) {
+    std::vector<Transform*> children = go->transform()->children();
+    for (Transform* child : children) {
+        child->m_parent = nullptr;
+        FreeObject(child->gameObject());
+    }
+    go->transform()->m_children.clear();
+    for (const auto& c : go->m_components) {
+        m_routines.StopAll(c.get());
+        auto it = std::find(m_live.begin(), m_live.end(), c.get());
+        if (it != m_live.end()) *it = nullptr;
+        c->Life()->target = nullptr;
+    }
+    go->Life()->target = nullptr;
+    auto it = std::find_if(m_objects.begin(), m_objects.end(), [go](const auto& p) { return p.get() == go; });
+    if (it != m_objects.end()) {
+        std::unique_ptr<GameObject> owned = std::move(*it);
+        *it = std::move(m_objects.back());
+        m_objects.pop_back();
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c || !c->gameObject()) return;
+    if (c == c->gameObject()->transform()) {
+        DestroyImmediate(c->gameObject());
+        return;
+    }
+    c->m_destroying = true;
+    DeliverDisable(c);
+    m_routines.StopAll(c);
+    if (c->m_awoken && !c->m_destroyDelivered) {
+        c->m_destroyDelivered = true;
+        c->OnDestroy();
+    }
+    GameObject* go = c->gameObject();
+    auto it = std::find_if(go->m_components.begin(), go->m_components.end(),
+                           [c](const auto& p) { return p.get() == c; });
+    if (it == go->m_components.end()) return;
+    auto live = std::find(m_live.begin(), m_live.end(), c);
+    if (live != m_live.end()) *live = nullptr;
+    std::unique_ptr<Component> owned = std::move(*it);
+    go->m_components.erase(it);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object->transform()->root()->gameObject();
+    Scene* persistent = m_scenes->persistentScene();
+    if (root->scene() == persistent) return;
+    RemoveFromRoots(*root);
+    MoveSubtreeToScene(*root, persistent);
+    AddToRoots(*root, persistent);
+}
+
+void World::MoveSubtreeToScene(GameObject& go, Scene* scene) {
+    go.m_scene = scene;
+    for (Transform* c : go.transform()->children()) MoveSubtreeToScene(*c->gameObject(), scene);
+}
+
+void World::RemoveFromRoots(GameObject& go) {
+    if (!go.m_scene) return;
+    auto& roots = go.m_scene->m_roots;
+    auto it = std::find(roots.begin(), roots.end(), &go);
+    if (it != roots.end()) roots.erase(it);
+}
+
+void World::AddToRoots(GameObject& go, Scene* scene) {
+    if (!scene) scene = m_scenes->GetActiveScene();
+    if (!scene) scene = m_scenes->CreateScene("Untitled");
+    MoveSubtreeToScene(go, scene);
+    scene->m_roots.push_back(&go);
+}
+
+void World::DestroySceneObjects(Scene* scene) {
+    // Roots may be destroyed out of order by OnDestroy callbacks: take them one at a time.
+    int guard = 0;
+    while (!scene->m_roots.empty() && guard++ < 1'000'000) DestroyImmediate(scene->m_roots.back());
+}
+
+GameObject* World::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    GameObject* found = nullptr;
+    ForEachRoot([&](GameObject& root) {
+        if (found || root.name() != first || !root.activeInHierarchy()) return;
+        Transform* t = root.transform()->Find(rest);
+        if (t && t->gameObject()->activeInHierarchy()) found = t->gameObject();
+    });
+    return found;
+}
+
+void World::ForEachRoot(const std::function<void(GameObject&)>& visit) const {
+    std::vector<GameObject*> roots;
+    for (Scene* s : m_scenes->loadedScenes())
+        roots.insert(roots.end(), s->rootObjects().begin(), s->rootObjects().end());
+    if (Scene* p = m_scenes->persistentScene())
+        roots.insert(roots.end(), p->rootObjects().begin(), p->rootObjects().end());
+    for (GameObject* r : roots) visit(*r);
+}
+
+// --- the frame ------------------------------------------------------------------------------------
+
+World::HookId World::AddHook(FramePhase phase, int order, Hook hook) {
+    const HookId id = m_nextHookId++;
+    m_hooks.push_back({id, phase, order, std::move(hook)});
+    std::stable_sort(m_hooks.begin(), m_hooks.end(), [](const HookEntry& a, const HookEntry& b) {
+        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
+    });
+    return id;
+}
+
+void World::RemoveHook(HookId id) {
+    for (HookEntry& h : m_hooks)
+        if (h.id == id) {
+            h.removed = true;
+            m_hooksDirty = true;
+        }
+}
+
+void World::RunHooks(FramePhase phase) {
+    // Hooks may add or remove hooks: iterate over ids present when the pass began.
+    std::vector<HookId> ids;
+    for (const HookEntry& h : m_hooks)
+        if (h.phase == phase && !h.removed) ids.push_back(h.id);
+    for (HookId id : ids) {
+        auto it = std::find_if(m_hooks.begin(), m_hooks.end(), [id](const HookEntry& h) { return h.id == id; });
+        if (it == m_hooks.end() || it->removed) continue;
+        Hook hook = it->hook;  // a copy: the hook may remove itself
+        hook();
+    }
+}
+
+void World::RunPendingStarts() {
+    for (int round = 0; round < kMaxSettleRounds && !m_startQueue.empty(); ++round) {
+        std::vector<Component*> queue;
+        queue.swap(m_startQueue);
+        std::vector<Ref<Component>> refs(queue.begin(), queue.end());
+        for (const Ref<Component>& ref : refs) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            c->m_startQueued = false;
+            if (c->m_started || c->IsDestroying()) continue;
+            if (!c->isActiveAndEnabled()) continue;  // queued again by its next OnEnable
+            c->m_started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunComponents(void (Component::*hook)()) {
+    const std::size_t count = m_live.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = m_live[i];
+        if (!c || !c->m_started || !c->m_enabled || c->IsDestroying()) continue;
+        GameObject* go = c->gameObject();
+        if (!go->activeInHierarchy()) continue;
+        (c->*hook)();
+    }
+}
+
+void World::Step(double realDelta) {
+    if (m_inFrame) {
+        Log::Error("World::Step called from inside a frame; ignored");
+        return;
+    }
+    g_current = this;
+    m_inFrame = true;
+    m_time.BeginFrame(realDelta);
+    m_clock.Advance(m_time.unscaledDeltaTime());
+
+    RunPendingStarts();
+    while (m_time.FixedStepDue()) {
+        m_time.BeginFixedStep();
+        RunPendingStarts();
+        RunComponents(&Component::FixedUpdate);
+        RunHooks(FramePhase::FixedStep);
+        m_time.EndFixedStep();
+    }
+    RunPendingStarts();
+    RunComponents(&Component::Update);
+    m_routines.ResumeDue(m_time);
+    RunHooks(FramePhase::Update);
+    RunComponents(&Component::LateUpdate);
+    RunHooks(FramePhase::LateUpdate);
+    EndOfFrame();
+    m_inFrame = false;
+}
+
+void World::EndOfFrame() {
+    const double now = m_time.time();
+    for (auto it = m_delayedDestroys.begin(); it != m_delayedDestroys.end();) {
+        if (!it->life->target) {
+            it = m_delayedDestroys.erase(it);
+        } else if (now >= it->at) {
+            Destroy(it->life->target);
+            it = m_delayedDestroys.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Destruction first, then scene changes; either may ask for more of both.
+    for (int round = 0; round < kMaxSettleRounds; ++round) {
+        if (m_destroyQueue.empty()) {
+            if (!m_scenes->ProcessPending()) break;
+            continue;
+        }
+        std::vector<std::shared_ptr<ObjectLife>> queue;
+        queue.swap(m_destroyQueue);
+        for (const auto& life : queue) {
+            Object* target = life->target;
+            if (!target) continue;
+            if (auto* go = dynamic_cast<GameObject*>(target))
+                DestroyImmediate(go);
+            else if (auto* c = dynamic_cast<Component*>(target))
+                DestroyComponentNow(c);
+        }
+    }
+    Compact();
+}
+
+void World::Compact() {
+    m_live.erase(std::remove(m_live.begin(), m_live.end(), nullptr), m_live.end());
+    if (m_hooksDirty) {
+        m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const HookEntry& h) { return h.removed; }),
+                      m_hooks.end());
+        m_hooksDirty = false;
+    }
+}
+
+// --- host events ----------------------------------------------------------------------------------
+
+void World::SetApplicationPaused(bool paused) {
+    std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
+    for (const Ref<Component>& ref : comps)
+        if (Component* c = ref.Get()) c->OnApplicationPause(paused);
+    if (paused && m_prefs) m_prefs->Flush();
+}
+
+void World::SetApplicationFocused(bool focused) {
+    std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
+    for (const Ref<Component>& ref : comps)
+        if (Component* c = ref.Get()) c->OnApplicationFocus(focused);
+}
+
+void World::Quit() {
+    if (m_quitting) return;
+    std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
+    for (const Ref<Component>& ref : comps)
+        if (Component* c = ref.Get()) c->OnApplicationQuit();
+    if (m_prefs) m_prefs->Flush();
+    m_quitting = true;
+    m_scenes->UnloadEverything();
+    m_routines.StopEverything();
+    if (m_prefs) m_prefs->Flush();
+}
+
+}  // namespace engine

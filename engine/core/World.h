@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+class Component;
+class PreferenceStore;
+class Resources;
+class Scene;
+class SceneManager;
+class Template;
+
+// Where a frame hook runs. Within a frame: [fixed steps: FixedUpdate of components, then the
+// FixedStep hooks] * n, Update, the Update hooks (routines run first), LateUpdate, the LateUpdate hooks
+// (tweens), then end-of-frame destruction and scene changes.
+enum class FramePhase { FixedStep, Update, LateUpdate };
+
+// Well-known hook orders, so subsystems added later slot in where the frame order wants them.
+namespace HookOrder {
+constexpr int Physics = 100;          // FixedStep: the physics step
+constexpr int Contacts = 200;         // FixedStep: contact and trigger callbacks
+constexpr int Timers = 300;           // FixedStep: the timer service
+constexpr int Routines = 100;         // Update
+constexpr int Animators = 200;        // Update
+constexpr int Tweens = 100;           // LateUpdate
+}  // namespace HookOrder
+
+// One running game: its objects, scenes, clocks and services. Everything runs on the thread that
+// steps it. Exactly one world is current at a time (the one most recently made, or set with
+// MakeCurrent); engine and game code reach the services through it.
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+    void MakeCurrent();
+
+    // --- services
+    Time& time() { return m_time; }
+    Clock& clock() { return m_clock; }
+    Random& random() { return m_random; }
+    SceneManager& scenes() { return *m_scenes; }
+    Resources& resources() { return *m_resources; }
+    // The preference store, or null before one was installed.
+    PreferenceStore* prefs() { return m_prefs.get(); }
+    void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
+    RoutineScheduler& routines() { return m_routines; }
+
+    // --- objects
+    // A new active object at the root of the given scene (the active scene when null).
+    GameObject* CreateGameObject(std::string name, Scene* scene = nullptr);
+    // Copies a template under the parent (the active scene's root without one), taking its local
+    // placement relative to the parent. Null when the template cannot be built.
+    GameObject* Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    // Copies a live object and its subtree, through the same field declarations as templates;
+    // references inside the subtree are re-bound to the copy, references outside keep their target.
+    GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+
+    // Deferred: frees the object (with its subtree) or component at the end of the frame, or after
+    // `delay` seconds of game time. Destroying a Transform destroys its object.
+    void Destroy(Object* target, double delay = 0);
+    // At once, with OnDisable/OnDestroy; for tools, tests and shutdown. Not from inside the target's
+    // own callbacks.
+    void DestroyImmediate(Object* target);
+    // Moves a root object (or the root of the given object) into the scene that is never unloaded.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Active objects only: the first segment names a root object of a loaded scene, the rest is a
+    // path below it ("UICanva/Canvas").
+    GameObject* Find(std::string_view path) const;
+    // Every component of type T in the loaded scenes, in scene and hierarchy order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachRoot([&](GameObject& root) {
+            for (T* t : root.GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        });
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachRoot([&](GameObject& root) {
+            if (!found) found = root.GetComponentInChildren<T>(includeInactive);
+        });
+        return found;
+    }
+    std::size_t ObjectCount() const { return m_objects.size(); }
+
+    // --- the frame
+    // Steps one frame with the given real delta (seconds). Tests and headless runs feed a fixed delta.
+    void Step(double realDelta);
+    bool InFrame() const { return m_inFrame; }
+
+    using Hook = std::function<void()>;
+    using HookId = std::uint64_t;
+    HookId AddHook(FramePhase phase, int order, Hook hook);
+    void RemoveHook(HookId id);
+
+    // --- host events
+    // Pausing flushes the preference store.
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocused(bool focused);
+    // Delivers OnApplicationQuit, flushes the store and frees every object.
+    void Quit();
+
+    // Called by components and the scene manager.
+    void OnComponentAdded(Component* c);
+    void RunActivation(GameObject& root);
+    void ForEachRoot(const std::function<void(GameObject&)>& visit) const;
+    // Builds objects without lifecycle calls until EndBuild activates them (templates, scenes).
+    GameObject* CreateForBuild(std::string name, Scene* scene, Transform* parent);
+    void EndBuild(GameObject& root);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneManager;
+
+    struct HookEntry {
+        HookId id;
+        FramePhase phase;
+        int order;
+        Hook hook;
+        bool removed = false;
+    };
+    struct DelayedDestroy {
+        std::shared_ptr<ObjectLife> life;
+        double at;
+    };
+
+    void RunPendingStarts();
+    void RunComponents(void (Component::*hook)());
+    void RunHooks(FramePhase phase);
+    void EndOfFrame();
+    void FreeObject(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void DeliverDisable(Component* c);
+    void DeliverEnable(Component* c);
+    void UpdateHierarchyActivation(GameObject& go, bool parentActive);
+    void MarkDestroying(GameObject& go);
+    void MoveSubtreeToScene(GameObject& go, Scene* scene);
+    void RemoveFromRoots(GameObject& go);
+    void AddToRoots(GameObject& go, Scene* scene);
+    void DestroySceneObjects(Scene* scene);
+    void Compact();
+
+    Time m_time;
+    Clock m_clock;
+    Random m_random;
+    std::unique_ptr<SceneManager> m_scenes;
+    std::unique_ptr<Resources> m_resources;
+    std::unique_ptr<PreferenceStore> m_prefs;
+    RoutineScheduler m_routines;
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;
+    std::vector<Component*> m_live;  // every attached component in creation order; null = freed
+    std::vector<Component*> m_startQueue;
+    std::vector<std::shared_ptr<ObjectLife>> m_destroyQueue;
+    std::vector<DelayedDestroy> m_delayedDestroys;
+    std::vector<HookEntry> m_hooks;
+    HookId m_nextHookId = 1;
+    bool m_inFrame = false;
+    bool m_hooksDirty = false;
+    bool m_quitting = false;
+    World* m_previous = nullptr;
+};
+
+}  // namespace engine

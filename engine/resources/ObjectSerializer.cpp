@@ -1,0 +1,549 @@
+#include "engine/resources/ObjectSerializer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/FieldArchive.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// Floats are written with their shortest exact decimal form, so files read "0.1" rather than
+// "0.10000000149011612" and still read back to the same float.
+double FloatForJson(float f) {
+    if (!std::isfinite(f)) return 0.0;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    if (ec != std::errc()) return f;
+    double d = 0;
+    std::from_chars(buf, end, d);
+    return d;
+}
+
+GameObject* ObjectOf(Object* o) {
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
+    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
+    return nullptr;
+}
+
+// --- writer -------------------------------------------------------------------------------------
+
+class JsonWriter final : public FieldArchive {
+public:
+    JsonWriter(const GameObject* root, bool allowExternal) : m_root(root), m_allowExternal(allowExternal) {
+        m_stack.push_back(&m_out);
+    }
+    bool IsReading() const override { return false; }
+    json Take() { return std::move(m_out); }
+
+protected:
+    void Put(const char* name, json value) {
+        json& top = *m_stack.back();
+        if (name)
+            top[name] = std::move(value);
+        else
+            top.push_back(std::move(value));
+    }
+    void Value(const char* n, bool& v) override { Put(n, v); }
+    void Value(const char* n, int& v) override { Put(n, v); }
+    void Value(const char* n, std::int64_t& v) override { Put(n, v); }
+    void Value(const char* n, float& v) override { Put(n, FloatForJson(v)); }
+    void Value(const char* n, double& v) override { Put(n, std::isfinite(v) ? v : 0.0); }
+    void Value(const char* n, std::string& v) override { Put(n, v); }
+    void Value(const char* n, glm::vec2& v) override { Put(n, json::array({FloatForJson(v.x), FloatForJson(v.y)})); }
+    void Value(const char* n, glm::vec3& v) override {
+        Put(n, json::array({FloatForJson(v.x), FloatForJson(v.y), FloatForJson(v.z)}));
+    }
+    void Value(const char* n, glm::vec4& v) override {
+        Put(n, json::array({FloatForJson(v.x), FloatForJson(v.y), FloatForJson(v.z), FloatForJson(v.w)}));
+    }
+    void Value(const char* n, glm::quat& v) override {
+        Put(n, json::array({FloatForJson(v.x), FloatForJson(v.y), FloatForJson(v.z), FloatForJson(v.w)}));
+    }
+    void Reference(const char* n, RefSlot& slot) override {
+        GameObject* go = slot.target ? ObjectOf(slot.target) : nullptr;
+        if (!go) {
+            Put(n, nullptr);
+            return;
+        }
+        const std::string path = m_root ? ObjectSerializer::PathOf(*m_root, *go) : std::string();
+        if (path.empty()) {
+            if (m_allowExternal)
+                Put(n, json{{"external", slot.target->InstanceId()}});
+            else
+                Put(n, nullptr);
+            return;
+        }
+        const int index = slot.indexOf ? slot.indexOf(slot.target) : 0;
+        if (index == 0)
+            Put(n, path);
+        else
+            Put(n, json{{"path", path}, {"index", index}});
+    }
+    bool BeginObject(const char* n) override {
+        Put(n, json::object());
+        json& top = *m_stack.back();
+        m_stack.push_back(n ? &top[n] : &top.back());
+        return true;
+    }
+    void EndObject() override { m_stack.pop_back(); }
+    bool BeginArray(const char* n, std::size_t&) override {
+        Put(n, json::array());
+        json& top = *m_stack.back();
+        m_stack.push_back(n ? &top[n] : &top.back());
+        return true;
+    }
+    void EndArray() override { m_stack.pop_back(); }
+
+private:
+    const GameObject* m_root;
+    bool m_allowExternal;
+    json m_out = json::object();
+    std::vector<json*> m_stack;
+};
+
+json WriteFields(Component& c, const GameObject* root, bool allowExternal) {
+    JsonWriter w(root, allowExternal);
+    c.Fields(w);
+    return w.Take();
+}
+
+// --- reader -------------------------------------------------------------------------------------
+
+struct Fixup {
+    RefSlot slot;
+    std::string path;
+    int index = 0;
+    bool external = false;
+    std::uint64_t id = 0;
+    std::string where;
+    GameObject* root = nullptr;  // the tree the path is relative to
+};
+
+struct ReadContext {
+    std::string source;
+    std::vector<Fixup> fixups;
+    GameObject* currentRoot = nullptr;
+};
+
+class JsonReader final : public FieldArchive {
+public:
+    JsonReader(const json& fields, ReadContext& ctx, std::string where) : m_ctx(ctx), m_where(std::move(where)) {
+        m_stack.push_back({&fields, 0});
+    }
+    bool IsReading() const override { return true; }
+
+protected:
+    struct Frame {
+        const json* node;
+        std::size_t next;
+    };
+    const json* Member(const char* name) {
+        Frame& top = m_stack.back();
+        if (name) {
+            if (!top.node->is_object()) return nullptr;
+            auto it = top.node->find(name);
+            return it == top.node->end() ? nullptr : &*it;
+        }
+        if (!top.node->is_array() || top.next >= top.node->size()) return nullptr;
+        return &(*top.node)[top.next++];
+    }
+    void Mismatch(const char* name, const char* expected) {
+        Log::Warning(m_ctx.source + ": " + m_where + ": field '" + (name ? name : "[element]") + "' should be " +
+                     expected + "; default kept");
+    }
+    template <class T>
+    void Number(const char* name, T& v) {
+        const json* j = Member(name);
+        if (!j) return;
+        if (j->is_number())
+            v = j->get<T>();
+        else if (j->is_boolean() && std::is_integral_v<T>)
+            v = static_cast<T>(j->get<bool>());
+        else
+            Mismatch(name, "a number");
+    }
+    template <int N, class V>
+    void Vector(const char* name, V& v) {
+        const json* j = Member(name);
+        if (!j) return;
+        if (!j->is_array() || j->size() != N) {
+            Mismatch(name, N == 2 ? "an array of 2 numbers" : N == 3 ? "an array of 3 numbers" : "an array of 4 numbers");
+            return;
+        }
+        V out = v;
+        for (int i = 0; i < N; ++i) {
+            const json& e = (*j)[static_cast<std::size_t>(i)];
+            if (!e.is_number()) {
+                Mismatch(name, "numbers");
+                return;
+            }
+            out[i] = e.get<float>();
+        }
+        v = out;
+    }
+    void Value(const char* n, bool& v) override {
+        const json* j = Member(n);
+        if (!j) return;
+        if (j->is_boolean())
+            v = j->get<bool>();
+        else if (j->is_number_integer())
+            v = j->get<int>() != 0;
+        else
+            Mismatch(n, "true or false");
+    }
+    void Value(const char* n, int& v) override { Number(n, v); }
+    void Value(const char* n, std::int64_t& v) override { Number(n, v); }
+    void Value(const char* n, float& v) override { Number(n, v); }
+    void Value(const char* n, double& v) override { Number(n, v); }
+    void Value(const char* n, std::string& v) override {
+        const json* j = Member(n);
+        if (!j) return;
+        if (j->is_string())
+            v = j->get<std::string>();
+        else
+            Mismatch(n, "a text");
+    }
+    void Value(const char* n, glm::vec2& v) override { Vector<2>(n, v); }
+    void Value(const char* n, glm::vec3& v) override { Vector<3>(n, v); }
+    void Value(const char* n, glm::vec4& v) override { Vector<4>(n, v); }
+    void Value(const char* n, glm::quat& v) override {
+        const json* j = Member(n);
+        if (!j) return;
+        if (!j->is_array() || j->size() != 4) {
+            Mismatch(n, "a quaternion [x, y, z, w]");
+            return;
+        }
+        glm::quat q;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!(*j)[i].is_number()) {
+                Mismatch(n, "a quaternion [x, y, z, w]");
+                return;
+            }
+        }
+        q.x = (*j)[0].get<float>();
+        q.y = (*j)[1].get<float>();
+        q.z = (*j)[2].get<float>();
+        q.w = (*j)[3].get<float>();
+        v = q;
+    }
+    void Reference(const char* n, RefSlot& slot) override {
+        const json* j = Member(n);
+        if (!j) return;
+        Fixup f;
+        f.slot = slot;
+        f.where = m_where + "." + (n ? n : "[element]");
+        f.root = m_ctx.currentRoot;
+        if (j->is_null()) {
+            slot.assign(nullptr);
+            return;
+        }
+        if (j->is_string()) {
+            f.path = j->get<std::string>();
+        } else if (j->is_object() && j->contains("external") && (*j)["external"].is_number_unsigned()) {
+            f.external = true;
+            f.id = (*j)["external"].get<std::uint64_t>();
+        } else if (j->is_object() && j->contains("path") && (*j)["path"].is_string()) {
+            f.path = (*j)["path"].get<std::string>();
+            if (j->contains("index") && (*j)["index"].is_number_integer()) f.index = (*j)["index"].get<int>();
+        } else {
+            Mismatch(n, "a reference (a path, or null)");
+            return;
+        }
+        m_ctx.fixups.push_back(std::move(f));
+    }
+    bool BeginObject(const char* n) override {
+        const json* j = Member(n);
+        if (!j) return false;
+        if (!j->is_object()) {
+            Mismatch(n, "an object");
+            return false;
+        }
+        m_stack.push_back({j, 0});
+        return true;
+    }
+    void EndObject() override { m_stack.pop_back(); }
+    bool BeginArray(const char* n, std::size_t& size) override {
+        const json* j = Member(n);
+        if (!j) return false;
+        if (!j->is_array()) {
+            Mismatch(n, "an array");
+            return false;
+        }
+        size = j->size();
+        m_stack.push_back({j, 0});
+        return true;
+    }
+    void EndArray() override { m_stack.pop_back(); }
+
+private:
+    ReadContext& m_ctx;
+    std::string m_where;
+    std::vector<Frame> m_stack;
+};
+
+// --- tree building ------------------------------------------------------------------------------
+
+GameObject* Build(World& world, const json& node, Transform* parent, Scene* scene, ReadContext& ctx,
+                  const std::string& where) {
+    if (!node.is_object()) {
+        Log::Error(ctx.source + ": " + where + ": an object node must be a JSON object");
+        return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
+    const std::string here = where.empty() ? name : where + "/" + name;
+
+    GameObject* go = world.CreateForBuild(name, scene, parent);
+    if (where.empty()) ctx.currentRoot = go;
+    if (auto it = node.find("active"); it != node.end() && it->is_boolean()) go->SetActive(it->get<bool>());
+    if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) go->SetLayer(it->get<int>());
+    if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->SetTag(it->get<std::string>());
+
+    if (auto it = node.find("transform"); it != node.end()) {
+        if (it->is_object()) {
+            JsonReader r(*it, ctx, here + " (transform)");
+            go->transform()->Fields(r);
+            if (auto e = it->find("euler"); e != it->end() && e->is_array() && e->size() == 3 &&
+                                              (*e)[0].is_number() && (*e)[1].is_number() && (*e)[2].is_number())
+                go->transform()->SetLocalEulerAngles(
+                    glm::vec3((*e)[0].get<float>(), (*e)[1].get<float>(), (*e)[2].get<float>()));
+        } else {
+            Log::Warning(ctx.source + ": " + here + ": 'transform' should be an object; ignored");
+        }
+    }
+
+    if (auto it = node.find("components"); it != node.end()) {
+        if (!it->is_array()) {
+            Log::Warning(ctx.source + ": " + here + ": 'components' should be an array; ignored");
+        } else {
+            for (const json& cj : *it) {
+                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
+                    Log::Warning(ctx.source + ": " + here + ": a component without a \"type\" was skipped");
+                    continue;
+                }
+                const std::string type = cj["type"].get<std::string>();
+                if (!ComponentRegistry::Instance().Has(type)) {
+                    Log::Error(ctx.source + ": " + here + ": unknown component type '" + type + "' skipped");
+                    continue;
+                }
+                Component* c = go->AddComponentByName(type);
+                if (!c) continue;
+                if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+                if (auto f = cj.find("fields"); f != cj.end()) {
+                    JsonReader r(*f, ctx, here + " (" + type + ")");
+                    c->Fields(r);
+                }
+            }
+        }
+    }
+
+    if (auto it = node.find("children"); it != node.end()) {
+        if (!it->is_array()) {
+            Log::Warning(ctx.source + ": " + here + ": 'children' should be an array; ignored");
+        } else {
+            for (const json& child : *it) Build(world, child, go->transform(), scene, ctx, here);
+        }
+    }
+    return go;
+}
+
+Object* FindExternal(World& world, std::uint64_t id) {
+    Object* found = nullptr;
+    world.ForEachRoot([&](GameObject& root) {
+        if (found) return;
+        std::vector<GameObject*> stack{&root};
+        while (!stack.empty() && !found) {
+            GameObject* go = stack.back();
+            stack.pop_back();
+            if (go->InstanceId() == id) found = go;
+            for (const auto& c : go->components())
+                if (c->InstanceId() == id) found = c.get();
+            for (Transform* t : go->transform()->children()) stack.push_back(t->gameObject());
+        }
+    });
+    return found;
+}
+
+void ResolveFixups(World& world, ReadContext& ctx, const std::vector<GameObject*>& roots) {
+    for (Fixup& f : ctx.fixups) {
+        Object* target = nullptr;
+        if (f.external) {
+            // Written by a live copy of this same field, so the target has the field's type.
+            target = FindExternal(world, f.id);
+        } else {
+            GameObject* go = nullptr;
+            if (!f.path.empty() && f.path[0] == '/') {
+                // Scene-wide path: "/Root/Child" among the roots built together.
+                std::string_view rest = std::string_view(f.path).substr(1);
+                const auto slash = rest.find('/');
+                const std::string_view first = rest.substr(0, slash);
+                for (GameObject* r : roots)
+                    if (r->name() == first) {
+                        go = slash == std::string_view::npos
+                                 ? r
+                                 : ObjectSerializer::FindByPath(*r, rest.substr(slash + 1));
+                        break;
+                    }
+            } else if (f.root) {
+                go = ObjectSerializer::FindByPath(*f.root, f.path);
+            }
+            if (go) target = f.slot.resolve(*go, f.index);
+        }
+        if (!target) Log::Warning(ctx.source + ": " + f.where + ": reference '" + f.path + "' not found; left empty");
+        f.slot.assign(target);
+    }
+    ctx.fixups.clear();
+}
+
+}  // namespace
+
+std::string ObjectSerializer::PathOf(const GameObject& root, const GameObject& target) {
+    if (&root == &target) return ".";
+    std::vector<std::string> steps;
+    for (const GameObject* go = &target; go != &root; ) {
+        Transform* parent = go->transform()->parent();
+        if (!parent) return {};
+        int occurrence = 0;
+        for (Transform* sib : parent->children()) {
+            if (sib == go->transform()) break;
+            if (sib->gameObject()->name() == go->name()) ++occurrence;
+        }
+        steps.push_back(occurrence == 0 ? go->name() : go->name() + "#" + std::to_string(occurrence));
+        go = parent->gameObject();
+    }
+    std::string path;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += *it;
+    }
+    return path;
+}
+
+GameObject* ObjectSerializer::FindByPath(GameObject& root, std::string_view path) {
+    if (path == "." || path.empty()) return &root;
+    GameObject* go = &root;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        GameObject* next = nullptr;
+        for (Transform* c : go->transform()->children())
+            if (c->gameObject()->name() == step) {
+                next = c->gameObject();
+                break;
+            }
+        if (!next) {
+            const auto hash = step.rfind('#');
+            if (hash == std::string_view::npos) return nullptr;
+            int occurrence = 0;
+            const std::string_view digits = step.substr(hash + 1);
+            auto [p, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), occurrence);
+            if (ec != std::errc() || p != digits.data() + digits.size()) return nullptr;
+            const std::string_view base = step.substr(0, hash);
+            int seen = 0;
+            for (Transform* c : go->transform()->children())
+                if (c->gameObject()->name() == base && seen++ == occurrence) {
+                    next = c->gameObject();
+                    break;
+                }
+        }
+        if (!next) return nullptr;
+        go = next;
+    }
+    return go;
+}
+
+namespace {
+
+json WriteNode(const GameObject& go, const GameObject& root, bool allowExternal) {
+    json node = json::object();
+    node["name"] = go.name();
+    if (!go.activeSelf()) node["active"] = false;
+    if (go.layer() != 0) node["layer"] = go.layer();
+    if (!go.tag().empty()) node["tag"] = go.tag();
+
+    json t = WriteFields(*go.transform(), &root, allowExternal);
+    static Transform defaults;
+    json td = WriteFields(defaults, nullptr, false);
+    for (auto it = td.begin(); it != td.end(); ++it)
+        if (t.contains(it.key()) && t[it.key()] == it.value()) t.erase(it.key());
+    if (!t.empty()) node["transform"] = std::move(t);
+
+    json comps = json::array();
+    for (const auto& c : go.components()) {
+        if (c.get() == go.transform()) continue;
+        const std::string& type = c->TypeName();
+        if (type.empty()) {
+            Log::Warning("object '" + go.name() + "': a component of an unregistered type cannot be written");
+            continue;
+        }
+        json cj = json::object();
+        cj["type"] = type;
+        if (!c->enabled()) cj["enabled"] = false;
+        json fields = WriteFields(*c, &root, allowExternal);
+        if (const Component* d = ComponentRegistry::Instance().DefaultInstance(type)) {
+            json df = WriteFields(const_cast<Component&>(*d), nullptr, false);
+            for (auto it = df.begin(); it != df.end(); ++it)
+                if (fields.contains(it.key()) && fields[it.key()] == it.value()) fields.erase(it.key());
+        }
+        if (!fields.empty()) cj["fields"] = std::move(fields);
+        comps.push_back(std::move(cj));
+    }
+    if (!comps.empty()) node["components"] = std::move(comps);
+
+    json children = json::array();
+    for (Transform* child : go.transform()->children())
+        children.push_back(WriteNode(*child->gameObject(), root, allowExternal));
+    if (!children.empty()) node["children"] = std::move(children);
+    return node;
+}
+
+}  // namespace
+
+json ObjectSerializer::Write(const GameObject& root, const WriteOptions& options) {
+    return WriteNode(root, root, options.allowExternalReferences);
+}
+
+GameObject* ObjectSerializer::Instantiate(World& world, const json& node, Transform* parent, Scene* scene,
+                                          std::string_view source) {
+    ReadContext ctx;
+    ctx.source = std::string(source);
+    GameObject* root = Build(world, node, parent, scene, ctx, "");
+    if (!root) return nullptr;
+    ResolveFixups(world, ctx, {root});
+    world.EndBuild(*root);
+    return root;
+}
+
+bool ObjectSerializer::InstantiateScene(World& world, const json& document, Scene& scene, std::string_view source) {
+    ReadContext ctx;
+    ctx.source = std::string(source);
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+        Log::Error(ctx.source + ": a scene must be a JSON object with an \"objects\" array");
+        return false;
+    }
+    std::vector<GameObject*> roots;
+    bool ok = true;
+    for (const json& node : document["objects"]) {
+        GameObject* go = Build(world, node, nullptr, &scene, ctx, "");
+        if (go)
+            roots.push_back(go);
+        else
+            ok = false;
+    }
+    ResolveFixups(world, ctx, roots);
+    for (GameObject* go : roots) world.EndBuild(*go);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "game/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace game {
+
+namespace {
+
+constexpr std::string_view kProgram = "colossus";
+
+// Applies a flag's value to the options. Returns an empty string on success, otherwise what the flag
+// needs ("needs a positive whole number"); the parser adds the flag name and the value given.
+// Switches (no value name) are called with an empty value.
+using ApplyFn = std::string (*)(GameOptions&, std::string_view value);
+
+// One row per flag: adding a flag is adding a row (and its field in GameOptions).
+struct FlagSpec {
+    std::string_view name;       // "--frames"
+    std::string_view shortName;  // "-h", or empty
+    std::string_view valueName;  // "N"; empty for a switch
+    std::string_view help;       // lines separated by '\n'
+    ApplyFn apply;
+};
+
+template <class T>
+std::optional<T> WholeNumber(std::string_view text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<double> Decimal(std::string_view text) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+constexpr FlagSpec kFlags[] = {
+    {"--help", "-h", "", "show this text and exit",
+     [](GameOptions& o, std::string_view) -> std::string {
+         o.help = true;
+         return {};
+     }},
+    {"--headless", "", "",
+     "run without a window, renderer or audio device; each frame advances\n"
+     "real time by --fixed-delta instead of the wall clock",
+     [](GameOptions& o, std::string_view) -> std::string {
+         o.headless = true;
+         return {};
+     }},
+    {"--frames", "", "N", "stop after N frames (a positive whole number)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const auto n = WholeNumber<std::int64_t>(v);
+         if (!n || *n <= 0) return "needs a positive whole number";
+         o.frames = *n;
+         return {};
+     }},
+    {"--data-dir", "", "DIR",
+     "keep the preference store and analytics file in DIR\n"
+     "(default: $XDG_DATA_HOME/colossus)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a directory";
+         o.dataDir = std::string(v);
+         return {};
+     }},
+    {"--resources", "", "DIR", "load templates, scenes and assets from DIR instead of the built Resources",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a directory";
+         o.resources = std::string(v);
+         return {};
+     }},
+    {"--seed", "", "N",
+     "seed every random draw with N (a whole number from 0 to 18446744073709551615)\n"
+     "so that a run can be repeated",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const auto n = WholeNumber<std::uint64_t>(v);
+         if (!n) return "needs a whole number from 0 to 18446744073709551615";
+         o.seed = *n;
+         return {};
+     }},
+    {"--clock", "", "\"YYYY-MM-DD HH:MM:SS\"",
+     "start the local clock at this date and time (or \"YYYY-MM-DD\", midnight);\n"
+     "it then moves only as frames pass, for testing day-based rewards",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const auto t = engine::DateTime::Parse(v);
+         if (!t) return "needs a date and time \"YYYY-MM-DD HH:MM:SS\"";
+         o.clock = *t;
+         return {};
+     }},
+    {"--fixed-delta", "", "S",
+     "real seconds per frame in headless runs, above 0 and at most 1\n"
+     "(default 0.0166667, a 60 Hz frame)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const auto s = Decimal(v);
+         if (!s || !std::isfinite(*s) || *s <= 0 || *s > 1) return "needs seconds above 0 and at most 1";
+         o.fixedDelta = *s;
+         return {};
+     }},
+};
+
+const FlagSpec* FindFlag(std::string_view name) {
+    for (const FlagSpec& f : kFlags)
+        if (name == f.name || (!f.shortName.empty() && name == f.shortName)) return &f;
+    return nullptr;
+}
+
+ParseResult Fail(ParseResult result, std::string message) {
+    result.error = std::string(kProgram) + ": " + std::move(message);
+    result.exitStatus = kUsageExitStatus;
+    return result;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg.size() < 2 || arg[0] != '-')
+            return Fail(std::move(result), "unexpected argument " + Quoted(arg) + " (see --help)");
+
+        const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
+        const std::string_view name = arg.substr(0, eq);
+        const FlagSpec* flag = FindFlag(name);
+        if (!flag) return Fail(std::move(result), "unknown flag " + Quoted(name) + " (see --help)");
+        const std::string flagName(flag->name);
+
+        std::string_view value;
+        if (flag->valueName.empty()) {
+            if (eq != std::string_view::npos)
+                return Fail(std::move(result),
+                            flagName + " takes no value, got " + Quoted(arg.substr(eq + 1)));
+        } else if (eq != std::string_view::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size() && !std::string_view(args[i + 1]).starts_with("--")) {
+            value = args[++i];
+        } else {
+            return Fail(std::move(result), flagName + " needs a value " + std::string(flag->valueName));
+        }
+
+        if (std::string need = flag->apply(result.options, value); !need.empty())
+            return Fail(std::move(result), flagName + " " + need + ", got " + Quoted(value));
+    }
+    return result;
+}
+
+ParseResult ParseCommandLine(int argc, char** argv) {
+    std::vector<std::string> args;
+    if (argc > 1) args.assign(argv + 1, argv + argc);
+    return ParseCommandLine(args);
+}
+
+std::string HelpText() {
+    constexpr std::size_t kColumn = 34;  // where explanations start
+    std::string out;
+    out += "usage: colossus [flags]\n";
+    out += "Runs the game in a window (the mouse is the finger), or without one with --headless.\n";
+    out += "Values go after the flag or after '=': --frames 600, --frames=600.\n\n";
+    for (const FlagSpec& f : kFlags) {
+        std::string left = "  ";
+        if (!f.shortName.empty()) left += std::string(f.shortName) + ", ";
+        left += f.name;
+        if (!f.valueName.empty()) left += " " + std::string(f.valueName);
+        out += left;
+        if (left.size() + 2 > kColumn)
+            out += "\n" + std::string(kColumn, ' ');
+        else
+            out += std::string(kColumn - left.size(), ' ');
+
+        std::string_view help = f.help;
+        for (std::size_t start = 0;;) {
+            const std::size_t nl = help.find('\n', start);
+            out += help.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+            out += '\n';
+            if (nl == std::string_view::npos) break;
+            out += std::string(kColumn, ' ');
+            start = nl + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace game

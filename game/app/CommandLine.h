@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+
+namespace game {
+
+// What the `colossus` program was asked to do. An absent optional means "not given": start-up then uses
+// its own default (the XDG data directory, the built resources, a time-based seed, the system clock).
+struct GameOptions {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::int64_t> frames;  // stop after this many frames (> 0)
+    std::optional<std::string> dataDir;
+    std::optional<std::string> resources;
+    std::optional<std::uint64_t> seed;
+    std::optional<engine::DateTime> clock;  // start the clock in manual mode at this local time
+    double fixedDelta = 1.0 / 60.0;         // real seconds per frame in headless runs, in (0, 1]
+};
+
+struct ParseResult {
+    GameOptions options;
+    // One line naming the flag and what was wrong with it, "colossus: ..."; empty when parsing succeeded.
+    std::string error;
+    // 0 on success (including --help), 2 for a usage error.
+    int exitStatus = 0;
+
+    bool Ok() const { return error.empty(); }
+};
+
+inline constexpr int kUsageExitStatus = 2;
+
+// Parses the arguments after the program name, left to right; the first bad argument ends parsing.
+// Values are given as `--flag value` or `--flag=value`; a separate value may not begin with "--" (that is
+// taken as a forgotten value). A flag given twice keeps its last value. `--help` only sets
+// `options.help`: printing HelpText() is the caller's job.
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// The same for main's arguments; argv[0] is the program name and is skipped.
+ParseResult ParseCommandLine(int argc, char** argv);
+
+// The usage line, then every flag with its value and a short explanation; ends with a newline.
+std::string HelpText();
+
+}  // namespace game

@@ -1,0 +1,538 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <regex>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A plain connection, standing in for the other tools that share the file.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file, int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db_, flags, nullptr), SQLITE_OK) << file;
+        sqlite3_busy_timeout(db_, 1000);
+    }
+    ~RawDb() { sqlite3_close_v2(db_); }
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+
+    sqlite3* get() const { return db_; }
+
+    void Exec(const std::string& sql) {
+        char* message = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+            << sql << ": " << (message ? message : "");
+        sqlite3_free(message);
+    }
+
+    // Every column as text; NULL reads as "NULL".
+    Rows Query(const std::string& sql) {
+        Rows rows;
+        sqlite3_stmt* stmt = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.emplace_back(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, i)))
+                                      : "NULL");
+            }
+            rows.push_back(std::move(row));
+        }
+        EXPECT_EQ(rc, SQLITE_DONE) << sql << ": " << sqlite3_errmsg(db_);
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A unique directory per test, removed afterwards; log errors (where Report lands) are captured.
+class PreferenceStoreFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "colossus-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        logWasEnabled_ = Log::IsEnabled();
+        Log::SetEnabled(true);
+        Log::SetSink([this](LogLevel level, std::string_view line) {
+            if (level == LogLevel::Error) errors_.emplace_back(line);
+        });
+    }
+
+    void TearDown() override {
+        Log::SetSink({});
+        Log::SetEnabled(logWasEnabled_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    fs::path File() const { return dir_ / "prefs.db"; }
+
+    std::unique_ptr<PreferenceStore> OpenFile() {
+        auto store = PreferenceStore::Open(File());
+        EXPECT_NE(store, nullptr);
+        return store;
+    }
+
+    fs::path dir_;
+    std::vector<std::string> errors_;
+    bool logWasEnabled_ = true;
+};
+
+// ---- Values ---------------------------------------------------------------------------------
+
+using Value = std::variant<int, float, std::string>;
+
+struct RoundTripCase {
+    const char* name;
+    std::string key;
+    Value value;
+};
+
+void Store(PreferenceStore& store, const std::string& key, const Value& value) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) store.SetInt(key, v);
+            if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
+            if constexpr (std::is_same_v<T, std::string>) store.SetString(key, v);
+        },
+        value);
+}
+
+// Floats compare by bit pattern, so -0 and the exact rounding are checked too.
+void ExpectStored(const PreferenceStore& store, const std::string& key, const Value& value) {
+    ASSERT_TRUE(store.HasKey(key));
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) {
+                EXPECT_EQ(store.GetInt(key, -7), v);
+            }
+            if constexpr (std::is_same_v<T, float>) {
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(key, -7.0f)), std::bit_cast<std::uint32_t>(v))
+                    << store.GetFloat(key, -7.0f) << " vs " << v;
+            }
+            if constexpr (std::is_same_v<T, std::string>) {
+                EXPECT_EQ(store.GetString(key, "default"), v);
+            }
+        },
+        value);
+}
+
+class PreferenceStoreRoundTripTest : public PreferenceStoreFileTest,
+                                     public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(PreferenceStoreRoundTripTest, ValueReadsBackBeforeAndAfterReopen) {
+    const RoundTripCase& c = GetParam();
+    {
+        auto store = OpenFile();
+        Store(*store, c.key, c.value);
+        ExpectStored(*store, c.key, c.value);
+        ASSERT_TRUE(store->Flush());
+    }
+    auto reopened = OpenFile();
+    ExpectStored(*reopened, c.key, c.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PreferenceStoreRoundTripTest,
+    ::testing::Values(
+        RoundTripCase{"Zero", "i", 0}, RoundTripCase{"Negative", "i", -42},
+        RoundTripCase{"IntMax", "i", INT_MAX}, RoundTripCase{"IntMin", "i", INT_MIN},
+        RoundTripCase{"FloatTenth", "f", 0.1f}, RoundTripCase{"FloatThird", "f", 1.0f / 3.0f},
+        RoundTripCase{"FloatMax", "f", std::numeric_limits<float>::max()},
+        RoundTripCase{"FloatDenormal", "f", std::numeric_limits<float>::denorm_min()},
+        RoundTripCase{"FloatNegativeZero", "f", -0.0f},
+        RoundTripCase{"FloatInfinity", "f", -std::numeric_limits<float>::infinity()},
+        RoundTripCase{"EmptyString", "s", std::string()},
+        RoundTripCase{"ChineseText", "s", std::string("金币：一千二百枚，第3关")},
+        RoundTripCase{"EmbeddedNul", "s", std::string("before\0after", 12)},
+        RoundTripCase{"SqlLookingText", "s", std::string("'); DROP TABLE prefs; --")},
+        RoundTripCase{"LongString", "s", std::string(200000, 'x')},
+        RoundTripCase{"EmptyKey", "", 5},
+        RoundTripCase{"ChineseKey", "Count关卡-第一章 'x'", std::string("值")}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStoreTest, MissingKeyOrOtherKindYieldsTheDefault) {
+    auto store = PreferenceStore::OpenInMemory();
+    ASSERT_NE(store, nullptr);
+    store->SetInt("int", 12);
+    store->SetFloat("float", 12.0f);
+    store->SetString("string", "12");  // looks like a number, still not an int
+
+    enum Kind { None, Int, Float, String };
+    const struct {
+        const char* key;
+        Kind holds;
+    } cases[] = {{"missing", None}, {"int", Int}, {"float", Float}, {"string", String}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->HasKey(c.key), c.holds != None);
+        EXPECT_EQ(store->GetInt(c.key, -1), c.holds == Int ? 12 : -1);
+        EXPECT_EQ(store->GetFloat(c.key, -1.5f), c.holds == Float ? 12.0f : -1.5f);
+        EXPECT_EQ(store->GetString(c.key, "none"), c.holds == String ? "12" : "none");
+    }
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetFloat("missing"), 0.0f);
+    EXPECT_EQ(store->GetString("missing"), "");
+}
+
+TEST(PreferenceStoreTest, NanIsRefusedAndTheOldValueKept) {
+    auto store = PreferenceStore::OpenInMemory();
+    ASSERT_NE(store, nullptr);
+    store->SetFloat("volume", 0.75f);
+    store->SetFloat("volume", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(store->GetFloat("volume", -1.0f), 0.75f);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->IsPersistent());
+}
+
+// A default-constructed view has no data pointer; it still means the empty string, not NULL.
+TEST(PreferenceStoreTest, NullStringViewsAreEmptyStrings) {
+    auto store = PreferenceStore::OpenInMemory();
+    ASSERT_NE(store, nullptr);
+    store->SetString(std::string_view(), std::string_view());
+    EXPECT_TRUE(store->HasKey(""));
+    EXPECT_EQ(store->GetString("", "default"), "");
+    EXPECT_EQ(store->GetString("missing", std::string_view()), "");
+}
+
+TEST_F(PreferenceStoreFileTest, OverwritingWithAnotherKindReplacesTheValue) {
+    {
+        auto store = OpenFile();
+        store->SetInt("level", 5);
+        ASSERT_TRUE(store->Flush());
+        store->SetString("level", "five");
+        EXPECT_EQ(store->GetInt("level", -1), -1);
+        EXPECT_EQ(store->GetString("level"), "five");
+    }  // closing flushes
+    auto reopened = OpenFile();
+    EXPECT_EQ(reopened->GetInt("level", -1), -1);
+    EXPECT_EQ(reopened->GetString("level"), "five");
+    RawDb raw(File());
+    EXPECT_EQ(raw.Query("SELECT kind, value FROM prefs WHERE key = 'level'"), (Rows{{"string", "five"}}));
+}
+
+TEST_F(PreferenceStoreFileTest, DeleteKeyAndDeleteAllPersist) {
+    {
+        auto store = OpenFile();
+        store->SetInt("a", 1);
+        store->SetFloat("b", 2.0f);
+        store->SetString("c", "3");
+        ASSERT_TRUE(store->Flush());
+        store->DeleteKey("b");
+        store->DeleteKey("never-set");
+        EXPECT_FALSE(store->HasKey("b"));
+        EXPECT_EQ(store->GetFloat("b", -1.0f), -1.0f);
+        ASSERT_TRUE(store->Flush());
+    }
+    {
+        auto store = OpenFile();
+        EXPECT_TRUE(store->HasKey("a"));
+        EXPECT_FALSE(store->HasKey("b"));
+        EXPECT_EQ(store->GetString("c"), "3");
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("a"));
+        store->SetInt("after", 9);  // the store stays usable after clearing
+        ASSERT_TRUE(store->Flush());
+    }
+    auto store = OpenFile();
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("c"));
+    EXPECT_EQ(store->GetInt("after"), 9);
+}
+
+// Pending writes are one transaction of the store's own connection: visible to it at once, to
+// another connection only after Flush; and the store reads what another connection committed.
+TEST_F(PreferenceStoreFileTest, OtherConnectionsSeeOnlyFlushedWrites) {
+    auto store = OpenFile();
+    RawDb other(File());
+    const std::string countA = "SELECT count(*) FROM prefs WHERE key = 'a'";
+
+    store->SetInt("a", 1);
+    EXPECT_EQ(store->GetInt("a"), 1);
+    EXPECT_EQ(other.Query(countA), (Rows{{"0"}}));
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(other.Query(countA), (Rows{{"1"}}));
+
+    other.Exec("INSERT INTO prefs(key, kind, value) VALUES('fromTool', 'int', 77), ('wide', 'int', 1099511627776)");
+    EXPECT_EQ(store->GetInt("fromTool"), 77);
+    EXPECT_EQ(store->GetInt("wide", -1), -1);  // not an int: never a truncated one
+    EXPECT_TRUE(store->Flush());  // nothing pending
+}
+
+TEST_F(PreferenceStoreFileTest, FileHasExactlyTheSharedSchemaInWalMode) {
+    const fs::path nested = dir_ / "a" / "b" / "prefs.db";
+    {
+        auto store = PreferenceStore::Open(nested);
+        ASSERT_NE(store, nullptr);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->FilePath(), nested);
+        store->SetInt("i", 3);
+        store->SetFloat("f", 1.5f);
+        store->SetString("s", "text");
+        ASSERT_TRUE(store->Flush());
+    }
+    RawDb raw(nested, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(raw.Query("SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_autoindex%'"),
+              (Rows{{"table", "prefs"}}));
+    // cid, name, type, notnull, default, pk
+    EXPECT_EQ(raw.Query("PRAGMA table_info(prefs)"), (Rows{{"0", "key", "TEXT", "0", "NULL", "1"},
+                                                           {"1", "kind", "TEXT", "1", "NULL", "0"},
+                                                           {"2", "value", "", "1", "NULL", "0"}}));
+    EXPECT_EQ(raw.Query("SELECT key, kind, typeof(value), value FROM prefs ORDER BY key"),
+              (Rows{{"f", "float", "real", "1.5"}, {"i", "int", "integer", "3"}, {"s", "string", "text", "text"}}));
+    EXPECT_EQ(raw.Query("PRAGMA journal_mode"), (Rows{{"wal"}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+// ---- Process death --------------------------------------------------------------------------
+
+enum class Death { Exit, Kill };
+
+class PreferenceStoreKillTest : public PreferenceStoreFileTest, public ::testing::WithParamInterface<Death> {};
+
+TEST_P(PreferenceStoreKillTest, OnlyUnflushedWritesAreLost) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // No gtest assertions here: the child reports through its fate only.
+        auto store = PreferenceStore::Open(File());
+        if (!store || !store->IsPersistent()) _exit(3);
+        store->SetInt("coins", 100);
+        store->SetString("name", "勇者");
+        store->SetInt("doomed", 1);
+        if (!store->Flush()) _exit(4);
+        store->SetInt("coins", 999);
+        store->SetString("unflushed", "x");
+        store->DeleteKey("doomed");
+        if (GetParam() == Death::Kill) kill(getpid(), SIGKILL);
+        _exit(0);  // skips the destructor, like a crash would
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (GetParam() == Death::Kill) {
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    } else {
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+    auto store = OpenFile();
+    EXPECT_FALSE(store->WasRecovered());
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(store->GetInt("coins"), 100);
+    EXPECT_EQ(store->GetString("name"), "勇者");
+    EXPECT_TRUE(store->HasKey("doomed"));
+    EXPECT_FALSE(store->HasKey("unflushed"));
+    RawDb raw(File(), SQLITE_OPEN_READONLY);
+    EXPECT_EQ(raw.Query("PRAGMA integrity_check"), (Rows{{"ok"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Death, PreferenceStoreKillTest, ::testing::Values(Death::Exit, Death::Kill),
+                         [](const ::testing::TestParamInfo<Death>& info) {
+                             return info.param == Death::Kill ? std::string("SigKill") : std::string("Exit");
+                         });
+
+// ---- Invalid files --------------------------------------------------------------------------
+
+std::string Garbage(size_t size) {
+    std::string bytes(size, '\0');
+    std::uint32_t state = 12345;
+    for (char& b : bytes) {
+        state = state * 1103515245u + 12345u;
+        b = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+void MakeDatabase(const fs::path& file, const std::string& sql) { RawDb(file).Exec(sql); }
+
+struct CorruptCase {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+const CorruptCase kCorruptCases[] = {
+    {"GarbageBytes", [](const fs::path& f) { WriteBytes(f, Garbage(8192)); }},
+    {"TooShortForAHeader", [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3\0abc", 19)); }},
+    {"TruncatedStore",
+     [](const fs::path& f) {
+         {
+             auto store = PreferenceStore::Open(f);
+             for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'v'));
+         }
+         ASSERT_FALSE(fs::exists(fs::path(f.string() + "-wal")));  // all of it is in the main file
+         fs::resize_file(f, fs::file_size(f) / 2);
+     }},
+    {"DamagedKeyIndex",
+     [](const fs::path& f) {
+         {
+             auto store = PreferenceStore::Open(f);
+             for (int i = 0; i < 400; ++i) store->SetInt("key" + std::to_string(i), i);
+         }
+         long page = 0, pageSize = 0;
+         {
+             RawDb raw(f);
+             page = std::stol(raw.Query("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")
+                                  .at(0)
+                                  .at(0));
+             pageSize = std::stol(raw.Query("PRAGMA page_size").at(0).at(0));
+         }
+         // Only the index is hit: a scan of the rows alone would find nothing wrong.
+         std::fstream file(f, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp((page - 1) * pageSize);
+         file << Garbage(static_cast<size_t>(pageSize));
+     }},
+    {"PrefsTableMissingKind",
+     [](const fs::path& f) {
+         MakeDatabase(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value NOT NULL);"
+                         "INSERT INTO prefs VALUES('coins', 5)");
+     }},
+    {"PrefsValueWithAffinity",
+     [](const fs::path& f) {
+         MakeDatabase(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER NOT NULL)");
+     }},
+    {"ForeignTable",
+     [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores(player TEXT, points INTEGER)"); }},
+    {"UnknownKind",
+     [](const fs::path& f) {
+         MakeDatabase(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
+                         "INSERT INTO prefs VALUES('coins', 'int', 5), ('speed', 'double', 1.5)");
+     }},
+    {"KindDisagreesWithValue",
+     [](const fs::path& f) {
+         MakeDatabase(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
+                         "INSERT INTO prefs VALUES('coins', 'int', 'lots')");
+     }},
+};
+
+class PreferenceStoreCorruptTest : public PreferenceStoreFileTest,
+                                   public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(PreferenceStoreCorruptTest, FileIsSetAsideIntactAndAFreshStorePersists) {
+    GetParam().make(File());
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string original = ReadBytes(File());
+    fs::path aside;
+    {
+        auto store = OpenFile();
+        ASSERT_TRUE(store->WasRecovered());
+        EXPECT_TRUE(store->IsPersistent());
+        aside = store->SetAsidePath();
+        EXPECT_EQ(aside.parent_path(), dir_);
+        EXPECT_TRUE(std::regex_match(aside.filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
+            << aside;
+        EXPECT_EQ(ReadBytes(aside), original);
+
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_NE(errors_[0].find(File().string()), std::string::npos) << errors_[0];
+        EXPECT_NE(errors_[0].find(aside.string()), std::string::npos) << errors_[0];
+
+        EXPECT_FALSE(store->HasKey("coins"));
+        store->SetInt("coins", 7);
+    }
+    auto reopened = OpenFile();
+    EXPECT_FALSE(reopened->WasRecovered());
+    EXPECT_EQ(reopened->GetInt("coins"), 7);
+    EXPECT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PreferenceStoreCorruptTest, ::testing::ValuesIn(kCorruptCases),
+                         [](const ::testing::TestParamInfo<CorruptCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Data committed only to the WAL is part of the file: it must travel with it, not be folded in or
+// dropped while the file is inspected.
+TEST_F(PreferenceStoreFileTest, SetAsideTakesTheWalAlongWithItsData) {
+    {
+        RawDb foreign(File());
+        sqlite3_db_config(foreign.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        foreign.Exec("PRAGMA journal_mode=WAL; CREATE TABLE scores(player TEXT, points INTEGER);"
+                     "INSERT INTO scores VALUES('ann', 30)");
+    }
+    const fs::path wal = File().string() + "-wal";
+    ASSERT_GT(fs::file_size(wal), 0u);
+    const std::string walBytes = ReadBytes(wal);
+
+    auto store = OpenFile();
+    ASSERT_TRUE(store->WasRecovered());
+    const fs::path aside = store->SetAsidePath();
+    EXPECT_EQ(ReadBytes(aside.string() + "-wal"), walBytes);
+    RawDb recovered(aside, SQLITE_OPEN_READONLY);
+    EXPECT_EQ(recovered.Query("SELECT player, points FROM scores"), (Rows{{"ann", "30"}}));
+}
+
+TEST_F(PreferenceStoreFileTest, RepeatedRecoveryNeverOverwritesAnEarlierSetAside) {
+    const std::string first = Garbage(1000), second = Garbage(2000);
+    WriteBytes(File(), first);
+    const fs::path firstAside = OpenFile()->SetAsidePath();
+    WriteBytes(File(), second);
+    const fs::path secondAside = OpenFile()->SetAsidePath();
+
+    ASSERT_FALSE(firstAside.empty());
+    ASSERT_FALSE(secondAside.empty());
+    EXPECT_NE(firstAside, secondAside);
+    EXPECT_EQ(ReadBytes(firstAside), first);
+    EXPECT_EQ(ReadBytes(secondAside), second);
+    EXPECT_EQ(errors_.size(), 2u);
+}
+
+TEST_F(PreferenceStoreFileTest, UnusableLocationFallsBackToMemory) {
+    WriteBytes(dir_ / "blocker", "a file where a directory should be");
+    auto store = PreferenceStore::Open(dir_ / "blocker" / "prefs.db");
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_FALSE(store->WasRecovered());
+    EXPECT_TRUE(store->FilePath().empty());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("memory"), std::string::npos) << errors_[0];
+
+    store->SetString("name", "still works");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->GetString("name"), "still works");
+    EXPECT_EQ(ReadBytes(dir_ / "blocker"), "a file where a directory should be");
+}
+
+}  // namespace
+}  // namespace engine
