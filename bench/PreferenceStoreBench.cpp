@@ -61,7 +61,9 @@ void BM_FlushOf100Writes(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushOf100Writes)->Unit(benchmark::kMicrosecond);
 
-// The common read: an int that is present, among 1000 keys, with nothing pending.
+// The common read: an int that is present, among 1000 keys. Arg 0: nothing pending, so each read
+// is its own read transaction (two file-lock calls); arg 1: after a write, inside the pending
+// transaction, where no lock is taken.
 void BM_GetIntHit(benchmark::State& state) {
     TempStore store;
     if (!store.Ok()) {
@@ -71,6 +73,7 @@ void BM_GetIntHit(benchmark::State& state) {
     const std::vector<std::string> keys = Keys("Count关卡-", 1000);
     for (size_t i = 0; i < keys.size(); ++i) (*store).SetInt(keys[i], static_cast<int>(i));
     (*store).Flush();
+    if (state.range(0) == 1) (*store).SetInt("pending", 1);
     size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize((*store).GetInt(keys[next], -1));
@@ -78,6 +81,6 @@ void BM_GetIntHit(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_GetIntHit);
+BENCHMARK(BM_GetIntHit)->ArgName("pending")->Arg(0)->Arg(1);
 
 }  // namespace

@@ -327,6 +327,7 @@ PreferenceStore::~PreferenceStore() {
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Adopt(sqlite3* db, std::string* error) {
+    static_assert(std::size(kStatementSql) == kStatementCount);
     std::unique_ptr<PreferenceStore> store(new PreferenceStore(db));
     for (int i = 0; i < kStatementCount; ++i) {
         if (sqlite3_prepare_v3(db, kStatementSql[static_cast<size_t>(i)], -1, SQLITE_PREPARE_PERSISTENT,

@@ -48,8 +48,8 @@ constexpr FlagSpec kFlags[] = {
          return {};
      }},
     {"--headless", "", "",
-     "run without a window, renderer or audio device; each frame advances\n"
-     "real time by --fixed-delta instead of the wall clock",
+     "run without a window, renderer or audio device; each frame\n"
+     "advances real time by --fixed-delta, not by the wall clock",
      [](GameOptions& o, std::string_view) -> std::string {
          o.headless = true;
          return {};
@@ -62,22 +62,24 @@ constexpr FlagSpec kFlags[] = {
          return {};
      }},
     {"--data-dir", "", "DIR",
-     "keep the preference store and analytics file in DIR\n"
+     "keep the preference store and the analytics file in DIR\n"
      "(default: $XDG_DATA_HOME/colossus)",
      [](GameOptions& o, std::string_view v) -> std::string {
          if (v.empty()) return "needs a directory";
          o.dataDir = std::string(v);
          return {};
      }},
-    {"--resources", "", "DIR", "load templates, scenes and assets from DIR instead of the built Resources",
+    {"--resources", "", "DIR",
+     "load templates, scenes and assets from DIR\n"
+     "(default: the Resources folder the build made)",
      [](GameOptions& o, std::string_view v) -> std::string {
          if (v.empty()) return "needs a directory";
          o.resources = std::string(v);
          return {};
      }},
     {"--seed", "", "N",
-     "seed every random draw with N (a whole number from 0 to 18446744073709551615)\n"
-     "so that a run can be repeated",
+     "seed every random draw with N, a whole number from 0 to\n"
+     "18446744073709551615, so that a run can be repeated",
      [](GameOptions& o, std::string_view v) -> std::string {
          const auto n = WholeNumber<std::uint64_t>(v);
          if (!n) return "needs a whole number from 0 to 18446744073709551615";
@@ -85,8 +87,9 @@ constexpr FlagSpec kFlags[] = {
          return {};
      }},
     {"--clock", "", "\"YYYY-MM-DD HH:MM:SS\"",
-     "start the local clock at this date and time (or \"YYYY-MM-DD\", midnight);\n"
-     "it then moves only as frames pass, for testing day-based rewards",
+     "start the local clock at this date and time (or midnight\n"
+     "of \"YYYY-MM-DD\"); it then moves only as frames pass, which\n"
+     "makes day-based rewards testable",
      [](GameOptions& o, std::string_view v) -> std::string {
          const auto t = engine::DateTime::Parse(v);
          if (!t) return "needs a date and time \"YYYY-MM-DD HH:MM:SS\"";
@@ -94,8 +97,8 @@ constexpr FlagSpec kFlags[] = {
          return {};
      }},
     {"--fixed-delta", "", "S",
-     "real seconds per frame in headless runs, above 0 and at most 1\n"
-     "(default 0.0166667, a 60 Hz frame)",
+     "real seconds per frame in headless runs, above 0 and at\n"
+     "most 1 (default 0.0166667, a 60 Hz frame)",
      [](GameOptions& o, std::string_view v) -> std::string {
          const auto s = Decimal(v);
          if (!s || !std::isfinite(*s) || *s <= 0 || *s > 1) return "needs seconds above 0 and at most 1";
@@ -161,10 +164,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
 }
 
 std::string HelpText() {
-    constexpr std::size_t kColumn = 34;  // where explanations start
+    constexpr std::size_t kColumn = 22;  // where explanations start
     std::string out;
     out += "usage: colossus [flags]\n";
-    out += "Runs the game in a window (the mouse is the finger), or without one with --headless.\n";
+    out += "Runs the game in a window (the mouse is the finger), or headless.\n";
     out += "Values go after the flag or after '=': --frames 600, --frames=600.\n\n";
     for (const FlagSpec& f : kFlags) {
         std::string left = "  ";

@@ -503,6 +503,28 @@ TEST_F(PreferenceStoreFileTest, SetAsideTakesTheWalAlongWithItsData) {
     EXPECT_EQ(recovered.Query("SELECT player, points FROM scores"), (Rows{{"ann", "30"}}));
 }
 
+// An empty file holds nothing and is simply used; beside a WAL it may be the only sign of data
+// that SQLite would discard on open.
+TEST_F(PreferenceStoreFileTest, EmptyFileIsUsedUnlessAWalSitsBesideIt) {
+    WriteBytes(File(), "");
+    {
+        auto store = OpenFile();
+        EXPECT_FALSE(store->WasRecovered());
+        EXPECT_TRUE(store->IsPersistent());
+        store->SetInt("a", 1);
+    }
+    EXPECT_EQ(OpenFile()->GetInt("a"), 1);
+    EXPECT_TRUE(errors_.empty());
+
+    fs::remove(File());
+    WriteBytes(File(), "");
+    const std::string walBytes = Garbage(4096);
+    WriteBytes(File().string() + "-wal", walBytes);
+    auto store = OpenFile();
+    ASSERT_TRUE(store->WasRecovered());
+    EXPECT_EQ(ReadBytes(store->SetAsidePath().string() + "-wal"), walBytes);
+}
+
 TEST_F(PreferenceStoreFileTest, RepeatedRecoveryNeverOverwritesAnEarlierSetAside) {
     const std::string first = Garbage(1000), second = Garbage(2000);
     WriteBytes(File(), first);
