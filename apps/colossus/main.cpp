@@ -1,12 +1,17 @@
 #include <cstdio>
 
 #include "game/app/CommandLine.h"
+#include "game/app/GameProgram.h"
 
 int main(int argc, char** argv) {
-    const auto parsed = game::ParseCommandLine(argc, argv);
+    game::ParseResult parsed = game::ParseCommandLine(argc, argv);
     if (!parsed.Ok()) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());
         return parsed.exitStatus;
     }
-    return 0;
+    if (parsed.options.help) {
+        std::fputs(game::HelpText().c_str(), stdout);
+        return 0;
+    }
+    return game::GameProgram(std::move(parsed.options)).Run();
 }

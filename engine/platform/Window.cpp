@@ -1,0 +1,101 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace engine {
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+Window::~Window() {
+    if (!m_impl) return;
+    if (m_impl->context) SDL_GL_DeleteContext(m_impl->context);
+    if (m_impl->window) SDL_DestroyWindow(m_impl->window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->m_impl = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    w->m_impl->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->m_impl->window) {
+        if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->m_impl->context = SDL_GL_CreateContext(w->m_impl->window);
+    if (!w->m_impl->context) {
+        if (error) *error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return w;
+}
+
+WindowEvents Window::Poll() {
+    WindowEvents out;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: out.quit = true; break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        out.focusChanged = true;
+                        out.focused = true;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        out.focusChanged = true;
+                        out.focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.minimizedChanged = true;
+                        out.minimized = true;
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.minimizedChanged = true;
+                        out.minimized = false;
+                        break;
+                    default: break;
+                }
+                break;
+            default: break;
+        }
+    }
+    return out;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(m_impl->window); }
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_impl->window, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_impl->window, &w, &h);
+    return h;
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#include "game/app/GameProgram.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Resources.h"
+
+namespace game {
+
+namespace {
+
+std::atomic<bool> g_stopRequested{false};
+
+extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+
+// The scene the program starts in until the start-up scenes exist.
+constexpr const char* kStartScene = "Application";
+
+std::uint64_t TimeSeed() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+}  // namespace
+
+GameProgram::GameProgram(GameOptions options) : m_options(std::move(options)) {}
+
+int GameProgram::Run() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    engine::World world;
+
+    // Progress first: everything else may fail and the game still runs, but it must know where to keep
+    // the player's progress before the first frame.
+    const std::filesystem::path dataDir = engine::DataDirectory::Resolve(
+        m_options.dataDir ? std::optional<std::filesystem::path>(*m_options.dataDir) : std::nullopt);
+    std::string error;
+    if (!engine::DataDirectory::Ensure(dataDir, &error))
+        engine::Log::Report("colossus: cannot use the data directory " + dataDir.string() + ": " + error);
+    world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / "prefs.sqlite3"));
+
+    if (m_options.resources) world.resources().SetRoot(*m_options.resources);
+    if (!std::filesystem::is_directory(world.resources().root()))
+        engine::Log::Report("colossus: the resource folder " + world.resources().root().string() +
+                            " does not exist; the game has no content");
+
+    world.random().Seed(m_options.seed ? *m_options.seed : TimeSeed());
+    if (m_options.clock) world.clock().Set(*m_options.clock);
+
+    world.scenes().RegisterScene(kStartScene, [](engine::World&, engine::Scene&) {});
+    world.scenes().LoadScene(kStartScene);
+
+    bool headless = m_options.headless;
+    std::unique_ptr<engine::Window> window;
+    if (!headless) {
+        if (!engine::Window::DisplayAvailable()) {
+            std::printf("colossus: no display found; running headless\n");
+            headless = true;
+        } else {
+            window = engine::Window::Open("Colossus", 720, 1280, &error);
+            if (!window) {
+                std::printf("colossus: %s; running headless\n", error.c_str());
+                headless = true;
+            }
+        }
+    }
+    std::fflush(stdout);
+
+    const std::int64_t frameLimit = m_options.frames ? *m_options.frames : -1;
+    engine::Renderer renderer;
+    auto last = std::chrono::steady_clock::now();
+    std::int64_t frames = 0;
+    bool paused = false;
+    while (!g_stopRequested.load() && (frameLimit < 0 || frames < frameLimit)) {
+        double delta = m_options.fixedDelta;
+        if (window) {
+            const engine::WindowEvents ev = window->Poll();
+            if (ev.quit) break;
+            if (ev.focusChanged) world.SetApplicationFocused(ev.focused);
+            if (ev.minimizedChanged && ev.minimized != paused) {
+                paused = ev.minimized;
+                world.SetApplicationPaused(paused);
+            }
+            const auto now = std::chrono::steady_clock::now();
+            delta = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        world.Step(delta);
+        ++frames;
+        if (window) {
+            renderer.BeginFrame(window->width(), window->height(), glm::vec4(0.35f, 0.55f, 0.75f, 1.0f));
+            window->Present();
+            const int fps = world.time().targetFrameRate();
+            if (fps > 0) {
+                const auto frameEnd = last + std::chrono::duration<double>(1.0 / fps);
+                std::this_thread::sleep_until(frameEnd);
+            }
+        } else if (frameLimit < 0) {
+            // An endless headless run keeps real time instead of spinning a core.
+            std::this_thread::sleep_for(std::chrono::duration<double>(m_options.fixedDelta));
+        }
+    }
+
+    world.Quit();
+    std::printf("colossus: stopped after %lld frames (%s, scene '%s')\n", static_cast<long long>(frames),
+                headless ? "headless" : "window", kStartScene);
+    return 0;
+}
+
+}  // namespace game
