@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -13,6 +14,8 @@ class GameObject;
 class Transform;
 class FieldArchive;
 class World;
+class Collider;
+struct Collision;
 
 // Base of every behaviour attached to a scene object.
 //
@@ -74,6 +77,15 @@ protected:
     virtual void OnDestroy() {}
 
 public:
+    // Physics, from the fixed step: a contact began between a collider of this object (or of the rigid
+    // body this object carries) and `collision.collider`; a trigger collider was entered.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+    // A call by function name (animation clip events, messages). Return true when this component has
+    // a function of that name and ran it.
+    virtual bool OnMessage(std::string_view /*function*/, std::string_view /*argument*/) { return false; }
+
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}

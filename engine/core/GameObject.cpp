@@ -50,6 +50,15 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     m_world->OnComponentAdded(c);
 }
 
+bool GameObject::SendMessage(std::string_view function, std::string_view argument) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : m_components) targets.emplace_back(c.get());
+    bool handled = false;
+    for (const Ref<Component>& ref : targets)
+        if (Component* c = ref.Get(); c && !c->IsDestroying()) handled = c->OnMessage(function, argument) || handled;
+    return handled;
+}
+
 GameObject* GameObject::ParentObject() const {
     Transform* p = m_transform ? m_transform->parent() : nullptr;
     return p ? p->gameObject() : nullptr;

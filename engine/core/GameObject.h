@@ -98,6 +98,10 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
 
+    // Calls OnMessage(function, argument) on every component of this object, in order; true when at
+    // least one handled it. Components of an inactive object, disabled ones included, receive it too.
+    bool SendMessage(std::string_view function, std::string_view argument = {});
+
     // Whether this object is kept when scenes are replaced.
     bool survivesSceneLoads() const;
 

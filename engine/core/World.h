@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ public:
     PreferenceStore* prefs() { return m_prefs.get(); }
     void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
     RoutineScheduler& routines() { return m_routines; }
+    // Where the installation keeps its files (preference store, analytics log); empty until set.
+    const std::filesystem::path& dataDirectory() const { return m_dataDirectory; }
+    void SetDataDirectory(std::filesystem::path dir) { m_dataDirectory = std::move(dir); }
 
     // --- objects
     // A new active object at the root of the given scene (the active scene when null).
@@ -169,6 +173,7 @@ private:
     std::unique_ptr<Resources> m_resources;
     std::unique_ptr<PreferenceStore> m_prefs;
     RoutineScheduler m_routines;
+    std::filesystem::path m_dataDirectory;
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_live;  // every attached component in creation order; null = freed

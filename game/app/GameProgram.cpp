@@ -47,6 +47,7 @@ int GameProgram::Run() {
     std::string error;
     if (!engine::DataDirectory::Ensure(dataDir, &error))
         engine::Log::Report("colossus: cannot use the data directory " + dataDir.string() + ": " + error);
+    world.SetDataDirectory(dataDir);
     world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / "prefs.sqlite3"));
 
     if (m_options.resources) world.resources().SetRoot(*m_options.resources);
