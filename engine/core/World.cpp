@@ -33,6 +33,8 @@ World::~World() {
     m_scenes->UnloadEverything();
     m_routines.StopEverything();
     m_objects.clear();
+    // Newest first: a service may use one made before it.
+    while (!m_services.empty()) m_services.pop_back();
     if (m_prefs) m_prefs->Flush();
     g_current = before == this ? nullptr : before;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -65,6 +67,28 @@ public:
     // Where the installation keeps its files (preference store, analytics log); empty until set.
     const std::filesystem::path& dataDirectory() const { return m_dataDirectory; }
     void SetDataDirectory(std::filesystem::path dir) { m_dataDirectory = std::move(dir); }
+
+    // Per-world state of a subsystem (the physics world, the tween runner, the UI event system...),
+    // made on first use with `T(World&)` and kept until the world goes, after every object has been
+    // freed, so components may still reach it from their destroy hooks and destructors.
+    template <class T>
+    T& Service() {
+        const std::type_index key(typeid(T));
+        for (auto& [k, p] : m_services)
+            if (k == key) return *static_cast<T*>(p.get());
+        auto made = std::shared_ptr<T>(new T(*this));
+        T& ref = *made;
+        m_services.emplace_back(key, std::move(made));
+        return ref;
+    }
+    // The service if it was made, else null.
+    template <class T>
+    T* FindService() const {
+        const std::type_index key(typeid(T));
+        for (auto& [k, p] : m_services)
+            if (k == key) return static_cast<T*>(p.get());
+        return nullptr;
+    }
 
     // --- objects
     // A new active object at the root of the given scene (the active scene when null).
@@ -174,6 +198,7 @@ private:
     std::unique_ptr<PreferenceStore> m_prefs;
     RoutineScheduler m_routines;
     std::filesystem::path m_dataDirectory;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_services;
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_live;  // every attached component in creation order; null = freed
