@@ -1,0 +1,76 @@
+#include <fstream>
+
+#include <sqlite3.h>
+
+#include "support/Harness.h"
+#include "support/Process.h"
+
+namespace {
+
+using testing_support::RunProcess;
+
+class ProgramTest : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    testing_support::ProcessResult Run(std::vector<std::string> args) {
+        return RunProcess(COLOSSUS_BINARY, std::move(args));
+    }
+    std::string DataDir() const { return (dir.path() / "data").string(); }
+};
+
+TEST_F(ProgramTest, HelpExplainsEveryFlag) {
+    auto r = Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--resources", "--seed", "--clock",
+                             "--fixed-delta", "--help"})
+        EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(ProgramTest, BadFlagsPrintOneLineAndExitWithTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"}, {"--frames", "abc"}, {"--frames"}, {"--clock", "2026-13-01 00:00:00"}, {"--seed=-1"}};
+    for (const auto& args : cases) {
+        auto r = Run(args);
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(args[0].substr(0, args[0].find('='))), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST_F(ProgramTest, HeadlessRunStepsTheFramesAndKeepsAStore) {
+    auto r = Run({"--headless", "--frames", "600", "--data-dir", DataDir(), "--seed", "7"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("stopped after 600 frames"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "prefs.sqlite3"));
+}
+
+TEST_F(ProgramTest, AGarbageStoreIsSetAsideAndTheGameStillStarts) {
+    std::filesystem::create_directories(dir.path() / "data");
+    const std::string garbage(4096, '\x5a');
+    std::ofstream(dir.path() / "data" / "prefs.sqlite3", std::ios::binary) << garbage;
+
+    auto r = Run({"--headless", "--frames", "30", "--data-dir", DataDir()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("not a valid store"), std::string::npos) << r.err;
+
+    int setAside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path() / "data")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0) {
+            ++setAside;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string kept((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_EQ(kept, garbage) << "nothing that could be recovered is lost";
+        }
+    }
+    EXPECT_EQ(setAside, 1);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir.path() / "data" / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "SELECT key, kind, value FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+}  // namespace
