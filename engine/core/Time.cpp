@@ -1,6 +1,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -14,9 +15,19 @@ void Time::SetTimeScale(float scale) {
     m_timeScale = std::max(0.0f, scale);
 }
 
+double Time::Seconds(float seconds) {
+    if (!std::isfinite(seconds)) return seconds;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, seconds);
+    double d = seconds;
+    if (ec == std::errc()) std::from_chars(buf, end, d);
+    return d;
+}
+
 void Time::SetFixedDeltaTime(float seconds) {
     if (!std::isfinite(seconds) || seconds <= 0) return;
     m_fixedDeltaTime = seconds;
+    m_fixedStep = Seconds(seconds);
 }
 
 void Time::SetMaximumDeltaTime(float seconds) {
@@ -29,8 +40,8 @@ void Time::BeginFrame(double realDelta) {
     ++m_frameCount;
     m_unscaledDeltaTime = static_cast<float>(realDelta);
     m_unscaledTime += realDelta;
-    const double clamped = std::min(realDelta, static_cast<double>(m_maximumDeltaTime));
-    const double scaled = clamped * m_timeScale;
+    const double clamped = std::min(realDelta, Seconds(m_maximumDeltaTime));
+    const double scaled = clamped * Seconds(m_timeScale);
     m_deltaTime = static_cast<float>(scaled);
     m_time += scaled;
 }
@@ -38,11 +49,11 @@ void Time::BeginFrame(double realDelta) {
 bool Time::FixedStepDue() const {
     // A small tolerance so that, say, 50 frames of 1/50 s give 50 steps despite rounding.
     const double tolerance = 1e-7;
-    return m_fixedTime + m_fixedDeltaTime <= m_time + tolerance;
+    return m_fixedTime + m_fixedStep <= m_time + tolerance;
 }
 
 void Time::BeginFixedStep() {
-    m_fixedTime += m_fixedDeltaTime;
+    m_fixedTime += m_fixedStep;
     m_inFixedStep = true;
 }
 

@@ -24,6 +24,11 @@ public:
     void SetTimeScale(float scale);
 
     float fixedDeltaTime() const { return m_fixedDeltaTime; }
+
+    // The decimal value a float of seconds stands for (0.02f -> 0.02, not 0.0199999996). Durations given
+    // as floats are widened this way before they are added to the double clocks, so that fifty 0.02 s
+    // steps reach a 1 s deadline instead of falling a hair short of it.
+    static double Seconds(float seconds);
     // Non-positive or non-finite lengths are refused (the step stays as it was).
     void SetFixedDeltaTime(float seconds);
 
@@ -54,6 +59,7 @@ private:
     float m_unscaledDeltaTime = 0;
     float m_timeScale = 1;
     float m_fixedDeltaTime = 0.02f;
+    double m_fixedStep = 0.02;  // m_fixedDeltaTime widened by Seconds()
     float m_maximumDeltaTime = 1.0f / 3.0f;
     std::uint64_t m_frameCount = 0;
     int m_targetFrameRate = -1;
