@@ -95,6 +95,7 @@ private:
     friend class GameObject;
 
     GameObject* m_gameObject = nullptr;
+    std::size_t m_liveIndex = 0;  // position in the world's update list
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enableCalled = false;  // OnEnable delivered and not yet matched by OnDisable

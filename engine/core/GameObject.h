@@ -122,6 +122,7 @@ private:
     std::string m_tag;
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;
+    std::size_t m_objectIndex = 0;  // position in the world's object list
     std::vector<std::unique_ptr<Component>> m_components;
     int m_layer = 0;
     bool m_activeSelf = true;

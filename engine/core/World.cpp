@@ -64,6 +64,7 @@ GameObject* World::CreateForBuild(std::string name, Scene* scene, Transform* par
 
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject* go = owned.get();
+    go->m_objectIndex = m_objects.size();
     m_objects.push_back(std::move(owned));
     go->m_building = true;
     go->m_scene = scene;
@@ -115,6 +116,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
 }
 
 void World::OnComponentAdded(Component* c) {
+    c->m_liveIndex = m_live.size();
     m_live.push_back(c);
     GameObject* go = c->gameObject();
     if (go->m_building || !go->activeInHierarchy()) return;
@@ -247,17 +249,23 @@ void World::FreeObject(GameObject* go) {
     go->transform()->m_children.clear();
     for (const auto& c : go->m_components) {
         m_routines.StopAll(c.get());
-        auto it = std::find(m_live.begin(), m_live.end(), c.get());
-        if (it != m_live.end()) *it = nullptr;
+        ForgetLive(c.get());
         c->Life()->target = nullptr;
     }
     go->Life()->target = nullptr;
-    auto it = std::find_if(m_objects.begin(), m_objects.end(), [go](const auto& p) { return p.get() == go; });
-    if (it != m_objects.end()) {
-        std::unique_ptr<GameObject> owned = std::move(*it);
-        *it = std::move(m_objects.back());
+    const std::size_t index = go->m_objectIndex;
+    if (index < m_objects.size() && m_objects[index].get() == go) {
+        std::unique_ptr<GameObject> owned = std::move(m_objects[index]);
+        if (index + 1 != m_objects.size()) {
+            m_objects[index] = std::move(m_objects.back());
+            m_objects[index]->m_objectIndex = index;
+        }
         m_objects.pop_back();
     }
+}
+
+void World::ForgetLive(Component* c) {
+    if (c->m_liveIndex < m_live.size() && m_live[c->m_liveIndex] == c) m_live[c->m_liveIndex] = nullptr;
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -277,8 +285,7 @@ void World::DestroyComponentNow(Component* c) {
     auto it = std::find_if(go->m_components.begin(), go->m_components.end(),
                            [c](const auto& p) { return p.get() == c; });
     if (it == go->m_components.end()) return;
-    auto live = std::find(m_live.begin(), m_live.end(), c);
-    if (live != m_live.end()) *live = nullptr;
+    ForgetLive(c);
     std::unique_ptr<Component> owned = std::move(*it);
     go->m_components.erase(it);
 }
@@ -462,7 +469,13 @@ void World::EndOfFrame() {
 }
 
 void World::Compact() {
-    m_live.erase(std::remove(m_live.begin(), m_live.end(), nullptr), m_live.end());
+    std::size_t kept = 0;
+    for (Component* c : m_live)
+        if (c) {
+            c->m_liveIndex = kept;
+            m_live[kept++] = c;
+        }
+    m_live.resize(kept);
     if (m_hooksDirty) {
         m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const HookEntry& h) { return h.removed; }),
                       m_hooks.end());

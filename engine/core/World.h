@@ -180,6 +180,7 @@ private:
     void EndOfFrame();
     void FreeObject(GameObject* go);
     void DestroyComponentNow(Component* c);
+    void ForgetLive(Component* c);
     void DeliverDisable(Component* c);
     void DeliverEnable(Component* c);
     void UpdateHierarchyActivation(GameObject& go, bool parentActive);
