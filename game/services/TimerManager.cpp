@@ -123,7 +123,7 @@ void TimerManager::Tick() {
             if (!id.empty())
                 DoKill(id);
             else
-                DoKill(h->index);
+                Retire(i);  // serial numbers are unique: the record itself
             if (call) call();
         }
     }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/resources/Template.h"
+#include "game/services/CommonInheritTool.h"
+#include "game/services/PoolType.h"
+
+namespace game {
+
+// The one pool every run-time object made from a template comes from and goes back to. Idle objects
+// are filed by name; each template is loaded once, from the folder of the kind asked for the first
+// time its name is used. Delayed recycles run on scaled game time, swept every 0.1 s while any are
+// pending. The pool holds weak handles only: objects destroyed by somebody else are skipped.
+class PoolManager : public CommonInheritTool {
+public:
+    struct AwaitRecycle {
+        float AwaitTime = 0;
+        double StartTime = 0;
+        bool IsNullParent = false;
+        engine::Ref<engine::GameObject> Pool;
+    };
+
+    // Hands out an idle object filed under `objName`, or makes one from the template; places it under
+    // `parent` when given. Null, with a warning, when the template cannot be loaded.
+    engine::GameObject* CreatePool(const std::string& objName, PoolType type, engine::Transform* parent = nullptr);
+    engine::GameObject* CreatePool(const std::string& objName, engine::Transform* parent = nullptr) {
+        return CreatePool(objName, PoolType::None, parent);
+    }
+    void RecycleObj(engine::GameObject* obj, bool isNullParent = false);
+    void TimingRecycleObj(float dtime, engine::GameObject* pool, bool isNullParent = false);
+    void UpdateRecycleList();
+    void DestroyAllObj();
+    void DestroyObj(engine::GameObject* obj);
+
+    // Localises a newly made object (its "@" texts and images); installed by the layer that owns the
+    // string table and sprite atlas, so the pool itself stays free of them.
+    using Localiser = std::function<void(engine::GameObject&)>;
+    static void SetLocaliser(Localiser localiser);
+
+    std::size_t IdleCount(const std::string& name) const;
+    std::size_t PendingCount() const { return _lis_AwaitRecycle.size(); }
+    bool SweepRunning() const { return m_sweepRunning; }
+    std::size_t TemplateLoads() const { return m_templateLoads; }
+
+protected:
+    void Update() override;
+
+private:
+    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> _poolDic;
+    std::map<std::string, std::shared_ptr<engine::Template>> m_templates;
+    std::vector<AwaitRecycle> _lis_AwaitRecycle;
+    int _cancellation = 0;
+    bool m_sweepRunning = false;
+    double m_nextSweep = 0;
+    std::size_t m_templateLoads = 0;
+};
+
+}  // namespace game
