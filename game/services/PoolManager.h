@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Template.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/services/Singleton.h"
 #include "game/services/PoolType.h"
 
 namespace game {
@@ -18,7 +18,7 @@ namespace game {
 // are filed by name; each template is loaded once, from the folder of the kind asked for the first
 // time its name is used. Delayed recycles run on scaled game time, swept every 0.1 s while any are
 // pending. The pool holds weak handles only: objects destroyed by somebody else are skipped.
-class PoolManager : public CommonInheritTool {
+class PoolManager : public Singleton<PoolManager> {
 public:
     struct AwaitRecycle {
         float AwaitTime = 0;

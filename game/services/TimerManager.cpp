@@ -16,6 +16,7 @@ void TimerManager::Awake() {
 void TimerManager::OnDestroy() {
     gameObject()->world().RemoveHook(m_hook);
     ClearAllTimer();
+    Singleton::OnDestroy();
 }
 
 TimerManager::TimerHandler* TimerManager::DoTime(float time, float repeatRate, engine::ED_Void method) {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Callbacks.h"
 #include "engine/core/World.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/services/Singleton.h"
 #include "game/services/TimerId.h"
 
 namespace game {
@@ -15,7 +15,7 @@ namespace game {
 // The game's scheduler of delayed and repeating calls. It walks its timers once in every physics step,
 // after physics and contacts, on scaled game time: slow motion stretches every delay and a time scale
 // of 0 holds them. Times are kept in double so that long runs keep their precision.
-class TimerManager : public CommonInheritTool {
+class TimerManager : public Singleton<TimerManager> {
 public:
     class TimerHandler {
     public:

@@ -1,3 +1,4 @@
+#include "engine/core/SceneManager.h"
 #include "game/services/TimerManager.h"
 #include "support/Harness.h"
 
@@ -141,6 +142,28 @@ TEST_F(TimerManagerTest, TimesStayExactOverLongRuns) {
     timers->DoTime(0.0f, 0.02f, [&] { ++n; });
     PhysicsSteps(50);
     EXPECT_EQ(n, 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimerManagerSingleton, MadeOnFirstUseKeptAcrossLoadsAndGoneAfterDestruction) {
+    World world;
+    world.scenes().RegisterScene("Level", [](World&, Scene&) {});
+    world.scenes().LoadScene("Level");
+    TimerManager* t = TimerManager::Instance();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->gameObject()->name(), "(singleton) TimerManager");
+    EXPECT_EQ(TimerManager::Instance(), t);
+    bool fired = false;
+    t->DoTime(0.5f, [&] { fired = true; });
+    world.scenes().LoadScene("Level");
+    for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
+    EXPECT_TRUE(fired) << "the scheduler survives the reload";
+    world.Destroy(t->gameObject());
+    world.Step(1.0 / 60);
+    EXPECT_EQ(TimerManager::Instance(), nullptr) << "nothing after its component is destroyed";
 }
 
 }  // namespace
