@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class FieldArchive;
+
+// An axis-aligned box by centre and half-size.
+struct Bounds {
+    glm::vec3 center{0.0f};
+    glm::vec3 extents{0.0f};
+
+    glm::vec3 size() const { return extents * 2.0f; }
+    glm::vec3 min() const { return center - extents; }
+    glm::vec3 max() const { return center + extents; }
+    bool Contains(const glm::vec3& p) const;
+    void Encapsulate(const glm::vec3& p);
+    void Fields(FieldArchive& archive);
+};
+
+// Triangle geometry in the mesh's own coordinates: shared vertex arrays and one triangle index list
+// per sub-mesh (each sub-mesh is drawn with the renderer's material of the same index). Made at run
+// time (shatter shards, ground areas, baked poses) or loaded as a resource ("<path>.mesh", JSON:
+// {"vertices": [[x,y,z], ...], "normals": [...], "uv": [[u,v], ...], "subMeshes": [[i0,i1,i2, ...], ...]}
+// or "triangles": [...] for a single sub-mesh). No GL state lives here; the renderer uploads what it needs.
+class Mesh {
+public:
+    Mesh() = default;
+    explicit Mesh(std::string name) : m_name(std::move(name)) {}
+
+    static std::vector<std::string> Extensions() { return {".mesh"}; }
+    static std::shared_ptr<Mesh> LoadFile(const std::filesystem::path& file, const std::string& path,
+                                          std::string& error);
+
+    const std::string& name() const { return m_name; }
+    void SetName(std::string name) { m_name = std::move(name); }
+    // The resource path it was loaded from, or empty for a run-time mesh.
+    const std::string& path() const { return m_path; }
+
+    const std::vector<glm::vec3>& vertices() const { return m_vertices; }
+    // Keeps the triangles; indices must stay below the new vertex count (SetTriangles checks).
+    void SetVertices(std::vector<glm::vec3> vertices);
+    const std::vector<glm::vec3>& normals() const { return m_normals; }
+    void SetNormals(std::vector<glm::vec3> normals) { m_normals = std::move(normals); }
+    const std::vector<glm::vec2>& uv() const { return m_uv; }
+    void SetUV(std::vector<glm::vec2> uv) { m_uv = std::move(uv); }
+    std::size_t vertexCount() const { return m_vertices.size(); }
+
+    int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
+    // Grows with empty sub-meshes or drops the last ones.
+    void SetSubMeshCount(int count);
+    // Every sub-mesh's indices in order.
+    std::vector<std::uint32_t> triangles() const;
+    // Replaces every sub-mesh by one.
+    bool SetTriangles(std::vector<std::uint32_t> indices) {
+        SetSubMeshCount(1);
+        return SetTriangles(std::move(indices), 0);
+    }
+    // Refused (false, logged, nothing changed) when the count is not a multiple of three, an index is
+    // out of range of the vertices, or the sub-mesh index is negative. A sub-mesh index at or past the
+    // count grows the count.
+    bool SetTriangles(std::vector<std::uint32_t> indices, int subMesh);
+    const std::vector<std::uint32_t>& GetTriangles(int subMesh) const;
+
+    void Clear();
+    void RecalculateNormals();
+    void RecalculateBounds();
+    const Bounds& bounds() const { return m_bounds; }
+
+    // The sum over every triangle of every sub-mesh of the signed volume of the tetrahedron spanned by
+    // the origin and the triangle, (p0 · (p1 × p2)) / 6. For a closed mesh wound consistently this is
+    // its enclosed volume, positive when the triangles wind clockwise seen from outside (the
+    // left-handed front face) and negative otherwise.
+    float SignedVolume() const;
+    // Total area of every triangle, for area-weighted sampling.
+    float SurfaceArea() const;
+    // A point on the surface, triangles chosen in proportion to their area; u1..u3 in [0, 1).
+    // Also returns the face normal. The centre of the vertices (or zero) when the mesh has no area.
+    glm::vec3 SamplePoint(float u1, float u2, float u3, glm::vec3* normal = nullptr) const;
+
+    // A standalone copy (the baked form): same geometry, no resource path.
+    std::shared_ptr<Mesh> Clone() const;
+
+    // A cube of the given edge length centred on the origin, 24 vertices, 12 outward-facing triangles.
+    static std::shared_ptr<Mesh> MakeCube(float size = 1.0f);
+
+private:
+    std::string m_name;
+    std::string m_path;
+    std::vector<glm::vec3> m_vertices;
+    std::vector<glm::vec3> m_normals;
+    std::vector<glm::vec2> m_uv;
+    std::vector<std::vector<std::uint32_t>> m_subMeshes;
+    Bounds m_bounds;
+};
+
+}  // namespace engine

@@ -1,0 +1,9 @@
+#include "engine/physics/FixedJoint.h"
+
+#include "engine/resources/ComponentRegistry.h"
+
+namespace engine {
+
+COLOSSUS_COMPONENT(FixedJoint);
+
+}  // namespace engine
