@@ -139,7 +139,7 @@ void World::DeliverEnable(Component* c) {
     c->OnEnable();
     if (!c->m_started && !c->m_startQueued) {
         c->m_startQueued = true;
-        m_startQueue.push_back(c);
+        m_startQueue.emplace_back(c);
     }
 }
 
@@ -382,10 +382,9 @@ void World::RunHooks(FramePhase phase) {
 
 void World::RunPendingStarts() {
     for (int round = 0; round < kMaxSettleRounds && !m_startQueue.empty(); ++round) {
-        std::vector<Component*> queue;
+        std::vector<Ref<Component>> queue;
         queue.swap(m_startQueue);
-        std::vector<Ref<Component>> refs(queue.begin(), queue.end());
-        for (const Ref<Component>& ref : refs) {
+        for (const Ref<Component>& ref : queue) {
             Component* c = ref.Get();
             if (!c) continue;
             c->m_startQueued = false;

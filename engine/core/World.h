@@ -203,7 +203,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_live;  // every attached component in creation order; null = freed
-    std::vector<Component*> m_startQueue;
+    std::vector<Ref<Component>> m_startQueue;  // weak: a queued component may be freed before it starts
     std::vector<std::shared_ptr<ObjectLife>> m_destroyQueue;
     std::vector<DelayedDestroy> m_delayedDestroys;
     std::vector<HookEntry> m_hooks;

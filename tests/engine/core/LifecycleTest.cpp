@@ -206,3 +206,16 @@ TEST_F(LifecycleTest, PauseFocusAndQuitReachEveryComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, AComponentFreedBeforeItsStartIsNeverStarted) {
+    GameObject* a = Make("a");
+    a->AddComponent<Recorder>();
+    world.DestroyImmediate(a);
+    Take();
+    Steps(1);
+    EXPECT_TRUE(Take().empty());
+}
+
+}  // namespace

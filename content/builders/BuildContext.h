@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace content {
+
+// What a content builder writes into: the built resource folder, through the same engine API an
+// editor script would use. Objects are assembled in `world()`, then written as templates or scenes.
+class BuildContext {
+public:
+    BuildContext(engine::World& world, std::filesystem::path resourcesDir, std::filesystem::path contentDir);
+
+    engine::World& world() { return m_world; }
+    const std::filesystem::path& resourcesDir() const { return m_resources; }
+    // The source folder of designer data (content/).
+    const std::filesystem::path& contentDir() const { return m_content; }
+
+    // Runs the authoring step of every game component in the tree, writes it as the template
+    // "<resourcePath>.prefab" and frees the objects. False (with an error recorded) on failure.
+    bool WriteTemplate(const std::string& resourcePath, engine::GameObject& root);
+    // Runs the authoring step on each root and writes "Scenes/<name>.scene"; frees the objects.
+    bool WriteScene(const std::string& name, const std::vector<engine::GameObject*>& roots);
+    // Writes a file under the resource folder; `relativePath` includes its extension.
+    bool WriteJson(const std::string& relativePath, const nlohmann::json& json);
+    bool WriteBytes(const std::string& relativePath, const std::string& bytes);
+
+    void Error(std::string message);
+    const std::vector<std::string>& errors() const { return m_errors; }
+    int written() const { return m_written; }
+
+private:
+    bool Write(const std::string& relativePath, const std::string& bytes);
+    engine::World& m_world;
+    std::filesystem::path m_resources;
+    std::filesystem::path m_content;
+    std::vector<std::string> m_errors;
+    int m_written = 0;
+};
+
+}  // namespace content
