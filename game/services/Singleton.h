@@ -52,7 +52,8 @@ public:
 protected:
     // Runs when the instance's component is destroyed; the base marks the run as quitting.
     virtual void DoDestroy() {
-        if (engine::World* world = engine::World::CurrentOrNull()) world->Service<State>().applicationIsQuitting = true;
+        if (engine::World* world = engine::World::CurrentOrNull())
+            world->Service<State>().applicationIsQuitting = true;
     }
 
     void OnDestroy() override {
@@ -60,8 +61,8 @@ protected:
         engine::World* world = engine::World::CurrentOrNull();
         if (!world) return;
         State& state = world->Service<State>();
-        // Only the instance ends the run's singleton; a stray second copy going away does not.
-        if (!state.instance.WasBound() || state.instance.Get() == static_cast<T*>(this)) DoDestroy();
+        // Only the instance ends the run's singleton; another component of the type going away does not.
+        if (state.instance.Get() == static_cast<T*>(this)) DoDestroy();
     }
 
 private:
@@ -78,8 +79,8 @@ private:
 
     static std::string TypeName() {
         int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                    std::free);
+        std::unique_ptr<char, void (*)(void*)> name(
+            abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
         std::string full = status == 0 && name ? name.get() : typeid(T).name();
         // The class name without its namespace, as the type is named everywhere else.
         if (const auto colon = full.rfind("::"); colon != std::string::npos) full.erase(0, colon + 2);

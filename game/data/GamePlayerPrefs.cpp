@@ -1,0 +1,213 @@
+#include "game/data/GamePlayerPrefs.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/data/TableCell.h"
+
+namespace game {
+namespace {
+
+void NoStore(std::string_view key) {
+    engine::Log::Error("preferences: no store; write of \"" + std::string(key) + "\" dropped");
+}
+
+}  // namespace
+
+engine::PreferenceStore* GamePlayerPrefs::Store() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->prefs() : nullptr;
+}
+
+bool GamePlayerPrefs::HasKey(std::string_view key) {
+    auto* s = Store();
+    return s && s->HasKey(key);
+}
+void GamePlayerPrefs::DeleteKey(std::string_view key) {
+    if (auto* s = Store()) s->DeleteKey(key);
+}
+void GamePlayerPrefs::DeleteAll() {
+    if (auto* s = Store()) s->DeleteAll();
+}
+void GamePlayerPrefs::Save() {
+    if (auto* s = Store()) s->Flush();
+}
+
+int GamePlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    auto* s = Store();
+    return s ? s->GetInt(key, defaultValue) : defaultValue;
+}
+void GamePlayerPrefs::SetInt(std::string_view key, int value) {
+    if (auto* s = Store())
+        s->SetInt(key, value);
+    else
+        NoStore(key);
+}
+
+std::int64_t GamePlayerPrefs::GetLong(std::string_view key, std::int64_t defaultValue) {
+    auto* s = Store();
+    if (!s || !s->HasKey(key)) return defaultValue;
+    const std::string text(TableCell::Trim(s->GetString(key)));
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return defaultValue;
+    return value;
+}
+
+std::string GamePlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
+    auto* s = Store();
+    return s ? s->GetString(key, defaultValue) : std::string(defaultValue);
+}
+void GamePlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    if (auto* s = Store())
+        s->SetString(key, value);
+    else
+        NoStore(key);
+}
+
+bool GamePlayerPrefs::GetBool(std::string_view key) {
+    return HasKey(key) && GetInt(key) == 1;
+}
+void GamePlayerPrefs::SetBool(std::string_view key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
+
+std::string GamePlayerPrefs::DoubleToString(double d) {
+    if (std::isnan(d)) return "NaN";
+    if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+    // Shortest round-trip digits, then laid out as the invariant general format does.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+    const std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+    const bool negative = sci.front() == '-';
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(negative ? 1 : 0, ePos - (negative ? 1 : 0)))
+        if (c != '.') digits.push_back(c);
+    int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string out = negative ? "-" : "";
+    if (digits == "0") return out + "0";
+    // The decimal point sits after `scale` digits.
+    const int scale = exponent + 1;
+    const int maxDigits = std::max<int>(static_cast<int>(digits.size()), 15);
+    if (scale > maxDigits || scale < -3) {
+        out += digits[0];
+        if (digits.size() > 1) out += "." + digits.substr(1);
+        out += 'E';
+        out += exponent < 0 ? '-' : '+';
+        std::string e = std::to_string(std::abs(exponent));
+        if (e.size() < 2) e.insert(0, "0");
+        return out + e;
+    }
+    if (scale <= 0) return out + "0." + std::string(static_cast<std::size_t>(-scale), '0') + digits;
+    if (static_cast<std::size_t>(scale) >= digits.size())
+        return out + digits + std::string(static_cast<std::size_t>(scale) - digits.size(), '0');
+    return out + digits.substr(0, static_cast<std::size_t>(scale)) + "." +
+           digits.substr(static_cast<std::size_t>(scale));
+}
+
+std::optional<double> GamePlayerPrefs::TryStringToDouble(std::string_view s) {
+    std::string_view t = TableCell::Trim(s);
+    if (t == "NaN") return std::nan("");
+    if (t == "Infinity" || t == "+Infinity" || t == "\xE2\x88\x9E") return INFINITY;
+    if (t == "-Infinity" || t == "-\xE2\x88\x9E") return -INFINITY;
+    bool negative = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negative = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    // Group separators are accepted in the integer part, as the invariant parse does.
+    std::string clean;
+    bool sawDigit = false, inFraction = false;
+    for (char c : t) {
+        if (c == ',' && sawDigit && !inFraction) continue;
+        if (c == '.' || c == 'e' || c == 'E') inFraction = true;
+        if (c >= '0' && c <= '9') sawDigit = true;
+        if (c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E' || (c >= '0' && c <= '9'))
+            clean.push_back(c);
+        else
+            return std::nullopt;
+    }
+    if (clean.empty() || clean.front() == '+' || clean.front() == '-') return std::nullopt;
+    double value = 0;
+    const auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
+    if (end != clean.data() + clean.size()) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Beyond the double range: infinity above, zero below, as the invariant parse gives.
+        const auto e = clean.find_first_of("eE");
+        const bool tiny = e != std::string::npos && clean.find('-', e) != std::string::npos;
+        value = tiny ? 0.0 : INFINITY;
+    } else if (ec != std::errc()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+double GamePlayerPrefs::StringToDouble(std::string_view s) {
+    if (s.empty()) return 0;
+    return TryStringToDouble(s).value_or(0);
+}
+
+void GamePlayerPrefs::SetDouble(std::string_view key, double d) {
+    SetString(key, DoubleToString(d));
+}
+
+double GamePlayerPrefs::GetDouble(std::string_view key, double defaultValue) {
+    if (!HasKey(key)) return defaultValue;
+    const std::string text = GetString(key);
+    if (text.empty()) return 0;
+    return TryStringToDouble(text).value_or(defaultValue);
+}
+
+double GamePlayerPrefs::Now() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->clock().LocalSeconds() : engine::Clock::Shared().LocalSeconds();
+}
+
+double GamePlayerPrefs::Round(double value, int digits) {
+    if (!std::isfinite(value)) return value;
+    digits = std::clamp(digits, 0, 15);
+    if (digits == 0) return std::nearbyint(value);
+    const double power = std::pow(10.0, digits);
+    const double scaled = value * power;
+    if (std::abs(scaled) >= 9007199254740992.0) return value;  // no fraction left to round at that scale
+    return std::nearbyint(scaled) / power;
+}
+
+void GamePlayerPrefs::SetCountdown(std::string_view action, double t) {
+    SetDouble(action, Now() + t);
+}
+
+double GamePlayerPrefs::GetCountdownTime(std::string_view action, int digits) {
+    const double r = Round(GetDouble(action, 0) - Now(), digits);
+    return r > 0 ? r : 0;
+}
+
+bool GamePlayerPrefs::IsCountdown(std::string_view action, int digits) {
+    return HasKey(action) && GetCountdownTime(action, digits) > 0;
+}
+
+void GamePlayerPrefs::AddCountdown(std::string_view action, double t) {
+    SetDouble(action, Now() + GetCountdownTime(action, 0) + t);
+}
+
+void GamePlayerPrefs::SetActionTimer(std::string_view action, double offset) {
+    SetDouble(action, Now() + offset);
+}
+
+double GamePlayerPrefs::GetActionTimer(std::string_view action, int digits) {
+    return Round(Now() - GetDouble(action, 0), digits);
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace game {
+
+// Typed access to the engine's preference store (`World::Current().prefs()`) with defaults, doubles
+// kept as invariant text, and two time helpers over the engine clock's local seconds ("now"):
+// countdowns (a stored end moment) and action timers (a stored start moment). Nothing is cached: every
+// read goes to the store. Without a store, reads give their defaults and writes are dropped (logged).
+//
+// Stored text that does not parse (a hand-edited or damaged store) reads as the caller's default.
+class GamePlayerPrefs {
+public:
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Flushes the store: one atomic commit of every write since the last flush.
+    static void Save();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    // The stored text read as a 64-bit integer; the default when absent or not an integer.
+    static std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+    // True exactly when the key holds the int 1.
+    static bool GetBool(std::string_view key);
+    static void SetBool(std::string_view key, bool value);
+
+    // The shortest text that reads back to exactly `d`, "." as decimal point; values of 1e15 and more
+    // or below 1e-5 in magnitude in exponent form ("1E+15", "1.5E-05": capital E, sign, two or more
+    // digits). Infinities and NaN are "Infinity", "-Infinity" and "NaN".
+    static std::string DoubleToString(double d);
+    // 0 for an empty text, else the invariant parse of `s`; 0 when `s` does not parse.
+    static double StringToDouble(std::string_view s);
+    // The invariant parse, or none for text that is not a number.
+    static std::optional<double> TryStringToDouble(std::string_view s);
+    static void SetDouble(std::string_view key, double d);
+    static double GetDouble(std::string_view key, double defaultValue = 0);
+
+    // Stores now + t as the countdown's end.
+    static void SetCountdown(std::string_view action, double t);
+    // Seconds left, rounded to `digits` places (halves to even); 0 when expired or absent.
+    static double GetCountdownTime(std::string_view action, int digits);
+    static bool IsCountdown(std::string_view action, int digits);
+    // Extends a running countdown by t, or starts one of t.
+    static void AddCountdown(std::string_view action, double t);
+    // Stores now + offset as the timer's start.
+    static void SetActionTimer(std::string_view action, double offset);
+    // Seconds since the stored start, rounded to `digits` places; an unset timer counts from the epoch.
+    static double GetActionTimer(std::string_view action, int digits);
+
+    // `value` rounded to `digits` decimal places (0..15), halves going to the even neighbour.
+    static double Round(double value, int digits);
+    // The engine clock's local seconds since 1970-01-01 00:00:00.
+    static double Now();
+
+private:
+    static engine::PreferenceStore* Store();
+};
+
+}  // namespace game

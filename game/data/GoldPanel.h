@@ -1,0 +1,10 @@
+#pragma once
+
+#include "game/services/CommonInheritTool.h"
+
+namespace game {
+
+// Marks the panel that carries the gold counter; no fields, no behaviour.
+class GoldPanel : public CommonInheritTool {};
+
+} // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string_view>
+
+#include "game/data/MoneyData.h"
+#include "game/data/MoneyType.h"
+#include "game/services/Singleton.h"
+
+namespace game {
+
+// The currency store: one MoneyData record per currency, made on first request (reading the stored
+// balance) and kept as long as the singleton, that is for the whole run. Records do not move, so a
+// reference to one stays valid while the manager lives.
+class MoneyManager : public Singleton<MoneyManager> {
+public:
+    MoneyData& GetMoney(MoneyType type);
+    void Add(MoneyType type, int count, std::string_view from) { GetMoney(type).Add(count, from); }
+    void Use(MoneyType type, int count, std::string_view from) { GetMoney(type).Use(count, from); }
+
+private:
+    std::map<MoneyType, std::unique_ptr<MoneyData>> dic_MoneyData;
+};
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#include "game/platform/AnalyseTools.h"
+
+#include "engine/analytics/AnalyticsService.h"
+#include "engine/core/World.h"
+#include "game/data/GamePlayerPrefs.h"
+
+namespace game {
+
+std::string AnalyseTools::FullName(const std::string& prefix, const std::string& events) {
+    return events.empty() ? prefix : prefix + "-" + events;
+}
+
+void AnalyseTools::Send(const std::string& prefix, const std::string& events, const Parameters& parameters,
+                        bool isOnce) {
+    SendFull(FullName(prefix, events), &parameters, isOnce);
+}
+
+void AnalyseTools::Send(const std::string& prefix, const Parameters& parameters, bool isOnce) {
+    SendFull(prefix, &parameters, isOnce);
+}
+
+void AnalyseTools::Send(const std::string& prefix, const std::string& events, bool isOnce) {
+    SendFull(FullName(prefix, events), nullptr, isOnce);
+}
+
+void AnalyseTools::SendFull(const std::string& fullName, const Parameters* parameters, bool isOnce) {
+    if (isOnce) {
+        if (GamePlayerPrefs::GetInt(fullName, 0) != 0) return;
+        GamePlayerPrefs::SetInt(fullName, 1);
+    }
+    AnalyticsCustom(fullName, parameters);
+}
+
+void AnalyseTools::AnalyticsCustom(const std::string& eventName, const Parameters* parameters) {
+    // The engine's analytics service is the receiver in this build; the platform layer's other
+    // receivers join the fan-out here.
+    if (engine::World* world = engine::World::CurrentOrNull())
+        world->Service<engine::AnalyticsService>().CustomEvent(eventName, parameters);
+}
+
+}  // namespace game
