@@ -1,12 +1,18 @@
 // colossus-content: content tools. `check [DIR]` validates a folder of table texts (default: the
-// built resources) and prints each problem as FILE:RECORD: reason.
+// built resources) and prints each problem as FILE:RECORD: reason. `build OUTDIR --content DIR` runs
+// every content builder (templates, scenes, sprite atlases, sound clips) into OUTDIR; the build does
+// this on every change of the content.
 
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "content/builders/BuildContext.h"
+#include "content/builders/BuilderRegistry.h"
+#include "content/builders/SoundClips.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "game/data/TableChecker.h"
 
@@ -18,10 +24,40 @@ constexpr int kUsage = 2;
 
 void PrintUsage(std::ostream& out) {
     out << "usage: colossus-content check [DIR]\n"
+           "       colossus-content build OUTDIR --content DIR\n"
            "  check [DIR]  validate the ten tables in DIR (default: "
         << engine::Resources::DefaultRoot().string()
         << ")\n"
-           "               prints FILE:RECORD: reason per problem; exit 0 clean, 1 problems, 2 bad usage\n";
+           "               prints FILE:RECORD: reason per problem; exit 0 clean, 1 problems, 2 bad usage\n"
+           "  build OUTDIR --content DIR\n"
+           "               run every content builder into OUTDIR, reading designer data from DIR\n"
+           "               (the content/ folder); exit 0 when all built, 1 on problems, 2 bad usage\n";
+}
+
+int Build(const std::vector<std::string>& args) {
+    if (args.size() != 4 || args[2] != "--content") {
+        std::cerr << "colossus-content: build needs OUTDIR --content DIR\n";
+        PrintUsage(std::cerr);
+        return kUsage;
+    }
+    const std::filesystem::path out = args[1];
+    const std::filesystem::path content = args[3];
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) {
+        std::cerr << "colossus-content: \"" << content.string() << "\" is not a folder\n";
+        return kUsage;
+    }
+    std::filesystem::create_directories(out, ec);
+    engine::World world;
+    world.resources().SetRoot(out);
+    content::BuildContext ctx(world, out, content);
+    const int ran = content::BuilderRegistry::RunAll(ctx);
+    std::string error;
+    if (!content::BuildSoundClips(content / "tables", out, &error)) ctx.Error("sound clips: " + error);
+    for (const std::string& problem : ctx.errors()) std::cerr << "colossus-content: " << problem << '\n';
+    std::cout << "colossus-content: " << ran << " builders wrote " << ctx.written() << " resources into "
+              << out.string() << '\n';
+    return ctx.errors().empty() ? kClean : kProblems;
 }
 
 }  // namespace
@@ -32,6 +68,7 @@ int main(int argc, char** argv) {
         PrintUsage(std::cout);
         return kClean;
     }
+    if (!args.empty() && args[0] == "build") return Build(args);
     if (args.empty() || args[0] != "check" || args.size() > 2) {
         if (!args.empty() && args[0] != "check")
             std::cerr << "colossus-content: unknown command \"" << args[0] << "\"\n";
