@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
+#include "engine/resources/JsonFieldReader.h"
 
 namespace engine {
 
@@ -119,15 +120,7 @@ json WriteFields(Component& c, const GameObject* root, bool allowExternal) {
 
 // --- reader -------------------------------------------------------------------------------------
 
-struct Fixup {
-    RefSlot slot;
-    std::string path;
-    int index = 0;
-    bool external = false;
-    std::uint64_t id = 0;
-    std::string where;
-    GameObject* root = nullptr;  // the tree the path is relative to
-};
+using Fixup = JsonFieldReader::PendingReference;
 
 struct ReadContext {
     std::string source;
@@ -135,161 +128,12 @@ struct ReadContext {
     GameObject* currentRoot = nullptr;
 };
 
-class JsonReader final : public FieldArchive {
-public:
-    JsonReader(const json& fields, ReadContext& ctx, std::string where) : m_ctx(ctx), m_where(std::move(where)) {
-        m_stack.push_back({&fields, 0});
-    }
-    bool IsReading() const override { return true; }
-
-protected:
-    struct Frame {
-        const json* node;
-        std::size_t next;
+JsonFieldReader::ReferenceSink SinkInto(ReadContext& ctx) {
+    return [&ctx](Fixup f) {
+        f.root = ctx.currentRoot;
+        ctx.fixups.push_back(std::move(f));
     };
-    const json* Member(const char* name) {
-        Frame& top = m_stack.back();
-        if (name) {
-            if (!top.node->is_object()) return nullptr;
-            auto it = top.node->find(name);
-            return it == top.node->end() ? nullptr : &*it;
-        }
-        if (!top.node->is_array() || top.next >= top.node->size()) return nullptr;
-        return &(*top.node)[top.next++];
-    }
-    void Mismatch(const char* name, const char* expected) {
-        Log::Warning(m_ctx.source + ": " + m_where + ": field '" + (name ? name : "[element]") + "' should be " +
-                     expected + "; default kept");
-    }
-    template <class T>
-    void Number(const char* name, T& v) {
-        const json* j = Member(name);
-        if (!j) return;
-        if (j->is_number())
-            v = j->get<T>();
-        else if (j->is_boolean() && std::is_integral_v<T>)
-            v = static_cast<T>(j->get<bool>());
-        else
-            Mismatch(name, "a number");
-    }
-    template <int N, class V>
-    void Vector(const char* name, V& v) {
-        const json* j = Member(name);
-        if (!j) return;
-        if (!j->is_array() || j->size() != N) {
-            Mismatch(name, N == 2 ? "an array of 2 numbers" : N == 3 ? "an array of 3 numbers" : "an array of 4 numbers");
-            return;
-        }
-        V out = v;
-        for (int i = 0; i < N; ++i) {
-            const json& e = (*j)[static_cast<std::size_t>(i)];
-            if (!e.is_number()) {
-                Mismatch(name, "numbers");
-                return;
-            }
-            out[i] = e.get<float>();
-        }
-        v = out;
-    }
-    void Value(const char* n, bool& v) override {
-        const json* j = Member(n);
-        if (!j) return;
-        if (j->is_boolean())
-            v = j->get<bool>();
-        else if (j->is_number_integer())
-            v = j->get<int>() != 0;
-        else
-            Mismatch(n, "true or false");
-    }
-    void Value(const char* n, int& v) override { Number(n, v); }
-    void Value(const char* n, std::int64_t& v) override { Number(n, v); }
-    void Value(const char* n, float& v) override { Number(n, v); }
-    void Value(const char* n, double& v) override { Number(n, v); }
-    void Value(const char* n, std::string& v) override {
-        const json* j = Member(n);
-        if (!j) return;
-        if (j->is_string())
-            v = j->get<std::string>();
-        else
-            Mismatch(n, "a text");
-    }
-    void Value(const char* n, glm::vec2& v) override { Vector<2>(n, v); }
-    void Value(const char* n, glm::vec3& v) override { Vector<3>(n, v); }
-    void Value(const char* n, glm::vec4& v) override { Vector<4>(n, v); }
-    void Value(const char* n, glm::quat& v) override {
-        const json* j = Member(n);
-        if (!j) return;
-        if (!j->is_array() || j->size() != 4) {
-            Mismatch(n, "a quaternion [x, y, z, w]");
-            return;
-        }
-        glm::quat q;
-        for (std::size_t i = 0; i < 4; ++i) {
-            if (!(*j)[i].is_number()) {
-                Mismatch(n, "a quaternion [x, y, z, w]");
-                return;
-            }
-        }
-        q.x = (*j)[0].get<float>();
-        q.y = (*j)[1].get<float>();
-        q.z = (*j)[2].get<float>();
-        q.w = (*j)[3].get<float>();
-        v = q;
-    }
-    void Reference(const char* n, RefSlot& slot) override {
-        const json* j = Member(n);
-        if (!j) return;
-        Fixup f;
-        f.slot = slot;
-        f.where = m_where + "." + (n ? n : "[element]");
-        f.root = m_ctx.currentRoot;
-        if (j->is_null()) {
-            slot.assign(nullptr);
-            return;
-        }
-        if (j->is_string()) {
-            f.path = j->get<std::string>();
-        } else if (j->is_object() && j->contains("external") && (*j)["external"].is_number_unsigned()) {
-            f.external = true;
-            f.id = (*j)["external"].get<std::uint64_t>();
-        } else if (j->is_object() && j->contains("path") && (*j)["path"].is_string()) {
-            f.path = (*j)["path"].get<std::string>();
-            if (j->contains("index") && (*j)["index"].is_number_integer()) f.index = (*j)["index"].get<int>();
-        } else {
-            Mismatch(n, "a reference (a path, or null)");
-            return;
-        }
-        m_ctx.fixups.push_back(std::move(f));
-    }
-    bool BeginObject(const char* n) override {
-        const json* j = Member(n);
-        if (!j) return false;
-        if (!j->is_object()) {
-            Mismatch(n, "an object");
-            return false;
-        }
-        m_stack.push_back({j, 0});
-        return true;
-    }
-    void EndObject() override { m_stack.pop_back(); }
-    bool BeginArray(const char* n, std::size_t& size) override {
-        const json* j = Member(n);
-        if (!j) return false;
-        if (!j->is_array()) {
-            Mismatch(n, "an array");
-            return false;
-        }
-        size = j->size();
-        m_stack.push_back({j, 0});
-        return true;
-    }
-    void EndArray() override { m_stack.pop_back(); }
-
-private:
-    ReadContext& m_ctx;
-    std::string m_where;
-    std::vector<Frame> m_stack;
-};
+}
 
 // --- tree building ------------------------------------------------------------------------------
 
@@ -311,7 +155,7 @@ GameObject* Build(World& world, const json& node, Transform* parent, Scene* scen
 
     if (auto it = node.find("transform"); it != node.end()) {
         if (it->is_object()) {
-            JsonReader r(*it, ctx, here + " (transform)");
+            JsonFieldReader r(*it, ctx.source + ": " + here + " (transform)", SinkInto(ctx));
             go->transform()->Fields(r);
             if (auto e = it->find("euler"); e != it->end() && e->is_array() && e->size() == 3 &&
                                               (*e)[0].is_number() && (*e)[1].is_number() && (*e)[2].is_number())
@@ -340,7 +184,7 @@ GameObject* Build(World& world, const json& node, Transform* parent, Scene* scen
                 if (!c) continue;
                 if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
                 if (auto f = cj.find("fields"); f != cj.end()) {
-                    JsonReader r(*f, ctx, here + " (" + type + ")");
+                    JsonFieldReader r(*f, ctx.source + ": " + here + " (" + type + ")", SinkInto(ctx));
                     c->Fields(r);
                 }
             }
@@ -399,7 +243,7 @@ void ResolveFixups(World& world, ReadContext& ctx, const std::vector<GameObject*
             }
             if (go) target = f.slot.resolve(*go, f.index);
         }
-        if (!target) Log::Warning(ctx.source + ": " + f.where + ": reference '" + f.path + "' not found; left empty");
+        if (!target) Log::Warning(f.where + ": reference '" + f.path + "' not found; left empty");
         f.slot.assign(target);
     }
     ctx.fixups.clear();
