@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -126,8 +127,15 @@ struct WaitRealSeconds {
 
 // Waits until the predicate holds; it is tested once per frame in the routines pass. A predicate
 // already true when awaited does not suspend.
+//
+// Pass a named predicate (`auto ready = [..] {..}; co_await WaitUntil(ready);`). GCC 12 destroys a
+// lambda temporary written inside a co_await expression twice, which frees its captures twice; the
+// deleted overload turns that mistake into a compile error instead of memory corruption.
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> predicate) : predicate(std::move(predicate)) {}
+    explicit WaitUntil(const std::function<bool()>& predicate) : predicate(predicate) {}
+    template <class F>
+        requires(!std::is_lvalue_reference_v<F> && !std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>)
+    explicit WaitUntil(F&&) = delete;
     std::function<bool()> predicate;
     bool await_ready() const { return predicate && predicate(); }
     void await_suspend(Routine::Handle h);

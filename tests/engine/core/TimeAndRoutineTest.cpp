@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "support/Harness.h"
 
 using namespace engine;
@@ -137,16 +139,19 @@ TEST_F(RoutineTest, WaitsForFramesScaledAndRealTime) {
 
 TEST_F(RoutineTest, PredicatesAndNestedRoutines) {
     Host* h = Make("h")->AddComponent<Host>();
-    bool open = false;
-    h->StartRoutine([](Host* h, bool* open) -> Routine {
-        co_await WaitUntil([open] { return *open; });
+    auto flag = std::make_shared<bool>(false);
+    h->StartRoutine([](Host* h, std::shared_ptr<bool> open) -> Routine {
+        // The predicate owns a shared state: it must be destroyed exactly once.
+        auto ready = [open] { return *open; };
+        co_await WaitUntil(ready);
         h->log.push_back("opened");
-    }(h, &open));
+    }(h, flag));
     Steps(3);
     EXPECT_TRUE(h->log.empty());
-    open = true;
+    *flag = true;
     Steps(1);
     EXPECT_EQ(h->log, (std::vector<std::string>{"opened"}));
+    EXPECT_EQ(flag.use_count(), 1) << "the routine and its predicate are gone, each released once";
 
     h->log.clear();
     h->StartRoutine(Outer(h));
