@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "game/platform/LocalAdQuality.h"
+
 namespace game {
 
 namespace {
@@ -103,6 +105,46 @@ constexpr FlagSpec kFlags[] = {
          const auto s = Decimal(v);
          if (!s || !std::isfinite(*s) || *s <= 0 || *s > 1) return "needs seconds above 0 and at most 1";
          o.fixedDelta = *s;
+         return {};
+     }},
+    {"--ads", "", "MODE",
+     "the local ad network: available (videos load and reward,\n"
+     "the default), none (nothing ever loads), decline (videos\n"
+     "are closed before the reward) or fail (every show fails)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v == "available") o.platform.ads = AdsMode::Available;
+         else if (v == "none") o.platform.ads = AdsMode::None;
+         else if (v == "decline") o.platform.ads = AdsMode::Decline;
+         else if (v == "fail") o.platform.ads = AdsMode::Fail;
+         else return "needs available, none, decline or fail";
+         return {};
+     }},
+    {"--publisher", "", "MODE",
+     "the local publisher service: ready (reports ready a few\n"
+     "frames after start, the default) or never (start-up then\n"
+     "waits for its 10 s time-out)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v == "ready") o.platform.publisher = PublisherMode::Ready;
+         else if (v == "never") o.platform.publisher = PublisherMode::Never;
+         else return "needs ready or never";
+         return {};
+     }},
+    {"--remote", "", "KEY=VALUE",
+     "a remote-configuration value (e.g. newlevel=C); may be\n"
+     "given many times, and overrides remote.json in the data\n"
+     "directory",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const std::size_t eq = v.find('=');
+         if (eq == std::string_view::npos || eq == 0) return "needs KEY=VALUE";
+         o.platform.remote.emplace_back(std::string(v.substr(0, eq)), std::string(v.substr(eq + 1)));
+         return {};
+     }},
+    {"--ad-quality-key", "", "GUID",
+     "the ad-quality application key, 8-4-4-4-12 hexadecimal\n"
+     "digits (default: the key in the GameSetting asset)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (!LocalAdQuality::IsGuid(v)) return "needs a GUID like 01234567-89ab-cdef-0123-456789abcdef";
+         o.platform.adQualityKey = std::string(v);
          return {};
      }},
 };

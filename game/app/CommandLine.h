@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "game/platform/PlatformOptions.h"
 
 namespace game {
 
@@ -20,6 +21,9 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;
     std::optional<engine::DateTime> clock;  // start the clock in manual mode at this local time
     double fixedDelta = 1.0 / 60.0;         // real seconds per frame in headless runs, in (0, 1]
+    // The local stand-ins of the services outside the game: --ads, --publisher, --remote (repeatable:
+    // every pair is kept, a later one wins), --ad-quality-key.
+    PlatformOptions platform;
 };
 
 struct ParseResult {

@@ -14,6 +14,8 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "game/app/GameApplication.h"
+#include "game/platform/PlatformSdks.h"
 
 namespace game {
 
@@ -23,8 +25,8 @@ std::atomic<bool> g_stopRequested{false};
 
 extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
 
-// The scene the program starts in until the start-up scenes exist.
-constexpr const char* kStartScene = "Application";
+// The scene the program starts in; its GameApplication runs the start-up.
+constexpr const char* kStartScene = GameApplication::kApplicationScene;
 
 std::uint64_t TimeSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -58,8 +60,14 @@ int GameProgram::Run() {
     world.random().Seed(m_options.seed ? *m_options.seed : TimeSeed());
     if (m_options.clock) world.clock().Set(*m_options.clock);
 
-    world.scenes().RegisterScene(kStartScene, [](engine::World&, engine::Scene&) {});
-    world.scenes().LoadScene(kStartScene);
+    world.Service<PlatformSdks>().options = m_options.platform;
+    if (!world.scenes().Exists(kStartScene) || !world.scenes().LoadScene(kStartScene)) {
+        // Without the built scene the start-up still runs, on an application object of its own.
+        engine::Log::Report(std::string("colossus: the scene '") + kStartScene +
+                            "' is missing from the resources; starting without it");
+        world.scenes().CreateScene(kStartScene);
+        GameApplication::Instance();
+    }
 
     bool headless = m_options.headless;
     std::unique_ptr<engine::Window> window;
@@ -112,9 +120,10 @@ int GameProgram::Run() {
         }
     }
 
+    const std::string lastScene = world.scenes().ActiveSceneName();
     world.Quit();
     std::printf("colossus: stopped after %lld frames (%s, scene '%s')\n", static_cast<long long>(frames),
-                headless ? "headless" : "window", kStartScene);
+                headless ? "headless" : "window", lastScene.c_str());
     return 0;
 }
 

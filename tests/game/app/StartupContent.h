@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "content/builders/BuildContext.h"
+#include "content/builders/BuilderRegistry.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+
+namespace startup_test {
+
+// The designer data folder of the source tree.
+inline std::filesystem::path ContentDir() { return std::filesystem::path(COLOSSUS_TEST_FIXTURES) / ".." / ".." / "content"; }
+
+// Runs the start-up scene builder into `resources` (in a world of its own, as the content build does)
+// and copies the tables beside them; returns the builder's errors joined, empty on success.
+inline std::string BuildStartupResources(const std::filesystem::path& resources) {
+    engine::World* previous = engine::World::CurrentOrNull();
+    std::string errors;
+    {
+        engine::World builderWorld;
+        content::BuildContext ctx(builderWorld, resources, ContentDir());
+        content::BuilderRegistry::RunAll(ctx, {"StartupScenes"});
+        for (const auto& e : ctx.errors()) errors += e + "\n";
+    }
+    if (previous) previous->MakeCurrent();
+    for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "tables"))
+        if (entry.path().extension() == ".txt")
+            std::filesystem::copy_file(entry.path(), resources / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+    return errors;
+}
+
+}  // namespace startup_test
