@@ -1,5 +1,7 @@
 #include "game/platform/AdManager.h"
 
+#include "game/ui/UGUITipsPanel.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/ComponentRegistry.h"
@@ -35,7 +37,7 @@ bool AdManager::Play(bool tagged, const std::string& adsKey, const std::string& 
         if (PopupTip)
             PopupTip(kNotReadyTip);
         else
-            engine::Log::Info(std::string("tip ") + kNotReadyTip);
+            UGUITipsPanel::PopupForTemp(kNotReadyTip);
         ReportNotReady(adsKey);
         return false;
     }

@@ -37,8 +37,8 @@ public:
     bool PlayIncentivized(const std::string& adsKey, Completed completed, const Parameters* parameters = nullptr,
                           bool isCD = false, const engine::Object* requester = nullptr);
 
-    // Shows an on-screen tip by string-table key. The UI framework's tips panel installs itself here;
-    // until then the key only goes to the log.
+    // Replaces the on-screen tip (by string-table key) that an unavailable video shows; when unset the
+    // tips panel shows it (UGUITipsPanel::PopupForTemp). Tests record the tip through it.
     static inline std::function<void(const std::string& key)> PopupTip;
 
     // The device's network reachability state name: "NotReachable", "ReachableViaCarrierDataNetwork"

@@ -3,6 +3,7 @@
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/core/World.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/platform/VornApplication.h"
 
 namespace game {
 
@@ -32,8 +33,12 @@ void AnalyseTools::SendFull(const std::string& fullName, const Parameters* param
 }
 
 void AnalyseTools::AnalyticsCustom(const std::string& eventName, const Parameters* parameters) {
-    // The engine's analytics service is the receiver in this build; the platform layer's other
-    // receivers join the fan-out here.
+    // The facade fans the event out to every receiver (the engine's service first); before the
+    // platform layer exists, the engine's service is the only receiver.
+    if (VornApplication* facade = VornApplication::Current()) {
+        facade->EngineAnalyticsCustom(eventName, parameters);
+        return;
+    }
     if (engine::World* world = engine::World::CurrentOrNull())
         world->Service<engine::AnalyticsService>().CustomEvent(eventName, parameters);
 }
