@@ -4,11 +4,26 @@
 
 #include <cstdlib>
 
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/ui/Screen.h"
+
 namespace engine {
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    World* world = nullptr;
+    std::shared_ptr<SdlInputSource> input;
+
+    void Resized() {
+        if (!world) return;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        if (input) input->SetWindowSize(w, h);
+        world->Service<Screen>().SetSize(w, h);
+    }
 };
 
 Window::~Window() {
@@ -51,10 +66,21 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     return w;
 }
 
+void Window::AttachTo(World& world) {
+    m_impl->world = &world;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_impl->window, &w, &h);
+    m_impl->input = std::make_shared<SdlInputSource>(w, h);
+    world.Service<Input>().SetSource(m_impl->input);
+    m_impl->Resized();
+}
+
 WindowEvents Window::Poll() {
     WindowEvents out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (m_impl->input) m_impl->input->Handle(e);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_impl->Resized();
         switch (e.type) {
             case SDL_QUIT: out.quit = true; break;
             case SDL_WINDOWEVENT:

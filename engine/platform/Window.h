@@ -15,6 +15,9 @@ struct WindowEvents {
 };
 
 // The desktop window with its OpenGL 3.3 core context (SDL2). One per process.
+class World;
+class SdlInputSource;
+
 class Window {
 public:
     ~Window();
@@ -26,7 +29,10 @@ public:
     // Null, with the reason in `error`, when no window or context can be made.
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string* error);
 
-    // Drains the host's events.
+    // Makes the window the world's pointer (mouse and first finger) and screen: input goes through an
+    // SDL input source, and the screen size follows the window (in the units of mouse positions).
+    void AttachTo(World& world);
+    // Drains the host's events; pointer events reach the attached world's input.
     WindowEvents Poll();
     void Present();
     int width() const;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -80,6 +82,11 @@ int GameProgram::Run() {
             if (!window) {
                 std::printf("colossus: %s; running headless\n", error.c_str());
                 headless = true;
+            } else {
+                window->AttachTo(world);
+                // Sound needs a device; without one the silent backend stays and the game plays on.
+                auto mixer = std::make_unique<engine::MixerAudioBackend>();
+                if (mixer->Open()) engine::AudioSystem::Get().SetBackend(std::move(mixer));
             }
         }
     }
