@@ -14,6 +14,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/CurrencyGold.h"
+#include "game/data/GoldPanel.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameSetting.h"
 #include "game/app/LoadingBlankScene.h"
@@ -85,7 +88,58 @@ void BuildBlankScene(content::BuildContext& ctx) {
 
 // The game scene holds, for now, the UI root every screen is opened under; the level's objects join it
 // with the game flow.
-void BuildGameScene(content::BuildContext& ctx) { ctx.WriteScene("GameScene", {content::UiRoot::Build(ctx.world())}); }
+// The gold counter in the top right corner of the main canvas: a coin and the balance, counting up.
+void AddGoldCounter(engine::World& world, GameObject& uiRoot) {
+    engine::Transform* canvas = uiRoot.transform()->Find("Canvas");
+    if (!canvas) return;
+    GameObject* panel = world.CreateGameObject("GoldPanel");
+    panel->transform()->SetParent(canvas, false);
+    auto* panelRect = panel->AddComponent<engine::RectTransform>();
+    panelRect->SetAnchors({1, 1}, {1, 1});
+    panelRect->SetPivot({1, 1});
+    panelRect->SetSizeDelta({320, 90});
+    panelRect->SetAnchoredPosition({-24, -24});
+    panel->AddComponent<game::GoldPanel>();
+
+    GameObject* counter = world.CreateGameObject("CurrencyGold");
+    counter->transform()->SetParent(panel->transform(), false);
+    auto* counterRect = counter->AddComponent<engine::RectTransform>();
+    counterRect->SetAnchors({0, 0}, {1, 1});
+    counterRect->SetSizeDelta({0, 0});
+    auto* gold = counter->AddComponent<game::CurrencyGold>();
+
+    GameObject* icon = world.CreateGameObject("Icon");
+    icon->transform()->SetParent(counter->transform(), false);
+    auto* iconRect = icon->AddComponent<engine::RectTransform>();
+    iconRect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    iconRect->SetPivot({0, 0.5f});
+    iconRect->SetSizeDelta({80, 80});
+    auto* image = icon->AddComponent<engine::Image>();
+    image->sprite = engine::SpriteRef("UI/Game:gold_coin");
+    image->raycastTarget = false;
+
+    GameObject* number = world.CreateGameObject("Text");
+    number->transform()->SetParent(counter->transform(), false);
+    auto* numberRect = number->AddComponent<engine::RectTransform>();
+    numberRect->SetAnchors({0, 0}, {1, 1});
+    numberRect->SetSizeDelta({-96, 0});
+    numberRect->SetAnchoredPosition({48, 0});
+    auto* text = number->AddComponent<engine::Text>();
+    text->fontSize = 48;
+    text->alignment = engine::TextAnchor::MiddleRight;
+    text->raycastTarget = false;
+    text->SetText("0");
+
+    gold->tran_an = counter->transform();
+    gold->sp_Icon = image;
+    gold->tx_Currency = text;
+}
+
+void BuildGameScene(content::BuildContext& ctx) {
+    GameObject* ui = content::UiRoot::Build(ctx.world());
+    AddGoldCounter(ctx.world(), *ui);
+    ctx.WriteScene("GameScene", {ui});
+}
 
 }  // namespace
 
