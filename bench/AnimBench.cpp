@@ -38,7 +38,8 @@ std::shared_ptr<engine::AnimatorController> GiantController() {
       "states": [ {"name": "walk", "clip": "walk", "speedParameter": "f_speed"}, {"name": "slap", "clip": "slap"} ],
       "transitions": [ {"from": "walk", "to": "slap", "conditions": [ {"parameter": "t_slap_l", "mode": "if"} ]},
                        {"from": "slap", "to": "walk", "exitTime": 1} ]
-    })"), "bench/giant", error);
+    })"),
+                                                  "bench/giant", error);
     return c;
 }
 
@@ -59,7 +60,8 @@ void BM_Animators20WithEvents(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         if (++frame % 120 == 0)
-            for (auto* a : animators) a->SetTrigger("t_slap_l");
+            for (auto* a : animators)
+                a->SetTrigger("t_slap_l");
         world.Step(1.0 / 60);
     }
     state.SetItemsProcessed(state.iterations() * 20);

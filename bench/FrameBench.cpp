@@ -48,7 +48,8 @@ void BM_Frame2000Objects(benchmark::State& state) {
         }
     }
     world.Step(1.0 / 60);
-    for (auto _ : state) world.Step(1.0 / 60);
+    for (auto _ : state)
+        world.Step(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_Frame2000Objects)->Unit(benchmark::kMicrosecond);

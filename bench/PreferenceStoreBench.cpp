@@ -36,7 +36,8 @@ private:
 
 std::vector<std::string> Keys(const char* prefix, int count) {
     std::vector<std::string> keys;
-    for (int i = 0; i < count; ++i) keys.push_back(prefix + std::to_string(i));
+    for (int i = 0; i < count; ++i)
+        keys.push_back(prefix + std::to_string(i));
     return keys;
 }
 
@@ -71,7 +72,8 @@ void BM_GetIntHit(benchmark::State& state) {
         return;
     }
     const std::vector<std::string> keys = Keys("Count关卡-", 1000);
-    for (size_t i = 0; i < keys.size(); ++i) (*store).SetInt(keys[i], static_cast<int>(i));
+    for (size_t i = 0; i < keys.size(); ++i)
+        (*store).SetInt(keys[i], static_cast<int>(i));
     (*store).Flush();
     if (state.range(0) == 1) (*store).SetInt("pending", 1);
     size_t next = 0;

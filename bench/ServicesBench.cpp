@@ -14,8 +14,10 @@ void BM_TenThousandTimers(benchmark::State& state) {
     auto* timers = world.CreateGameObject("timers")->AddComponent<game::TimerManager>();
     int fired = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 10000; ++i) timers->DoTime(0.02f * static_cast<float>(i % 100), [&fired] { ++fired; });
-        for (int s = 0; s < 101; ++s) world.Step(0.02);
+        for (int i = 0; i < 10000; ++i)
+            timers->DoTime(0.02f * static_cast<float>(i % 100), [&fired] { ++fired; });
+        for (int s = 0; s < 101; ++s)
+            world.Step(0.02);
     }
     benchmark::DoNotOptimize(fired);
     state.SetItemsProcessed(state.iterations() * 10000);
@@ -27,7 +29,8 @@ void BM_PoolHandOutAndRecycle50(benchmark::State& state) {
     engine::World world;
     auto* pool = world.CreateGameObject("pool")->AddComponent<game::PoolManager>();
     nlohmann::json root = {{"name", "Rig"}, {"children", nlohmann::json::array()}};
-    for (int i = 0; i < 49; ++i) root["children"].push_back({{"name", "part" + std::to_string(i)}});
+    for (int i = 0; i < 49; ++i)
+        root["children"].push_back({{"name", "part" + std::to_string(i)}});
     auto tmpl = engine::Template::FromJson(root, "Rig");
     // Warm the pool's cache without a file: the first instance comes from the in-memory template.
     engine::GameObject* first = world.Instantiate(*tmpl);
@@ -44,7 +47,8 @@ BENCHMARK(BM_PoolHandOutAndRecycle50)->Unit(benchmark::kMicrosecond);
 void BM_Instantiate50(benchmark::State& state) {
     engine::World world;
     nlohmann::json root = {{"name", "Rig"}, {"children", nlohmann::json::array()}};
-    for (int i = 0; i < 49; ++i) root["children"].push_back({{"name", "part" + std::to_string(i)}});
+    for (int i = 0; i < 49; ++i)
+        root["children"].push_back({{"name", "part" + std::to_string(i)}});
     auto tmpl = engine::Template::FromJson(root, "Rig");
     for (auto _ : state) {
         world.Destroy(world.Instantiate(*tmpl));

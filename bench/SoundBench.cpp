@@ -33,7 +33,8 @@ public:
             u16(v >> 16);
         };
         auto tag = [&](const char* t) {
-            for (int i = 0; i < 4; ++i) w.push_back(static_cast<std::uint8_t>(t[i]));
+            for (int i = 0; i < 4; ++i)
+                w.push_back(static_cast<std::uint8_t>(t[i]));
         };
         tag("RIFF");
         u32(36 + bytes);
@@ -72,7 +73,8 @@ void BM_PlayEffect2DReused(benchmark::State& state) {
     SoundRig rig;
     for (auto _ : state) {
         for (int frame = 0; frame < 60; ++frame) {
-            for (int i = 0; i < 8; ++i) benchmark::DoNotOptimize(rig.sound->PlayEffect("tick"));
+            for (int i = 0; i < 8; ++i)
+                benchmark::DoNotOptimize(rig.sound->PlayEffect("tick"));
             rig.world.Step(0.1);
         }
     }

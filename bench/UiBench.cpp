@@ -42,18 +42,22 @@ void BuildScreens(World& world) {
     for (int p = 0; p < 20; ++p) {
         RectTransform* panel = Element(world, "panel", canvas->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
         panel->gameObject()->AddComponent<Image>();
-        RectTransform* list = Element(world, "list", panel->transform(), {0.1f, 0.1f}, {0.9f, 0.9f}, {0, 0}, {0, 0});
+        RectTransform* list =
+            Element(world, "list", panel->transform(), {0.1f, 0.1f}, {0.9f, 0.9f}, {0, 0}, {0, 0});
         auto* v = list->gameObject()->AddComponent<VerticalLayoutGroup>();
         v->spacing = 8;
         v->childForceExpandWidth = true;
         for (int r = 0; r < 12; ++r) {
-            RectTransform* row = Element(world, "row", list->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
+            RectTransform* row =
+                Element(world, "row", list->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 100});
             row->gameObject()->AddComponent<Image>();
             row->gameObject()->AddComponent<Button>();
             Element(world, "icon", row->transform(), {0, 0.5f}, {0, 0.5f}, {60, 0}, {80, 80})
-                ->gameObject()->AddComponent<Image>();
+                ->gameObject()
+                ->AddComponent<Image>();
             auto* t = Element(world, "tx_name", row->transform(), {0, 0}, {1, 1}, {60, 0}, {-140, 0})
-                          ->gameObject()->AddComponent<Text>();
+                          ->gameObject()
+                          ->AddComponent<Text>();
             t->text = "Row";
             t->raycastTarget = p % 2 == 0;
         }

@@ -54,7 +54,8 @@ int Build(const std::vector<std::string>& args) {
     const int ran = content::BuilderRegistry::RunAll(ctx);
     std::string error;
     if (!content::BuildSoundClips(content / "tables", out, &error)) ctx.Error("sound clips: " + error);
-    for (const std::string& problem : ctx.errors()) std::cerr << "colossus-content: " << problem << '\n';
+    for (const std::string& problem : ctx.errors())
+        std::cerr << "colossus-content: " << problem << '\n';
     std::cout << "colossus-content: " << ran << " builders wrote " << ctx.written() << " resources into "
               << out.string() << '\n';
     return ctx.errors().empty() ? kClean : kProblems;

@@ -10,7 +10,8 @@
 
 namespace content {
 
-BuildContext::BuildContext(engine::World& world, std::filesystem::path resourcesDir, std::filesystem::path contentDir)
+BuildContext::BuildContext(engine::World& world, std::filesystem::path resourcesDir,
+                           std::filesystem::path contentDir)
     : m_world(world), m_resources(std::move(resourcesDir)), m_content(std::move(contentDir)) {}
 
 bool BuildContext::Write(const std::string& relativePath, const std::string& bytes) {
@@ -53,7 +54,8 @@ bool BuildContext::WriteScene(const std::string& name, const std::vector<engine:
         game::CommonInheritTool::DoLoadAll(*root);
         doc["objects"].push_back(engine::ObjectSerializer::Write(*root));
     }
-    for (engine::GameObject* root : roots) m_world.DestroyImmediate(root);
+    for (engine::GameObject* root : roots)
+        m_world.DestroyImmediate(root);
     return Write("Scenes/" + name + ".scene", doc.dump(1) + "\n");
 }
 
@@ -65,6 +67,8 @@ bool BuildContext::WriteBytes(const std::string& relativePath, const std::string
     return Write(relativePath, bytes);
 }
 
-void BuildContext::Error(std::string message) { m_errors.push_back(std::move(message)); }
+void BuildContext::Error(std::string message) {
+    m_errors.push_back(std::move(message));
+}
 
 }  // namespace content

@@ -29,8 +29,8 @@ public:
 #define COLOSSUS_CONTENT_BUILDER_JOIN2(a, b) a##b
 #define COLOSSUS_CONTENT_BUILDER_JOIN(a, b) COLOSSUS_CONTENT_BUILDER_JOIN2(a, b)
 // Defines and registers a builder: COLOSSUS_CONTENT_BUILDER(UiRoot) { ctx.WriteTemplate(...); }
-#define COLOSSUS_CONTENT_BUILDER(Name)                                                                  \
-    static void COLOSSUS_CONTENT_BUILDER_JOIN(Build_, Name)(::content::BuildContext & ctx);            \
-    [[maybe_unused]] static const bool COLOSSUS_CONTENT_BUILDER_JOIN(kBuilderRegistered_, Name) =       \
-        ::content::BuilderRegistry::Add(#Name, &COLOSSUS_CONTENT_BUILDER_JOIN(Build_, Name));           \
+#define COLOSSUS_CONTENT_BUILDER(Name)                                                            \
+    static void COLOSSUS_CONTENT_BUILDER_JOIN(Build_, Name)(::content::BuildContext & ctx);       \
+    [[maybe_unused]] static const bool COLOSSUS_CONTENT_BUILDER_JOIN(kBuilderRegistered_, Name) = \
+        ::content::BuilderRegistry::Add(#Name, &COLOSSUS_CONTENT_BUILDER_JOIN(Build_, Name));     \
     static void COLOSSUS_CONTENT_BUILDER_JOIN(Build_, Name)([[maybe_unused]] ::content::BuildContext & ctx)

@@ -15,12 +15,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/data/CurrencyGold.h"
-#include "game/data/GoldPanel.h"
 #include "game/app/GameApplication.h"
 #include "game/app/GameSetting.h"
 #include "game/app/LoadingBlankScene.h"
 #include "game/app/LoadingSceneFade.h"
+#include "game/data/CurrencyGold.h"
+#include "game/data/GoldPanel.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ engine::RectTransform* FullScreen(GameObject* go) {
     return rect;
 }
 
-GameObject* MakeCanvas(content::BuildContext& ctx, const std::string& name, GameObject* parent, int sortingOrder) {
+GameObject* MakeCanvas(content::BuildContext& ctx, const std::string& name, GameObject* parent,
+                       int sortingOrder) {
     GameObject* go = Make(ctx, name, parent);
     go->AddComponent<engine::RectTransform>();
     auto* canvas = go->AddComponent<engine::Canvas>();

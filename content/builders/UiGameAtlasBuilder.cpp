@@ -18,17 +18,34 @@ constexpr int kColumns = 8;
 const std::vector<std::string>& SpriteNames() {
     static const std::vector<std::string> names = {
         // tips banners (the sprite is named by the tip key, "@" included)
-        "@HeadShot", "@EyeShot", "@armshot", "@legshot", "@wingshot", "@Penetrate",
+        "@HeadShot",
+        "@EyeShot",
+        "@armshot",
+        "@legshot",
+        "@wingshot",
+        "@Penetrate",
         // settings and service buttons
-        "btn_PrivacySetting", "btn_PrivacySetting_cn",
+        "btn_PrivacySetting",
+        "btn_PrivacySetting_cn",
         // sign-in calendar
-        "jinbi", "bg_icon1", "bg_icon2",
+        "jinbi",
+        "bg_icon1",
+        "bg_icon2",
         // workshop rows and the level-up offer
-        "level_Muffler", "level_Damage", "level_Stability", "level_Crit", "level_Reload",
-        "icon_RangeLevel", "icon_ViewLevel", "icon_ProfitLevel",
-        "icon_ads_RangeLevel", "icon_ads_ViewLevel", "icon_ads_ProfitLevel",
+        "level_Muffler",
+        "level_Damage",
+        "level_Stability",
+        "level_Crit",
+        "level_Reload",
+        "icon_RangeLevel",
+        "icon_ViewLevel",
+        "icon_ProfitLevel",
+        "icon_ads_RangeLevel",
+        "icon_ads_ViewLevel",
+        "icon_ads_ProfitLevel",
         // gold coin of the flights, white for tinting
-        "gold_coin", "white",
+        "gold_coin",
+        "white",
     };
     return names;
 }
@@ -39,12 +56,24 @@ void Hue(int index, std::uint8_t rgb[3]) {
     const float x = 1.0f - std::fabs(std::fmod(h, 2.0f) - 1.0f);
     float r = 0, g = 0, b = 0;
     switch (static_cast<int>(h)) {
-        case 0: r = 1, g = x; break;
-        case 1: r = x, g = 1; break;
-        case 2: g = 1, b = x; break;
-        case 3: g = x, b = 1; break;
-        case 4: r = x, b = 1; break;
-        default: r = 1, b = x; break;
+        case 0:
+            r = 1, g = x;
+            break;
+        case 1:
+            r = x, g = 1;
+            break;
+        case 2:
+            g = 1, b = x;
+            break;
+        case 3:
+            g = x, b = 1;
+            break;
+        case 4:
+            r = x, b = 1;
+            break;
+        default:
+            r = 1, b = x;
+            break;
     }
     rgb[0] = static_cast<std::uint8_t>(55 + r * 200);
     rgb[1] = static_cast<std::uint8_t>(55 + g * 200);
@@ -71,7 +100,8 @@ COLOSSUS_CONTENT_BUILDER(UiGameAtlas) {
                 // A 3-pixel dark frame round a filled square, so neighbouring sprites never bleed.
                 const bool frame = x < 3 || y < 3 || x >= kCell - 3 || y >= kCell - 3;
                 std::uint8_t* p = &pixels[static_cast<std::size_t>(((cy + y) * width + cx + x) * 4)];
-                for (int c = 0; c < 3; ++c) p[c] = frame ? static_cast<std::uint8_t>(rgb[c] / 3) : rgb[c];
+                for (int c = 0; c < 3; ++c)
+                    p[c] = frame ? static_cast<std::uint8_t>(rgb[c] / 3) : rgb[c];
                 p[3] = 255;
             }
         }

@@ -16,8 +16,8 @@ COLOSSUS_CONTENT_BUILDER(UiParticleFly) {
 
     content::UiRoot::Element(world, "pos", root, {0, 1}, {0, 1}, {140, -110}, {80, 80});
 
-    engine::GameObject* coins = content::UiRoot::Element(world, "goldParticle", root, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                         {0, 0}, {10, 10});
+    engine::GameObject* coins =
+        content::UiRoot::Element(world, "goldParticle", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
     auto* ps = coins->AddComponent<engine::ParticleSystem>();
     ps->SetPlayOnAwake(false);
     ps->SetLoop(false);

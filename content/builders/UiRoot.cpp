@@ -12,7 +12,8 @@ namespace content {
 
 namespace {
 
-engine::GameObject* MakeCanvas(engine::World& world, const std::string& name, engine::GameObject* parent, int order) {
+engine::GameObject* MakeCanvas(engine::World& world, const std::string& name, engine::GameObject* parent,
+                               int order) {
     engine::GameObject* go = world.CreateGameObject(name);
     go->transform()->SetParent(parent->transform(), false);
     auto* canvas = go->AddComponent<engine::Canvas>();
@@ -25,7 +26,8 @@ engine::GameObject* MakeCanvas(engine::World& world, const std::string& name, en
 }  // namespace
 
 engine::GameObject* UiRoot::Element(engine::World& world, const std::string& name, engine::GameObject* parent,
-                                    glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size) {
+                                    glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                                    glm::vec2 size) {
     engine::GameObject* go = world.CreateGameObject(name);
     if (parent) go->transform()->SetParent(parent->transform(), false);
     auto* rt = go->AddComponent<engine::RectTransform>();
@@ -35,7 +37,8 @@ engine::GameObject* UiRoot::Element(engine::World& world, const std::string& nam
     return go;
 }
 
-engine::GameObject* UiRoot::Stretch(engine::World& world, const std::string& name, engine::GameObject* parent) {
+engine::GameObject* UiRoot::Stretch(engine::World& world, const std::string& name,
+                                    engine::GameObject* parent) {
     return Element(world, name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
 }
 

@@ -25,10 +25,12 @@ public:
     static engine::GameObject* Build(engine::World& world);
 
     // A UI element under `parent` with its rectangle (pivot centred).
-    static engine::GameObject* Element(engine::World& world, const std::string& name, engine::GameObject* parent,
-                                       glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position, glm::vec2 size);
+    static engine::GameObject* Element(engine::World& world, const std::string& name,
+                                       engine::GameObject* parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                       glm::vec2 position, glm::vec2 size);
     // An element filling its parent.
-    static engine::GameObject* Stretch(engine::World& world, const std::string& name, engine::GameObject* parent);
+    static engine::GameObject* Stretch(engine::World& world, const std::string& name,
+                                       engine::GameObject* parent);
 };
 
 }  // namespace content

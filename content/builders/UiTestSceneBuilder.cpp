@@ -3,4 +3,6 @@
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/UiRoot.h"
 
-COLOSSUS_CONTENT_BUILDER(UiTestScene) { ctx.WriteScene("UITestScene", {content::UiRoot::Build(ctx.world())}); }
+COLOSSUS_CONTENT_BUILDER(UiTestScene) {
+    ctx.WriteScene("UITestScene", {content::UiRoot::Build(ctx.world())});
+}

@@ -20,7 +20,9 @@ namespace {
 
 constexpr const char* kController = "UI/Animation/PopupTips";
 
-nlohmann::json Key(float time, glm::vec3 v) { return {{"time", time}, {"value", {v.x, v.y, v.z}}}; }
+nlohmann::json Key(float time, glm::vec3 v) {
+    return {{"time", time}, {"value", {v.x, v.y, v.z}}};
+}
 
 nlohmann::json ControllerDocument() {
     using nlohmann::json;
@@ -28,24 +30,32 @@ nlohmann::json ControllerDocument() {
         return json{{"time", time}, {"function", game::UGUIAnimationEvent::kCallFunction}, {"argument", key}};
     };
     json clips = json::array();
-    clips.push_back({{"name", "NoState"},
-                     {"length", 0.2f},
-                     {"loop", false},
-                     {"curves",
-                      {{{"path", ""}, {"property", "scale"}, {"keys", {Key(0, {0.6f, 0.6f, 1}), Key(0.2f, {1, 1, 1})}}},
-                       {{"path", ""}, {"property", "position"}, {"keys", {Key(0, {0, 0, 0})}}}}}});
+    clips.push_back(
+        {{"name", "NoState"},
+         {"length", 0.2f},
+         {"loop", false},
+         {"curves",
+          {{{"path", ""}, {"property", "scale"}, {"keys", {Key(0, {0.6f, 0.6f, 1}), Key(0.2f, {1, 1, 1})}}},
+           {{"path", ""}, {"property", "position"}, {"keys", {Key(0, {0, 0, 0})}}}}}});
     clips.push_back({{"name", "outtips"},
                      {"length", 0.5f},
                      {"loop", false},
                      {"events", {relay(0.5f, "DestroyTips")}},
-                     {"curves", {{{"path", ""}, {"property", "position"}, {"keys", {Key(0, {0, 0, 0}), Key(0.5f, {0, 160, 0})}}}}}});
+                     {"curves",
+                      {{{"path", ""},
+                        {"property", "position"},
+                        {"keys", {Key(0, {0, 0, 0}), Key(0.5f, {0, 160, 0})}}}}}});
     clips.push_back({{"name", "popuptop"},
                      {"length", 1.2f},
                      {"loop", false},
                      {"events", {relay(1.2f, "PopupNextTop")}},
-                     {"curves", {{{"path", ""}, {"property", "position"}, {"keys", {Key(0, {0, 0, 0}), Key(1.2f, {0, 120, 0})}}}}}});
+                     {"curves",
+                      {{{"path", ""},
+                        {"property", "position"},
+                        {"keys", {Key(0, {0, 0, 0}), Key(1.2f, {0, 120, 0})}}}}}});
     json states = json::array();
-    for (const char* s : {"NoState", "outtips", "popuptop"}) states.push_back({{"name", s}, {"clip", s}});
+    for (const char* s : {"NoState", "outtips", "popuptop"})
+        states.push_back({{"name", s}, {"clip", s}});
     return {{"parameters", json::array()},
             {"clips", clips},
             {"states", states},
@@ -89,22 +99,23 @@ COLOSSUS_CONTENT_BUILDER(UiTips) {
     ctx.WriteJson(std::string(kController) + ".controller", doc);
 
     {
-        engine::GameObject* root =
-            content::UiRoot::Element(world, "PopupTipsPanel", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {900, 110});
+        engine::GameObject* root = content::UiRoot::Element(world, "PopupTipsPanel", nullptr, {0.5f, 0.5f},
+                                                            {0.5f, 0.5f}, {0, 200}, {900, 110});
         AddAnimator(root, controller);
         AddImage(content::UiRoot::Stretch(world, "bg", root), {0, 0, 0, 0.6f});
         AddText(content::UiRoot::Stretch(world, "Text", root), 44);
         ctx.WriteTemplate("UI/Prefabs/PopupTipsPanel", *root);
     }
     {
-        engine::GameObject* root = content::UiRoot::Element(world, "PopupHeadShotPanel", nullptr, {0.5f, 0.5f},
-                                                            {0.5f, 0.5f}, {0, 420}, {700, 260});
+        engine::GameObject* root = content::UiRoot::Element(world, "PopupHeadShotPanel", nullptr,
+                                                            {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 420}, {700, 260});
         AddAnimator(root, controller);
-        AddImage(content::UiRoot::Element(world, "icon", root, {0.5f, 1}, {0.5f, 1}, {0, -80}, {140, 140}), glm::vec4(1),
-                 "@HeadShot");
+        AddImage(content::UiRoot::Element(world, "icon", root, {0.5f, 1}, {0.5f, 1}, {0, -80}, {140, 140}),
+                 glm::vec4(1), "@HeadShot");
         AddText(content::UiRoot::Element(world, "tx_tips", root, {0, 0}, {1, 0}, {0, 50}, {0, 80}), 52);
         for (const char* badge : {"head", "cirt", "man_2"}) {
-            engine::GameObject* go = content::UiRoot::Element(world, badge, root, {1, 1}, {1, 1}, {-60, -60}, {90, 90});
+            engine::GameObject* go =
+                content::UiRoot::Element(world, badge, root, {1, 1}, {1, 1}, {-60, -60}, {90, 90});
             AddImage(go, glm::vec4(1), "white");
             go->SetActive(false);
         }

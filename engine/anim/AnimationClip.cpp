@@ -60,8 +60,9 @@ int AnimationClip::RemoveEvents(const std::function<bool(const AnimationEvent&)>
 }
 
 void AnimationClip::AddCurve(TransformCurve curve) {
-    std::stable_sort(curve.keys.begin(), curve.keys.end(),
-                     [](const TransformCurve::Key& a, const TransformCurve::Key& b) { return a.time < b.time; });
+    std::stable_sort(
+        curve.keys.begin(), curve.keys.end(),
+        [](const TransformCurve::Key& a, const TransformCurve::Key& b) { return a.time < b.time; });
     m_curves.push_back(std::move(curve));
 }
 

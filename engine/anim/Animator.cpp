@@ -75,7 +75,8 @@ void Animator::MakeBehaviours() {
             if (made)
                 m_behaviours[s].push_back(std::move(made));
             else
-                Log::Warning(m_controller->path() + ": state behaviour '" + entry.type + "' is not registered");
+                Log::Warning(m_controller->path() + ": state behaviour '" + entry.type +
+                             "' is not registered");
         }
     }
 }
@@ -121,8 +122,8 @@ void Animator::OnDisable() {
 bool Animator::Play(std::string_view state, float normalizedTime) {
     const int index = m_controller ? m_controller->FindState(state) : -1;
     if (index < 0) {
-        Log::Warning("Animator on '" + (gameObject() ? gameObject()->name() : std::string()) + "': no state '" +
-                     std::string(state) + "' to play");
+        Log::Warning("Animator on '" + (gameObject() ? gameObject()->name() : std::string()) +
+                     "': no state '" + std::string(state) + "' to play");
         return false;
     }
     const float length = m_controller->states()[static_cast<std::size_t>(index)].length;
@@ -146,25 +147,30 @@ int Animator::Param(std::string_view name, bool numeric, AnimatorParameterType w
     }
     if (!problem) return index;
     if (m_controller && m_warned.emplace(name).second)
-        Log::Warning("Animator on '" + (gameObject() ? gameObject()->name() : std::string()) + "': parameter '" +
-                     std::string(name) + "' " + problem);
+        Log::Warning("Animator on '" + (gameObject() ? gameObject()->name() : std::string()) +
+                     "': parameter '" + std::string(name) + "' " + problem);
     return -1;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (const int i = Param(name, true, AnimatorParameterType::Trigger); i >= 0) m_values[static_cast<std::size_t>(i)].b = true;
+    if (const int i = Param(name, true, AnimatorParameterType::Trigger); i >= 0)
+        m_values[static_cast<std::size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (const int i = Param(name, true, AnimatorParameterType::Trigger); i >= 0) m_values[static_cast<std::size_t>(i)].b = false;
+    if (const int i = Param(name, true, AnimatorParameterType::Trigger); i >= 0)
+        m_values[static_cast<std::size_t>(i)].b = false;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int i = Param(name, true, AnimatorParameterType::Bool); i >= 0) m_values[static_cast<std::size_t>(i)].b = value;
+    if (const int i = Param(name, true, AnimatorParameterType::Bool); i >= 0)
+        m_values[static_cast<std::size_t>(i)].b = value;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (const int i = Param(name, true, AnimatorParameterType::Int); i >= 0) m_values[static_cast<std::size_t>(i)].i = value;
+    if (const int i = Param(name, true, AnimatorParameterType::Int); i >= 0)
+        m_values[static_cast<std::size_t>(i)].i = value;
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    if (const int i = Param(name, true, AnimatorParameterType::Float); i >= 0) m_values[static_cast<std::size_t>(i)].f = value;
+    if (const int i = Param(name, true, AnimatorParameterType::Float); i >= 0)
+        m_values[static_cast<std::size_t>(i)].f = value;
 }
 bool Animator::GetBool(std::string_view name) const {
     const int i = Param(name, false, AnimatorParameterType::Bool);
@@ -213,23 +219,37 @@ void Animator::Enter(int state, double time) {
     if (static_cast<std::size_t>(state) >= m_behaviours.size()) return;
     const auto behaviours = m_behaviours[static_cast<std::size_t>(state)];
     const AnimatorState& info = controller->states()[static_cast<std::size_t>(state)];
-    for (const auto& b : behaviours) b->OnStateEnter(*this, info);
+    for (const auto& b : behaviours)
+        b->OnStateEnter(*this, info);
 }
 
 bool Animator::ConditionsHold(const AnimatorTransition& t) const {
     using M = AnimatorCondition::Mode;
     for (const AnimatorCondition& c : t.conditions) {
         const Value& v = m_values[static_cast<std::size_t>(c.parameter)];
-        const bool isInt = m_controller->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Int;
+        const bool isInt = m_controller->parameters()[static_cast<std::size_t>(c.parameter)].type ==
+                           AnimatorParameterType::Int;
         const float number = isInt ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case M::If: ok = v.b; break;
-            case M::IfNot: ok = !v.b; break;
-            case M::Greater: ok = number > c.threshold; break;
-            case M::Less: ok = number < c.threshold; break;
-            case M::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
-            case M::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
+            case M::If:
+                ok = v.b;
+                break;
+            case M::IfNot:
+                ok = !v.b;
+                break;
+            case M::Greater:
+                ok = number > c.threshold;
+                break;
+            case M::Less:
+                ok = number < c.threshold;
+                break;
+            case M::Equals:
+                ok = v.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case M::NotEqual:
+                ok = v.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }
@@ -249,7 +269,8 @@ int Animator::FindTransition(double exitPoint) const {
                 reached = m_time >= t.exitTime * length;
             } else if (exitPoint >= 0) {
                 const double k = exitPoint / length - t.exitTime;
-                reached = k > -1e-9 && std::abs(k - std::round(k)) < 1e-9 && (t.exitTime < 1 || std::round(k) == 0);
+                reached =
+                    k > -1e-9 && std::abs(k - std::round(k)) < 1e-9 && (t.exitTime < 1 || std::round(k) == 0);
             }
             if (!reached) continue;
         }
@@ -283,14 +304,16 @@ double Animator::NextExitPoint() const {
 double Animator::StateRate() const {
     const AnimatorState& state = m_controller->states()[static_cast<std::size_t>(m_state)];
     double rate = state.speed;
-    if (state.speedParameterIndex >= 0) rate *= m_values[static_cast<std::size_t>(state.speedParameterIndex)].f;
+    if (state.speedParameterIndex >= 0)
+        rate *= m_values[static_cast<std::size_t>(state.speedParameterIndex)].f;
     return rate > 0 ? rate : 0;
 }
 
 void Animator::Take(int transition) {
     const AnimatorTransition& t = m_controller->transitions()[static_cast<std::size_t>(transition)];
     for (const AnimatorCondition& c : t.conditions)
-        if (m_controller->parameters()[static_cast<std::size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+        if (m_controller->parameters()[static_cast<std::size_t>(c.parameter)].type ==
+            AnimatorParameterType::Trigger)
             m_values[static_cast<std::size_t>(c.parameter)].b = false;
     Enter(t.to, 0);
 }
@@ -331,7 +354,8 @@ bool Animator::FireEvents(double from, double to, bool inclusive) {
     GameObject* go = gameObject();
     for (const auto& [function, argument] : due) {
         if (!go->SendMessage(function, argument) && m_warned.emplace("event:" + function).second)
-            Log::Warning("Animator on '" + go->name() + "': no component takes the clip event '" + function + "'");
+            Log::Warning("Animator on '" + go->name() + "': no component takes the clip event '" + function +
+                         "'");
         if (m_serial != serial || !isActiveAndEnabled() || IsDestroying()) return false;
     }
     return true;
@@ -388,18 +412,26 @@ void Animator::ApplyCurves() {
     if (clip != m_curveClip) {
         m_curveClip = clip;
         m_curveTargets.clear();
-        for (const TransformCurve& curve : clip->curves()) m_curveTargets.emplace_back(transform()->Find(curve.path));
+        for (const TransformCurve& curve : clip->curves())
+            m_curveTargets.emplace_back(transform()->Find(curve.path));
     }
     const double length = state.length;
-    const float at = static_cast<float>(state.loop && length > 0 ? std::fmod(m_time, length) : std::min(m_time, length));
+    const float at =
+        static_cast<float>(state.loop && length > 0 ? std::fmod(m_time, length) : std::min(m_time, length));
     for (std::size_t i = 0; i < clip->curves().size(); ++i) {
         Transform* target = m_curveTargets[i].Get();
         if (!target) continue;
         const TransformCurve& curve = clip->curves()[i];
         switch (curve.property) {
-            case TransformCurve::Property::Position: target->SetLocalPosition(curve.SampleVector(at)); break;
-            case TransformCurve::Property::Rotation: target->SetLocalRotation(curve.SampleRotation(at)); break;
-            case TransformCurve::Property::Scale: target->SetLocalScale(curve.SampleVector(at)); break;
+            case TransformCurve::Property::Position:
+                target->SetLocalPosition(curve.SampleVector(at));
+                break;
+            case TransformCurve::Property::Rotation:
+                target->SetLocalRotation(curve.SampleRotation(at));
+                break;
+            case TransformCurve::Property::Scale:
+                target->SetLocalScale(curve.SampleVector(at));
+                break;
         }
     }
 }

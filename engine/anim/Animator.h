@@ -135,8 +135,8 @@ private:
     std::vector<std::vector<std::shared_ptr<StateBehaviour>>> m_behaviours;  // per state
     int m_state = -1;
     double m_time = 0;
-    bool m_fresh = false;           // the state has just been entered: an event at its start time fires
-    std::uint64_t m_serial = 0;     // changes on every state entry and controller change
+    bool m_fresh = false;        // the state has just been entered: an event at its start time fires
+    std::uint64_t m_serial = 0;  // changes on every state entry and controller change
     const AnimationClip* m_curveClip = nullptr;
     std::vector<Ref<Transform>> m_curveTargets;
     AnimatorSystem* m_system = nullptr;

@@ -44,7 +44,8 @@ struct Parser {
         }
         return it->get<bool>();
     }
-    std::optional<std::string> Text(const json& node, const char* key, const std::string& where, bool required) {
+    std::optional<std::string> Text(const json& node, const char* key, const std::string& where,
+                                    bool required) {
         const auto it = node.find(key);
         if (it == node.end()) {
             if (required) Fail(where + ": '" + key + "' is missing");
@@ -101,11 +102,14 @@ bool ModeFits(AnimatorCondition::Mode mode, AnimatorParameterType type) {
     using T = AnimatorParameterType;
     switch (mode) {
         case M::If:
-        case M::IfNot: return type == T::Bool || type == T::Trigger;
+        case M::IfNot:
+            return type == T::Bool || type == T::Trigger;
         case M::Greater:
-        case M::Less: return type == T::Float || type == T::Int;
+        case M::Less:
+            return type == T::Float || type == T::Int;
         case M::Equals:
-        case M::NotEqual: return type == T::Int;
+        case M::NotEqual:
+            return type == T::Int;
     }
     return false;
 }
@@ -120,7 +124,8 @@ std::optional<TransformCurve::Property> CurveProperty(std::string_view s) {
 }  // namespace
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file,
-                                                                 const std::string& path, std::string& error) {
+                                                                 const std::string& path,
+                                                                 std::string& error) {
     auto document = ReadJsonFile(file, error);
     if (!document) return nullptr;
     return FromJson(*document, path, error);
@@ -259,8 +264,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             state.clip = clip;
             state.length = c->m_clips[static_cast<std::size_t>(clip)]->length();
         }
-        auto loop = p.Bool(node, "loop", state.clip >= 0 && c->m_clips[static_cast<std::size_t>(state.clip)]->loop(),
-                           where);
+        auto loop = p.Bool(
+            node, "loop", state.clip >= 0 && c->m_clips[static_cast<std::size_t>(state.clip)]->loop(), where);
         if (!loop) return nullptr;
         state.loop = *loop;
         if (*speed < 0) return p.Fail(where + ": negative speed"), nullptr;
@@ -269,8 +274,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
         if (!state.speedParameter.empty()) {
             state.speedParameterIndex = c->FindParameter(state.speedParameter);
             if (state.speedParameterIndex < 0 ||
-                c->m_parameters[static_cast<std::size_t>(state.speedParameterIndex)].type != AnimatorParameterType::Float)
-                return p.Fail(where + ": speed parameter '" + state.speedParameter + "' is not a float parameter"),
+                c->m_parameters[static_cast<std::size_t>(state.speedParameterIndex)].type !=
+                    AnimatorParameterType::Float)
+                return p.Fail(where + ": speed parameter '" + state.speedParameter +
+                              "' is not a float parameter"),
                        nullptr;
         }
         const json* behaviours = p.List(node, "behaviours", where);
@@ -284,8 +291,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             if (!StateBehaviourRegistry::Instance().Has(*type))
                 return p.Fail(bw + ": unknown state behaviour '" + *type + "'"), nullptr;
             const auto fields = b.find("fields");
-            if (fields != b.end() && !fields->is_object()) return p.Fail(bw + ": 'fields' should be an object"), nullptr;
-            state.behaviours.push_back(StateBehaviourEntry{*type, fields != b.end() ? *fields : json::object()});
+            if (fields != b.end() && !fields->is_object())
+                return p.Fail(bw + ": 'fields' should be an object"), nullptr;
+            state.behaviours.push_back(
+                StateBehaviourEntry{*type, fields != b.end() ? *fields : json::object()});
         }
         if (!c->m_stateIndex.emplace(state.name, static_cast<int>(c->m_states.size())).second)
             return p.Fail("state '" + state.name + "' is declared twice"), nullptr;
@@ -294,7 +303,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
     if (auto it = document.find("defaultState"); it != document.end()) {
         if (!it->is_string()) return p.Fail("'defaultState' should be a text"), nullptr;
         c->m_defaultState = c->FindState(it->get<std::string>());
-        if (c->m_defaultState < 0) return p.Fail("default state '" + it->get<std::string>() + "' does not exist"), nullptr;
+        if (c->m_defaultState < 0)
+            return p.Fail("default state '" + it->get<std::string>() + "' does not exist"), nullptr;
     } else if (!c->m_states.empty()) {
         c->m_defaultState = 0;
     }
@@ -341,7 +351,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             auto mode = ConditionMode(*modeName);
             if (!mode) return p.Fail(cw + ": unknown mode '" + *modeName + "'"), nullptr;
             if (!ModeFits(*mode, c->m_parameters[static_cast<std::size_t>(cond.parameter)].type))
-                return p.Fail(cw + ": mode '" + *modeName + "' does not fit parameter '" + *param + "'"), nullptr;
+                return p.Fail(cw + ": mode '" + *modeName + "' does not fit parameter '" + *param + "'"),
+                       nullptr;
             cond.mode = *mode;
             cond.threshold = *threshold;
             t.conditions.push_back(cond);
@@ -355,7 +366,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
         for (std::size_t i = 0; i < c->m_transitions.size(); ++i)
             if (c->m_transitions[i].from < 0) c->m_transitionsByState[s].push_back(static_cast<int>(i));
         for (std::size_t i = 0; i < c->m_transitions.size(); ++i)
-            if (c->m_transitions[i].from == static_cast<int>(s)) c->m_transitionsByState[s].push_back(static_cast<int>(i));
+            if (c->m_transitions[i].from == static_cast<int>(s))
+                c->m_transitionsByState[s].push_back(static_cast<int>(i));
     }
     return c;
 }

@@ -64,17 +64,20 @@ struct AnimatorState {
 // shared: its clips, and the events added to them at run time, are common to every animator using it.
 //
 //   { "parameters": [ {"name": "Move", "type": "bool", "default": false},
-//                     {"name": "f_speed", "type": "float", "default": 1}, {"name": "t_hit", "type": "trigger"} ],
+//                     {"name": "f_speed", "type": "float", "default": 1}, {"name": "t_hit", "type":
+//                     "trigger"} ],
 //     "clips": [ {"name": "walk", "length": 1.2, "loop": true,
 //                 "events": [ {"time": 0.6, "function": "PlayShake", "argument": ""} ],
 //                 "curves": [ {"path": "Body/Arm", "property": "rotation",
-//                              "keys": [ {"time": 0, "value": [0, 0, 0]}, {"time": 1.2, "value": [0, 90, 0]} ]} ]} ],
+//                              "keys": [ {"time": 0, "value": [0, 0, 0]}, {"time": 1.2, "value": [0, 90, 0]}
+//                              ]} ]} ],
 //     "states": [ {"name": "walk", "clip": "walk", "speed": 1, "speedParameter": "f_speed", "loop": true,
 //                  "behaviours": [ {"type": "RandomIdle", "fields": {"b_Int": false}} ]} ],
 //     "defaultState": "walk",
 //     "transitions": [ {"from": "walk", "to": "hit", "exitTime": 0.5,
 //                       "conditions": [ {"parameter": "t_hit", "mode": "if"} ]},
-//                      {"from": "*", "to": "die", "conditions": [ {"parameter": "f_speed", "mode": "less", "threshold": 0.1} ]} ] }
+//                      {"from": "*", "to": "die", "conditions": [ {"parameter": "f_speed", "mode": "less",
+//                      "threshold": 0.1} ]} ] }
 //
 // Parameter types: float, int, bool, trigger. Condition modes: if, ifnot, greater, less, equals, notequal.
 // "from": "*" is the any state. A transition with "exitTime" waits for it; one needs conditions or an
@@ -83,8 +86,8 @@ struct AnimatorState {
 class AnimatorController {
 public:
     static std::vector<std::string> Extensions() { return {".controller"}; }
-    static std::shared_ptr<AnimatorController> LoadFile(const std::filesystem::path& file, const std::string& path,
-                                                        std::string& error);
+    static std::shared_ptr<AnimatorController> LoadFile(const std::filesystem::path& file,
+                                                        const std::string& path, std::string& error);
     // From a document in memory (content builders, tests); null with the reason when malformed.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& document, std::string path,
                                                         std::string& error);

@@ -35,7 +35,8 @@ void AnimatorSystem::Unregister(Animator* animator) {
 }
 
 std::size_t AnimatorSystem::Count() const {
-    return static_cast<std::size_t>(std::count_if(m_animators.begin(), m_animators.end(), [](Animator* a) { return a; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_animators.begin(), m_animators.end(), [](Animator* a) { return a; }));
 }
 
 void AnimatorSystem::Tick(double scaledDelta, double unscaledDelta) {

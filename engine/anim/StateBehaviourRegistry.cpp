@@ -7,7 +7,6 @@
 
 namespace engine {
 
-
 StateBehaviourRegistry& StateBehaviourRegistry::Instance() {
     static StateBehaviourRegistry registry;
     return registry;
@@ -23,7 +22,8 @@ bool StateBehaviourRegistry::Has(std::string_view name) const {
     return m_factories.find(name) != m_factories.end();
 }
 
-std::unique_ptr<StateBehaviour> StateBehaviourRegistry::Create(std::string_view name, const nlohmann::json& fields,
+std::unique_ptr<StateBehaviour> StateBehaviourRegistry::Create(std::string_view name,
+                                                               const nlohmann::json& fields,
                                                                std::string_view source) const {
     Factory factory;
     {

@@ -9,7 +9,9 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform* Component::transform() const { return m_gameObject ? m_gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return m_gameObject ? m_gameObject->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
@@ -25,7 +27,9 @@ bool Component::isActiveAndEnabled() const {
     return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
 }
 
-const std::string& Component::TypeName() const { return ComponentRegistry::Instance().NameOf(*this); }
+const std::string& Component::TypeName() const {
+    return ComponentRegistry::Instance().NameOf(*this);
+}
 
 void Component::Fields(FieldArchive& /*archive*/) {}
 

@@ -14,7 +14,8 @@ GameObject::GameObject(World& world, std::string name) : m_world(&world), m_name
 
 GameObject::~GameObject() {
     // Reverse order of addition: the Transform, added first, goes last.
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 void GameObject::SetActive(bool active) {
@@ -52,10 +53,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 
 bool GameObject::SendMessage(std::string_view function, std::string_view argument) {
     std::vector<Ref<Component>> targets;
-    for (const auto& c : m_components) targets.emplace_back(c.get());
+    for (const auto& c : m_components)
+        targets.emplace_back(c.get());
     bool handled = false;
     for (const Ref<Component>& ref : targets)
-        if (Component* c = ref.Get(); c && !c->IsDestroying()) handled = c->OnMessage(function, argument) || handled;
+        if (Component* c = ref.Get(); c && !c->IsDestroying())
+            handled = c->OnMessage(function, argument) || handled;
     return handled;
 }
 
@@ -64,13 +67,16 @@ GameObject* GameObject::ParentObject() const {
     return p ? p->gameObject() : nullptr;
 }
 
-bool GameObject::IsGone(const Component* c) { return c->IsDestroying() && c->m_destroyDelivered; }
+bool GameObject::IsGone(const Component* c) {
+    return c->IsDestroying() && c->m_destroyDelivered;
+}
 
 bool GameObject::survivesSceneLoads() const {
     return m_scene && m_scene == m_world->scenes().persistentScene();
 }
 
-bool GameObject::VisitSubtree(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const {
+bool GameObject::VisitSubtree(bool includeInactive,
+                              const std::function<bool(const GameObject&)>& visit) const {
     if (!includeInactive && !m_activeInHierarchy) return true;
     if (!visit(*this)) return false;
     for (Transform* child : m_transform->children())

@@ -8,8 +8,12 @@ namespace {
 std::atomic<std::uint64_t> g_nextId{1};
 }
 
-Object::Object() : m_id(g_nextId.fetch_add(1)), m_life(std::make_shared<ObjectLife>()) { m_life->target = this; }
+Object::Object() : m_id(g_nextId.fetch_add(1)), m_life(std::make_shared<ObjectLife>()) {
+    m_life->target = this;
+}
 
-Object::~Object() { m_life->target = nullptr; }
+Object::~Object() {
+    m_life->target = nullptr;
+}
 
 }  // namespace engine

@@ -19,8 +19,7 @@ public:
         if (target) m_life = static_cast<const Object*>(target)->Life();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const {
         if (!m_life || !m_life->target) return nullptr;

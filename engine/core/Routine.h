@@ -29,7 +29,9 @@ public:
         RoutineEntry* entry = nullptr;
         std::coroutine_handle<promise_type> parent;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -76,8 +78,8 @@ private:
 struct RoutineWait {
     enum class Kind { NextFrame, ScaledSeconds, RealSeconds, Predicate };
     Kind kind = Kind::NextFrame;
-    double until = 0;               // time at which a seconds wait is over
-    std::uint64_t afterFrame = 0;   // a next-frame wait is over in any later frame
+    double until = 0;              // time at which a seconds wait is over
+    std::uint64_t afterFrame = 0;  // a next-frame wait is over in any later frame
     std::function<bool()> predicate;
 };
 
@@ -134,8 +136,8 @@ struct WaitRealSeconds {
 struct WaitUntil {
     explicit WaitUntil(const std::function<bool()>& predicate) : predicate(predicate) {}
     template <class F>
-        requires(!std::is_lvalue_reference_v<F> && !std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>)
-    explicit WaitUntil(F&&) = delete;
+    requires(!std::is_lvalue_reference_v<F> &&
+             !std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>) explicit WaitUntil(F&&) = delete;
     std::function<bool()> predicate;
     bool await_ready() const { return predicate && predicate(); }
     void await_suspend(Routine::Handle h);

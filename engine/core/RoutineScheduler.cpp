@@ -118,7 +118,8 @@ void RoutineScheduler::StopAll(const void* owner) {
 }
 
 void RoutineScheduler::StopEverything() {
-    for (auto& e : m_entries) e->stopped = true;
+    for (auto& e : m_entries)
+        e->stopped = true;
     Sweep();
 }
 
@@ -130,10 +131,18 @@ void RoutineScheduler::ResumeDue(const Time& time) {
         if (e->stopped || e->top.done()) continue;
         bool due = false;
         switch (e->wait.kind) {
-            case RoutineWait::Kind::NextFrame: due = time.frameCount() > e->wait.afterFrame; break;
-            case RoutineWait::Kind::ScaledSeconds: due = time.time() >= e->wait.until; break;
-            case RoutineWait::Kind::RealSeconds: due = time.unscaledTime() >= e->wait.until; break;
-            case RoutineWait::Kind::Predicate: due = !e->wait.predicate || e->wait.predicate(); break;
+            case RoutineWait::Kind::NextFrame:
+                due = time.frameCount() > e->wait.afterFrame;
+                break;
+            case RoutineWait::Kind::ScaledSeconds:
+                due = time.time() >= e->wait.until;
+                break;
+            case RoutineWait::Kind::RealSeconds:
+                due = time.unscaledTime() >= e->wait.until;
+                break;
+            case RoutineWait::Kind::Predicate:
+                due = !e->wait.predicate || e->wait.predicate();
+                break;
         }
         if (!due) continue;
         e->current.resume();
@@ -153,9 +162,10 @@ void RoutineScheduler::Sweep() {
     // is executing, never from inside its own resume.
     if (m_resumeDepth > 0) return;
     std::vector<std::unique_ptr<RoutineEntry>> dead;
-    auto it = std::stable_partition(m_entries.begin(), m_entries.end(),
-                                    [](const auto& e) { return !e->stopped; });
-    for (auto d = it; d != m_entries.end(); ++d) dead.push_back(std::move(*d));
+    auto it =
+        std::stable_partition(m_entries.begin(), m_entries.end(), [](const auto& e) { return !e->stopped; });
+    for (auto d = it; d != m_entries.end(); ++d)
+        dead.push_back(std::move(*d));
     m_entries.erase(it, m_entries.end());
     // Destroying a frame runs destructors of its locals, which may start or stop routines: the list
     // has been settled before that happens.

@@ -12,7 +12,9 @@
 namespace engine {
 
 namespace {
-std::string ScenePath(std::string_view name) { return "Scenes/" + std::string(name); }
+std::string ScenePath(std::string_view name) {
+    return "Scenes/" + std::string(name);
+}
 }  // namespace
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
@@ -28,7 +30,8 @@ void AsyncOperation::Finish(bool succeeded) {
     m_succeeded = succeeded;
     auto callbacks = std::move(m_completed);
     m_completed.clear();
-    for (auto& cb : callbacks) cb(*this);
+    for (auto& cb : callbacks)
+        cb(*this);
 }
 
 SceneManager::SceneManager(World& world)
@@ -36,7 +39,9 @@ SceneManager::SceneManager(World& world)
 
 SceneManager::~SceneManager() = default;
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { m_builders[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    m_builders[std::move(name)] = std::move(builder);
+}
 
 bool SceneManager::Exists(std::string_view name) const {
     if (m_builders.find(name) != m_builders.end()) return true;
@@ -85,7 +90,8 @@ bool SceneManager::ProcessPending() {
     const std::uint64_t frame = m_world.time().frameCount();
     std::vector<Pending> due;
     std::vector<Pending> later;
-    for (Pending& p : m_pending) (p.notBeforeFrame <= frame ? due : later).push_back(std::move(p));
+    for (Pending& p : m_pending)
+        (p.notBeforeFrame <= frame ? due : later).push_back(std::move(p));
     m_pending = std::move(later);
     if (due.empty()) return false;
     for (Pending& p : due) {
@@ -101,7 +107,8 @@ bool SceneManager::ProcessPending() {
 
 bool SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
     if (mode == LoadSceneMode::Single) {
-        while (!m_loaded.empty()) DoUnload(m_loaded.back()->name());
+        while (!m_loaded.empty())
+            DoUnload(m_loaded.back()->name());
     }
     auto scene = std::make_unique<Scene>(name, m_nextHandle++);
     Scene* raw = scene.get();
@@ -123,7 +130,8 @@ bool SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
 }
 
 bool SceneManager::DoUnload(const std::string& name) {
-    auto it = std::find_if(m_loaded.begin(), m_loaded.end(), [&](const auto& s) { return s->name() == name; });
+    auto it =
+        std::find_if(m_loaded.begin(), m_loaded.end(), [&](const auto& s) { return s->name() == name; });
     if (it == m_loaded.end()) return false;
     Scene* scene = it->get();
     m_world.DestroySceneObjects(scene);
@@ -142,13 +150,17 @@ bool SceneManager::DoUnload(const std::string& name) {
 
 void SceneManager::RefreshView() {
     m_loadedView.clear();
-    for (const auto& s : m_loaded) m_loadedView.push_back(s.get());
+    for (const auto& s : m_loaded)
+        m_loadedView.push_back(s.get());
 }
 
-std::string SceneManager::ActiveSceneName() const { return m_active ? m_active->name() : std::string(); }
+std::string SceneManager::ActiveSceneName() const {
+    return m_active ? m_active->name() : std::string();
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
-    if (!scene || std::find(m_loadedView.begin(), m_loadedView.end(), scene) == m_loadedView.end()) return false;
+    if (!scene || std::find(m_loadedView.begin(), m_loadedView.end(), scene) == m_loadedView.end())
+        return false;
     m_active = scene;
     return true;
 }
@@ -174,7 +186,8 @@ Scene* SceneManager::CreateScene(std::string name) {
 }
 
 void SceneManager::UnloadEverything() {
-    while (!m_loaded.empty()) DoUnload(m_loaded.back()->name());
+    while (!m_loaded.empty())
+        DoUnload(m_loaded.back()->name());
     m_world.DestroySceneObjects(m_persistent.get());
 }
 

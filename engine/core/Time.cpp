@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Time& Time::Get() { return World::Current().time(); }
+Time& Time::Get() {
+    return World::Current().time();
+}
 
 void Time::SetTimeScale(float scale) {
     if (!std::isfinite(scale)) return;
@@ -57,6 +59,8 @@ void Time::BeginFixedStep() {
     m_inFixedStep = true;
 }
 
-void Time::EndFixedStep() { m_inFixedStep = false; }
+void Time::EndFixedStep() {
+    m_inFixedStep = false;
+}
 
 }  // namespace engine

@@ -20,8 +20,7 @@ World* g_current = nullptr;
 constexpr int kMaxSettleRounds = 64;
 }  // namespace
 
-World::World()
-    : m_scenes(std::make_unique<SceneManager>(*this)), m_resources(std::make_unique<Resources>()) {
+World::World() : m_scenes(std::make_unique<SceneManager>(*this)), m_resources(std::make_unique<Resources>()) {
     m_previous = g_current;
     g_current = this;
 }
@@ -34,7 +33,8 @@ World::~World() {
     m_routines.StopEverything();
     m_objects.clear();
     // Newest first: a service may use one made before it.
-    while (!m_services.empty()) m_services.pop_back();
+    while (!m_services.empty())
+        m_services.pop_back();
     if (m_prefs) m_prefs->Flush();
     g_current = before == this ? nullptr : before;
 }
@@ -47,8 +47,12 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 void World::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
     if (m_prefs) m_prefs->Flush();
@@ -86,7 +90,8 @@ void World::EndBuild(GameObject& root) {
         GameObject* go = stack.back();
         stack.pop_back();
         go->m_building = false;
-        for (Transform* c : go->transform()->children()) stack.push_back(c->gameObject());
+        for (Transform* c : go->transform()->children())
+            stack.push_back(c->gameObject());
     }
     RunActivation(root);
 }
@@ -157,7 +162,8 @@ void World::UpdateHierarchyActivation(GameObject& go, bool parentActive) {
     // Callbacks may add or remove components and children: walk copies, re-check each entry.
     std::vector<Ref<Component>> comps;
     comps.reserve(go.m_components.size());
-    for (const auto& c : go.m_components) comps.emplace_back(c.get());
+    for (const auto& c : go.m_components)
+        comps.emplace_back(c.get());
     for (const Ref<Component>& ref : comps) {
         Component* c = ref.Get();
         if (!c || go.m_activeInHierarchy != now) continue;
@@ -172,7 +178,8 @@ void World::UpdateHierarchyActivation(GameObject& go, bool parentActive) {
             m_routines.StopAll(c);
         }
     }
-    std::vector<Ref<Transform>> children(go.transform()->children().begin(), go.transform()->children().end());
+    std::vector<Ref<Transform>> children(go.transform()->children().begin(),
+                                         go.transform()->children().end());
     for (const Ref<Transform>& child : children)
         if (Transform* t = child.Get(); t && t->parent() == go.transform())
             UpdateHierarchyActivation(*t->gameObject(), go.m_activeInHierarchy);
@@ -180,8 +187,10 @@ void World::UpdateHierarchyActivation(GameObject& go, bool parentActive) {
 
 void World::MarkDestroying(GameObject& go) {
     go.m_destroying = true;
-    for (const auto& c : go.m_components) c->m_destroying = true;
-    for (Transform* child : go.transform()->children()) MarkDestroying(*child->gameObject());
+    for (const auto& c : go.m_components)
+        c->m_destroying = true;
+    for (Transform* child : go.transform()->children())
+        MarkDestroying(*child->gameObject());
 }
 
 void World::Destroy(Object* target, double delay) {
@@ -216,9 +225,11 @@ void World::DestroyImmediate(Object* target) {
     while (!stack.empty()) {
         GameObject* g = stack.back();
         stack.pop_back();
-        for (const auto& c : g->m_components) comps.emplace_back(c.get());
+        for (const auto& c : g->m_components)
+            comps.emplace_back(c.get());
         const auto& kids = g->transform()->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            stack.push_back((*it)->gameObject());
     }
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) {
@@ -302,7 +313,8 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 void World::MoveSubtreeToScene(GameObject& go, Scene* scene) {
     go.m_scene = scene;
-    for (Transform* c : go.transform()->children()) MoveSubtreeToScene(*c->gameObject(), scene);
+    for (Transform* c : go.transform()->children())
+        MoveSubtreeToScene(*c->gameObject(), scene);
 }
 
 void World::RemoveFromRoots(GameObject& go) {
@@ -322,14 +334,17 @@ void World::AddToRoots(GameObject& go, Scene* scene) {
 void World::DestroySceneObjects(Scene* scene) {
     // Roots may be destroyed out of order by OnDestroy callbacks: take them one at a time.
     int guard = 0;
-    while (!scene->m_roots.empty() && guard++ < 1'000'000) DestroyImmediate(scene->m_roots.back());
+    while (!scene->m_roots.empty() && guard++ < 1'000'000)
+        DestroyImmediate(scene->m_roots.back());
 }
 
 GameObject* World::Find(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     GameObject* found = nullptr;
     ForEachRoot([&](GameObject& root) {
         if (found || root.name() != first || !root.activeInHierarchy()) return;
@@ -345,7 +360,8 @@ void World::ForEachRoot(const std::function<void(GameObject&)>& visit) const {
         roots.insert(roots.end(), s->rootObjects().begin(), s->rootObjects().end());
     if (Scene* p = m_scenes->persistentScene())
         roots.insert(roots.end(), p->rootObjects().begin(), p->rootObjects().end());
-    for (GameObject* r : roots) visit(*r);
+    for (GameObject* r : roots)
+        visit(*r);
 }
 
 // --- the frame ------------------------------------------------------------------------------------
@@ -373,7 +389,8 @@ void World::RunHooks(FramePhase phase) {
     for (const HookEntry& h : m_hooks)
         if (h.phase == phase && !h.removed) ids.push_back(h.id);
     for (HookId id : ids) {
-        auto it = std::find_if(m_hooks.begin(), m_hooks.end(), [id](const HookEntry& h) { return h.id == id; });
+        auto it =
+            std::find_if(m_hooks.begin(), m_hooks.end(), [id](const HookEntry& h) { return h.id == id; });
         if (it == m_hooks.end() || it->removed) continue;
         Hook hook = it->hook;  // a copy: the hook may remove itself
         hook();
@@ -476,8 +493,9 @@ void World::Compact() {
         }
     m_live.resize(kept);
     if (m_hooksDirty) {
-        m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [](const HookEntry& h) { return h.removed; }),
-                      m_hooks.end());
+        m_hooks.erase(
+            std::remove_if(m_hooks.begin(), m_hooks.end(), [](const HookEntry& h) { return h.removed; }),
+            m_hooks.end());
         m_hooksDirty = false;
     }
 }

@@ -32,12 +32,12 @@ enum class FramePhase { FixedStep, Update, LateUpdate };
 
 // Well-known hook orders, so subsystems added later slot in where the frame order wants them.
 namespace HookOrder {
-constexpr int Physics = 100;          // FixedStep: the physics step
-constexpr int Contacts = 200;         // FixedStep: contact and trigger callbacks
-constexpr int Timers = 300;           // FixedStep: the timer service
-constexpr int Routines = 100;         // Update
-constexpr int Animators = 200;        // Update
-constexpr int Tweens = 100;           // LateUpdate
+constexpr int Physics = 100;    // FixedStep: the physics step
+constexpr int Contacts = 200;   // FixedStep: contact and trigger callbacks
+constexpr int Timers = 300;     // FixedStep: the timer service
+constexpr int Routines = 100;   // Update
+constexpr int Animators = 200;  // Update
+constexpr int Tweens = 100;     // LateUpdate
 }  // namespace HookOrder
 
 // One running game: its objects, scenes, clocks and services. Everything runs on the thread that
@@ -117,7 +117,8 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         ForEachRoot([&](GameObject& root) {
-            for (T* t : root.GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+            for (T* t : root.GetComponentsInChildren<T>(includeInactive))
+                out.push_back(t);
         });
         return out;
     }
@@ -202,7 +203,7 @@ private:
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_services;
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Component*> m_live;  // every attached component in creation order; null = freed
+    std::vector<Component*> m_live;            // every attached component in creation order; null = freed
     std::vector<Ref<Component>> m_startQueue;  // weak: a queued component may be freed before it starts
     std::vector<std::shared_ptr<ObjectLife>> m_destroyQueue;
     std::vector<DelayedDestroy> m_delayedDestroys;

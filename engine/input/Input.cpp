@@ -11,7 +11,9 @@ Input::Input(World& world) : m_world(world) {
 }
 Input::~Input() = default;
 
-Input& Input::Get() { return World::Current().Service<Input>(); }
+Input& Input::Get() {
+    return World::Current().Service<Input>();
+}
 
 const Pointer& Input::pointer() {
     const std::uint64_t frame = m_world.time().frameCount();
@@ -22,7 +24,9 @@ const Pointer& Input::pointer() {
     return m_pointer;
 }
 
-void Input::SetSource(std::shared_ptr<InputSource> source) { m_source = std::move(source); }
+void Input::SetSource(std::shared_ptr<InputSource> source) {
+    m_source = std::move(source);
+}
 
 InputSource& Input::source() {
     if (!m_source) m_source = std::make_shared<ScriptedInput>(m_world);

@@ -27,7 +27,9 @@ void ScriptedInput::MoveTo(glm::vec2 p) {
     m_last = p;
 }
 
-void ScriptedInput::Release() { m_queue.Push(PointerQueue::Kind::Release, m_last, Stamp(false)); }
+void ScriptedInput::Release() {
+    m_queue.Push(PointerQueue::Kind::Release, m_last, Stamp(false));
+}
 
 void ScriptedInput::ReleaseAt(glm::vec2 p) {
     m_queue.Push(PointerQueue::Kind::Release, p, Stamp(false));
@@ -39,7 +41,8 @@ void ScriptedInput::Drag(glm::vec2 from, glm::vec2 to, int frames) {
     const std::uint64_t first = Stamp(true);
     m_queue.Push(PointerQueue::Kind::Press, from, first);
     for (int i = 1; i <= frames; ++i)
-        m_queue.Push(PointerQueue::Kind::Move, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)),
+        m_queue.Push(PointerQueue::Kind::Move,
+                     from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)),
                      first + static_cast<std::uint64_t>(i));
     m_tail = first + static_cast<std::uint64_t>(frames) + 1;
     m_queue.Push(PointerQueue::Kind::Release, to, m_tail);
@@ -79,6 +82,8 @@ bool ScriptedInput::Click(std::string_view scenePath) {
     return Click(*go);
 }
 
-Pointer ScriptedInput::ReadFrame(std::uint64_t frame) { return m_queue.Latch(frame); }
+Pointer ScriptedInput::ReadFrame(std::uint64_t frame) {
+    return m_queue.Latch(frame);
+}
 
 }  // namespace engine

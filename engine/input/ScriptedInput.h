@@ -54,7 +54,7 @@ private:
 
     World& m_world;
     PointerQueue m_queue;
-    glm::vec2 m_last{0.0f};  // where the last queued event puts the pointer
+    glm::vec2 m_last{0.0f};    // where the last queued event puts the pointer
     std::uint64_t m_tail = 0;  // the latest frame stamped so far
 };
 

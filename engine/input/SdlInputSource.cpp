@@ -25,13 +25,15 @@ glm::vec2 SdlInputSource::FromTouch(float nx, float ny) const {
 bool SdlInputSource::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_fingerDown) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || m_fingerDown)
+                return false;
             m_mouseDown = true;
             m_queue.Push(PointerQueue::Kind::Press,
                          FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown) return false;
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseDown)
+                return false;
             m_mouseDown = false;
             m_queue.Push(PointerQueue::Kind::Release,
                          FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));

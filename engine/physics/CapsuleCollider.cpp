@@ -27,7 +27,8 @@ void CapsuleCollider::SetHeight(float h) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        Log::Error("capsule direction " + std::to_string(axis) + " is not 0, 1 or 2; kept " + std::to_string(m_direction));
+        Log::Error("capsule direction " + std::to_string(axis) + " is not 0, 1 or 2; kept " +
+                   std::to_string(m_direction));
         return;
     }
     m_direction = axis;

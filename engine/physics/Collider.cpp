@@ -24,7 +24,9 @@ void Collider::SetIsTrigger(bool trigger) {
     ShapeChanged();
 }
 
-void Collider::ShapeChanged() { m_shapeChanged = true; }
+void Collider::ShapeChanged() {
+    m_shapeChanged = true;
+}
 
 void Collider::OnEnable() {
     PhysicsWorld& physics = gameObject()->world().Service<PhysicsWorld>();

@@ -26,11 +26,11 @@ public:
     struct Shape {
         enum class Kind { Box, Sphere, Capsule, ConvexHull, Plane };
         Kind kind = Kind::Box;
-        glm::vec3 halfExtents{0.5f};     // Box
-        float radius = 0.5f;             // Sphere, Capsule
-        float height = 2.0f;             // Capsule: end to end, caps included
-        int axis = 1;                    // Capsule: 0 x, 1 y, 2 z
-        std::vector<glm::vec3> points;   // ConvexHull
+        glm::vec3 halfExtents{0.5f};    // Box
+        float radius = 0.5f;            // Sphere, Capsule
+        float height = 2.0f;            // Capsule: end to end, caps included
+        int axis = 1;                   // Capsule: 0 x, 1 y, 2 z
+        std::vector<glm::vec3> points;  // ConvexHull
         // Plane: through the frame's origin, normal along the frame's +y.
     };
 

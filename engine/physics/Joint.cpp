@@ -14,13 +14,17 @@ Joint::~Joint() {
     if (m_physics) m_physics->Remove(*this);
 }
 
-void Joint::OnEnable() { gameObject()->world().Service<PhysicsWorld>().Add(*this); }
+void Joint::OnEnable() {
+    gameObject()->world().Service<PhysicsWorld>().Add(*this);
+}
 
 void Joint::OnDisable() {
     if (m_physics) m_physics->Remove(*this);
 }
 
-Rigidbody* Joint::connectedBody() const { return m_connectedBody.Get(); }
+Rigidbody* Joint::connectedBody() const {
+    return m_connectedBody.Get();
+}
 
 void Joint::SetConnectedBody(Rigidbody* body) {
     m_connectedBody = Ref<Rigidbody>(body);
@@ -33,7 +37,9 @@ void Joint::SetEnableCollision(bool enable) {
     Changed();
 }
 
-void Joint::Changed() { m_changed = true; }
+void Joint::Changed() {
+    m_changed = true;
+}
 
 void Joint::Fields(FieldArchive& archive) {
     Component::Fields(archive);

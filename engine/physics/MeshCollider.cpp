@@ -11,13 +11,16 @@ void MeshCollider::SetPoints(std::vector<glm::vec3> points) {
     ShapeChanged();
 }
 
-void MeshCollider::SetMesh(const Mesh& mesh) { SetPoints(mesh.vertices()); }
+void MeshCollider::SetMesh(const Mesh& mesh) {
+    SetPoints(mesh.vertices());
+}
 
 void MeshCollider::Describe(const glm::vec3& scale, Shape& out) const {
     out.kind = Shape::Kind::ConvexHull;
     out.points.clear();
     out.points.reserve(m_points.size());
-    for (const glm::vec3& p : m_points) out.points.push_back(p * scale);
+    for (const glm::vec3& p : m_points)
+        out.points.push_back(p * scale);
 }
 
 void MeshCollider::Fields(FieldArchive& archive) {

@@ -32,33 +32,33 @@ public:
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                         LayerMask mask = PhysicsLayers::kDefaultRaycast,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = kInfinity,
-                                              LayerMask mask = PhysicsLayers::kDefaultRaycast,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        const glm::vec3& origin, const glm::vec3& direction, float maxDistance = kInfinity,
+        LayerMask mask = PhysicsLayers::kDefaultRaycast,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, LayerMask mask = PhysicsLayers::kDefaultRaycast,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                 float maxDistance = kInfinity,
-                                                 LayerMask mask = PhysicsLayers::kDefaultRaycast,
-                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance = kInfinity,
+        LayerMask mask = PhysicsLayers::kDefaultRaycast,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // point1 and point2 are the centres of the capsule's two end spheres.
     static bool CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
                             const glm::vec3& direction, RaycastHit& hit, float maxDistance = kInfinity,
                             LayerMask mask = PhysicsLayers::kDefaultRaycast,
                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> CapsuleCastAll(const glm::vec3& point1, const glm::vec3& point2, float radius,
-                                                  const glm::vec3& direction, float maxDistance = kInfinity,
-                                                  LayerMask mask = PhysicsLayers::kDefaultRaycast,
-                                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> CapsuleCastAll(
+        const glm::vec3& point1, const glm::vec3& point2, float radius, const glm::vec3& direction,
+        float maxDistance = kInfinity, LayerMask mask = PhysicsLayers::kDefaultRaycast,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Every collider touching or inside the sphere, each once, in no particular order.
-    static std::vector<Collider*> OverlapSphere(const glm::vec3& position, float radius,
-                                                LayerMask mask = PhysicsLayers::kAll,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const glm::vec3& position, float radius, LayerMask mask = PhysicsLayers::kAll,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // The point of `collider` nearest to `point`; `point` itself when it is inside.
     static glm::vec3 ClosestPoint(const glm::vec3& point, const Collider& collider);

@@ -7,10 +7,14 @@
 namespace engine {
 
 namespace {
-bool InRange(int layer) { return layer >= 0 && layer < PhysicsLayers::kCount; }
+bool InRange(int layer) {
+    return layer >= 0 && layer < PhysicsLayers::kCount;
+}
 }  // namespace
 
-PhysicsLayers::PhysicsLayers() { m_collides.fill(0xFFFFFFFFu); }
+PhysicsLayers::PhysicsLayers() {
+    m_collides.fill(0xFFFFFFFFu);
+}
 
 LayerMask PhysicsLayers::Mask(int layer) {
     return InRange(layer) ? static_cast<LayerMask>(1u << static_cast<unsigned>(layer)) : 0;
@@ -18,7 +22,8 @@ LayerMask PhysicsLayers::Mask(int layer) {
 
 LayerMask PhysicsLayers::Mask(std::initializer_list<int> layers) {
     std::uint32_t bits = 0;
-    for (int l : layers) bits |= static_cast<std::uint32_t>(Mask(l));
+    for (int l : layers)
+        bits |= static_cast<std::uint32_t>(Mask(l));
     return static_cast<LayerMask>(bits);
 }
 
@@ -28,7 +33,8 @@ bool PhysicsLayers::Contains(LayerMask mask, int layer) {
 
 void PhysicsLayers::IgnoreCollision(int a, int b, bool ignore) {
     if (!InRange(a) || !InRange(b)) {
-        Log::Error("layer collision (" + std::to_string(a) + ", " + std::to_string(b) + ") is outside 0-31; ignored");
+        Log::Error("layer collision (" + std::to_string(a) + ", " + std::to_string(b) +
+                   ") is outside 0-31; ignored");
         return;
     }
     const std::uint32_t bitA = 1u << static_cast<unsigned>(a);

@@ -1,20 +1,20 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
-#include <unordered_set>
-#include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
-#include <btBulletCollisionCommon.h>
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -34,13 +34,25 @@ namespace engine {
 
 namespace {
 
-btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
-glm::vec3 ToGlm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
-btQuaternion ToBt(const glm::quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-glm::quat ToGlm(const btQuaternion& q) { return glm::quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform ToBt(const glm::vec3& p, const glm::quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+btVector3 ToBt(const glm::vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(v.x(), v.y(), v.z());
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform ToBt(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // Zero (not NaN) for a zero or non-finite vector, so nothing undefined reaches the simulation.
 glm::vec3 SafeNormalize(const glm::vec3& v) {
@@ -53,7 +65,9 @@ bool SamePosition(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = a - b;
     return glm::dot(d, d) <= 1e-12f;
 }
-bool SameRotation(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)) >= 1.0f - 1e-7f; }
+bool SameRotation(const glm::quat& a, const glm::quat& b) {
+    return std::abs(glm::dot(a, b)) >= 1.0f - 1e-7f;
+}
 bool SameScale(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = glm::abs(a - b);
     return d.x <= 1e-6f * std::max(1.0f, std::abs(a.x)) && d.y <= 1e-6f * std::max(1.0f, std::abs(a.y)) &&
@@ -81,14 +95,14 @@ struct PhysicsBodyState;
 
 struct PhysicsColliderState {
     Collider* collider = nullptr;
-    std::unique_ptr<btCollisionShape> shape;  // null when the collider has no usable shape
-    glm::vec3 shapeOffset{0.0f};              // shape centre in the collider's frame (hulls are centred)
-    float volume = 0.0f;                      // rough, for the body's centre of mass
+    std::unique_ptr<btCollisionShape> shape;    // null when the collider has no usable shape
+    glm::vec3 shapeOffset{0.0f};                // shape centre in the collider's frame (hulls are centred)
+    float volume = 0.0f;                        // rough, for the body's centre of mass
     std::unique_ptr<btCollisionObject> object;  // standalone: a static collider or any trigger
-    PhysicsBodyState* body = nullptr;         // the body it moves with (member or trigger follower)
-    bool member = false;                      // part of the body's simulated shape
+    PhysicsBodyState* body = nullptr;           // the body it moves with (member or trigger follower)
+    bool member = false;                        // part of the body's simulated shape
     bool trigger = false;
-    bool attached = false;                    // placed (as a member or a standalone object)
+    bool attached = false;  // placed (as a member or a standalone object)
     bool refusedOnBody = false;
     glm::vec3 builtScale{-1.0f};
     int layer = -1;
@@ -105,7 +119,7 @@ struct PhysicsBodyState {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btEmptyShape> empty;
     std::vector<PhysicsColliderState*> members;  // in compound child order
-    bool direct = false;                          // the single member's shape is the body's shape
+    bool direct = false;                         // the single member's shape is the body's shape
     bool dirty = true;
     bool inWorld = false;
     glm::vec3 com{0.0f};  // centre of mass in the transform's frame (scaled units, unrotated)
@@ -199,7 +213,8 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3&
             if (size.x <= 1e-6f || size.y <= 1e-6f || size.z <= 1e-6f) return nullptr;
             offset = (lo + hi) * 0.5f;
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const glm::vec3& p : s.points) hull->addPoint(ToBt(p - offset), false);
+            for (const glm::vec3& p : s.points)
+                hull->addPoint(ToBt(p - offset), false);
             hull->recalcLocalAabb();
             hull->optimizeConvexHull();
             hull->setMargin(std::min(0.02f, 0.1f * std::min({size.x, size.y, size.z})));
@@ -222,8 +237,8 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(world) {
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                           m_config.get());
+    m_dynamics = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                           m_solver.get(), m_config.get());
     m_dynamics->setGravity(ToBt(m_gravity));
     m_dynamics->setForceUpdateAllAabbs(false);
     m_filter = std::make_unique<PhysicsPairFilter>(*this);
@@ -261,7 +276,9 @@ PhysicsWorld::~PhysicsWorld() {
     m_dynamics.reset();
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return World::Current().Service<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() {
+    return World::Current().Service<PhysicsWorld>();
+}
 
 void PhysicsWorld::SetGravity(const glm::vec3& g) {
     if (!Finite(g)) return;
@@ -295,7 +312,8 @@ void PhysicsWorld::Remove(Collider& c) {
     c.m_state = nullptr;
     if (!s) return;
     DetachCollider(*s);
-    auto it = std::find_if(m_colliders.begin(), m_colliders.end(), [s](const auto& p) { return p.get() == s; });
+    auto it =
+        std::find_if(m_colliders.begin(), m_colliders.end(), [s](const auto& p) { return p.get() == s; });
     if (it != m_colliders.end()) {
         std::swap(*it, m_colliders.back());
         m_colliders.pop_back();
@@ -449,7 +467,8 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
     }
     if (s.shape && owner && s.shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {
         if (!s.refusedOnBody)
-            Log::Error("plane collider on '" + c.gameObject()->name() + "' belongs to a rigid body; planes are static only");
+            Log::Error("plane collider on '" + c.gameObject()->name() +
+                       "' belongs to a rigid body; planes are static only");
         s.refusedOnBody = true;
         DetachCollider(s);
         return;
@@ -530,7 +549,8 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
 void PhysicsWorld::RefreshObjectFilter(PhysicsColliderState& s) {
     if (!s.object || !s.attached) return;
     m_dynamics->removeCollisionObject(s.object.get());
-    m_dynamics->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    m_dynamics->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
+                                   btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::RemoveBodyFromWorld(PhysicsBodyState& s) {
@@ -715,7 +735,8 @@ void PhysicsWorld::SyncJoint(PhysicsJointState& s) {
     Rigidbody* own = j.GetComponent<Rigidbody>();
     PhysicsBodyState* a = own ? own->m_state : nullptr;
     if (!own && !s.warned) {
-        Log::Warning("joint on '" + j.gameObject()->name() + "' has no Rigidbody on its object; it does nothing");
+        Log::Warning("joint on '" + j.gameObject()->name() +
+                     "' has no Rigidbody on its object; it does nothing");
         s.warned = true;
     }
     const bool wasBound = j.m_connectedBody.WasBound();
@@ -765,16 +786,20 @@ void PhysicsWorld::RefilterEverything() {
             b->inWorld = false;
             AddBodyToWorld(*b);
         }
-    for (auto& c : m_colliders) RefreshObjectFilter(*c);
+    for (auto& c : m_colliders)
+        RefreshObjectFilter(*c);
 }
 
 void PhysicsWorld::Sync() {
     if (!(m_layers == m_appliedLayers)) RefilterEverything();
-    for (auto& b : m_bodies) SyncBody(*b);
-    for (std::size_t i = 0; i < m_colliders.size(); ++i) SyncCollider(*m_colliders[i]);
+    for (auto& b : m_bodies)
+        SyncBody(*b);
+    for (std::size_t i = 0; i < m_colliders.size(); ++i)
+        SyncCollider(*m_colliders[i]);
     for (auto& b : m_bodies)
         if (b->dirty) RebuildBody(*b);
-    for (auto& j : m_joints) SyncJoint(*j);
+    for (auto& j : m_joints)
+        SyncJoint(*j);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -786,7 +811,8 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float dt) {
     if (m_inStep || !(dt > 0.0f) || !std::isfinite(dt)) return;
     Sync();
-    for (auto& b : m_bodies) b->preStepVelocity = b->body->isKinematic() ? glm::vec3(0.0f) : ToGlm(b->rb->getLinearVelocity());
+    for (auto& b : m_bodies)
+        b->preStepVelocity = b->body->isKinematic() ? glm::vec3(0.0f) : ToGlm(b->rb->getLinearVelocity());
     m_inStep = true;
     m_dynamics->stepSimulation(dt, 0, dt);
     m_inStep = false;
@@ -801,7 +827,8 @@ void PhysicsWorld::WriteBack() {
     for (auto& b : m_bodies) {
         if (!b->inWorld || b->body->isKinematic() || !b->rb->isActive()) continue;
         int depth = 0;
-        for (Transform* t = b->body->transform()->parent(); t; t = t->parent()) ++depth;
+        for (Transform* t = b->body->transform()->parent(); t; t = t->parent())
+            ++depth;
         m_writeOrder.emplace_back(depth, b.get());
     }
     std::stable_sort(m_writeOrder.begin(), m_writeOrder.end(),
@@ -872,7 +899,8 @@ void PhysicsWorld::GatherContacts() {
             Collider* cb = ColliderOf(ob, pt.m_index1);
             if (!ca || !cb || ca == cb) continue;
             const bool swap = ca->InstanceId() > cb->InstanceId();
-            const PairKey key = swap ? PairKey{cb->InstanceId(), ca->InstanceId()} : PairKey{ca->InstanceId(), cb->InstanceId()};
+            const PairKey key = swap ? PairKey{cb->InstanceId(), ca->InstanceId()}
+                                     : PairKey{ca->InstanceId(), cb->InstanceId()};
             Pair& pair = pairs[key];
             Collider* first = swap ? cb : ca;
             Collider* second = swap ? ca : cb;
@@ -921,9 +949,11 @@ void PhysicsWorld::DeliverContacts() {
     const auto deliver = [](Collider& self, const std::function<void(Component&)>& call) {
         std::vector<Ref<Component>> targets;
         GameObject* own = self.gameObject();
-        for (const auto& c : own->components()) targets.emplace_back(c.get());
+        for (const auto& c : own->components())
+            targets.emplace_back(c.get());
         if (Rigidbody* body = self.attachedRigidbody(); body && body->gameObject() != own)
-            for (const auto& c : body->gameObject()->components()) targets.emplace_back(c.get());
+            for (const auto& c : body->gameObject()->components())
+                targets.emplace_back(c.get());
         for (const Ref<Component>& ref : targets) {
             Component* c = ref.Get();
             if (!c || c->IsDestroying() || !c->gameObject()->activeInHierarchy()) continue;
@@ -967,7 +997,8 @@ void PhysicsWorld::DeliverContacts() {
         deliver(*a, [&](Component& c) {
             if (e.b) c.OnCollisionEnter(forA);
         });
-        if (Collider* again = e.b.Get(); again && e.a) deliver(*again, [&](Component& c) {
+        if (Collider* again = e.b.Get(); again && e.a)
+            deliver(*again, [&](Component& c) {
                 if (e.a) c.OnCollisionEnter(forB);
             });
     }
@@ -998,7 +1029,8 @@ void PhysicsWorld::SetAngularVelocity(Rigidbody& b, const glm::vec3& w) {
     b.m_state->rb->activate(true);
 }
 
-void PhysicsWorld::ApplyForce(Rigidbody& b, const glm::vec3& force, ForceMode mode, const glm::vec3* atPoint) {
+void PhysicsWorld::ApplyForce(Rigidbody& b, const glm::vec3& force, ForceMode mode,
+                              const glm::vec3* atPoint) {
     PhysicsBodyState* s = b.m_state;
     if (!s || b.isKinematic()) return;
     btRigidBody& rb = *s->rb;
@@ -1099,12 +1131,15 @@ void Keep(std::vector<QueryHit>& hits, const QueryHit& hit) {
     hits.push_back(hit);
 }
 
-std::uint32_t ObjectLayers(const btCollisionObject* o) { return InfoOf(*o).layers; }
+std::uint32_t ObjectLayers(const btCollisionObject* o) {
+    return InfoOf(*o).layers;
+}
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                              LayerMask mask, QueryTriggerInteraction triggers, bool all) {
+std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm::vec3& direction,
+                                              float maxDistance, LayerMask mask,
+                                              QueryTriggerInteraction triggers, bool all) {
     std::vector<RaycastHit> out;
     const glm::vec3 dir = SafeNormalize(direction);
     if (glm::dot(dir, dir) == 0.0f || !(maxDistance > 0.0f) || !Finite(origin)) return out;
@@ -1131,8 +1166,9 @@ std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm
             QueryHit h;
             h.collider = c;
             h.fraction = r.m_hitFraction;
-            btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                             : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            btVector3 n = normalInWorldSpace
+                              ? r.m_hitNormalLocal
+                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             h.normal = SafeNormalize(ToGlm(n));
             h.point = ToGlm(from.lerp(to, r.m_hitFraction));
             Keep(hits, h);
@@ -1148,7 +1184,8 @@ std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm
     cb.from = from;
     cb.to = to;
     m_dynamics->rayTest(from, to, cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const QueryHit& x, const QueryHit& y) { return x.fraction < y.fraction; });
+    std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                     [](const QueryHit& x, const QueryHit& y) { return x.fraction < y.fraction; });
     for (const QueryHit& h : cb.hits) {
         RaycastHit hit;
         hit.collider = Ref<Collider>(h.collider);
@@ -1177,11 +1214,13 @@ std::vector<Collider*> PhysicsWorld::Overlapping(const btConvexShape& shape, con
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return o != probe && (ObjectLayers(o) & static_cast<std::uint32_t>(mask)) != 0;
         }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int /*part0*/, int index0,
-                                 const btCollisionObjectWrapper* w1, int /*part1*/, int index1) override {
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int /*part0*/,
+                                 int index0, const btCollisionObjectWrapper* w1, int /*part1*/,
+                                 int index1) override {
             if (cp.getDistance() > kOverlapTolerance) return 0;
             const bool firstIsProbe = w0->getCollisionObject() == probe;
-            const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+            const btCollisionObject* other =
+                firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
             const int index = firstIsProbe ? index1 : index0;
             Collider* c = world->ColliderOf(other, index);
             if (!world->Accepts(c, mask, triggers)) return 0;
@@ -1198,8 +1237,9 @@ std::vector<Collider*> PhysicsWorld::Overlapping(const btConvexShape& shape, con
 }
 
 std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const glm::vec3& origin,
-                                            const glm::quat& rotation, const glm::vec3& direction, float maxDistance,
-                                            LayerMask mask, QueryTriggerInteraction triggers, bool all) {
+                                            const glm::quat& rotation, const glm::vec3& direction,
+                                            float maxDistance, LayerMask mask,
+                                            QueryTriggerInteraction triggers, bool all) {
     std::vector<RaycastHit> out;
     const glm::vec3 dir = SafeNormalize(direction);
     if (glm::dot(dir, dir) == 0.0f || !(maxDistance > 0.0f) || !Finite(origin)) return out;
@@ -1228,9 +1268,9 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const gl
             QueryHit h;
             h.collider = c;
             h.fraction = r.m_hitFraction;
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                         r.m_hitNormalLocal;
             h.normal = SafeNormalize(ToGlm(n));
             h.point = ToGlm(r.m_hitPointLocal);
             Keep(hits, h);
@@ -1246,7 +1286,8 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const gl
     const btTransform from = ToBt(origin, rotation);
     const btTransform to = ToBt(origin + dir * distance, rotation);
     m_dynamics->convexSweepTest(&shape, from, to, cb, 0.0f);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const QueryHit& x, const QueryHit& y) { return x.fraction < y.fraction; });
+    std::stable_sort(cb.hits.begin(), cb.hits.end(),
+                     [](const QueryHit& x, const QueryHit& y) { return x.fraction < y.fraction; });
     if (all) {
         for (Collider* c : atStart) {
             RaycastHit hit;
@@ -1267,16 +1308,17 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const gl
     return out;
 }
 
-std::vector<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                                 float maxDistance, LayerMask mask, QueryTriggerInteraction triggers,
-                                                 bool all) {
+std::vector<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,
+                                                 const glm::vec3& direction, float maxDistance,
+                                                 LayerMask mask, QueryTriggerInteraction triggers, bool all) {
     const btSphereShape sphere(std::max(std::isfinite(radius) ? radius : 0.0f, 1e-4f));
     return Sweep(sphere, origin, glm::quat(1, 0, 0, 0), direction, maxDistance, mask, triggers, all);
 }
 
-std::vector<RaycastHit> PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
-                                                  const glm::vec3& direction, float maxDistance, LayerMask mask,
-                                                  QueryTriggerInteraction triggers, bool all) {
+std::vector<RaycastHit> PhysicsWorld::CapsuleCast(const glm::vec3& point1, const glm::vec3& point2,
+                                                  float radius, const glm::vec3& direction, float maxDistance,
+                                                  LayerMask mask, QueryTriggerInteraction triggers,
+                                                  bool all) {
     if (!Finite(point1) || !Finite(point2)) return {};
     const float r = std::max(std::isfinite(radius) ? radius : 0.0f, 1e-4f);
     const glm::vec3 axis = point2 - point1;

@@ -84,7 +84,8 @@ public:
     std::vector<RaycastHit> RayCast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                     LayerMask mask, QueryTriggerInteraction triggers, bool all);
     std::vector<RaycastHit> SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
-                                       float maxDistance, LayerMask mask, QueryTriggerInteraction triggers, bool all);
+                                       float maxDistance, LayerMask mask, QueryTriggerInteraction triggers,
+                                       bool all);
     std::vector<RaycastHit> CapsuleCast(const glm::vec3& point1, const glm::vec3& point2, float radius,
                                         const glm::vec3& direction, float maxDistance, LayerMask mask,
                                         QueryTriggerInteraction triggers, bool all);
@@ -147,11 +148,12 @@ private:
     void RefreshObjectFilter(PhysicsColliderState& s);
     void RefilterEverything();
     void PlaceStandalone(PhysicsColliderState& s);
-    std::vector<Collider*> Overlapping(const btConvexShape& shape, const glm::vec3& position, const glm::quat& rotation,
-                                       LayerMask mask, QueryTriggerInteraction triggers);
-    std::vector<RaycastHit> Sweep(const btConvexShape& shape, const glm::vec3& origin, const glm::quat& rotation,
-                                  const glm::vec3& direction, float maxDistance, LayerMask mask,
-                                  QueryTriggerInteraction triggers, bool all);
+    std::vector<Collider*> Overlapping(const btConvexShape& shape, const glm::vec3& position,
+                                       const glm::quat& rotation, LayerMask mask,
+                                       QueryTriggerInteraction triggers);
+    std::vector<RaycastHit> Sweep(const btConvexShape& shape, const glm::vec3& origin,
+                                  const glm::quat& rotation, const glm::vec3& direction, float maxDistance,
+                                  LayerMask mask, QueryTriggerInteraction triggers, bool all);
     void WriteBack();
     void GatherContacts();
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
@@ -177,7 +179,9 @@ private:
         bool operator==(const PairKey&) const = default;
     };
     struct PairKeyHash {
-        std::size_t operator()(const PairKey& k) const { return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+        std::size_t operator()(const PairKey& k) const {
+            return std::hash<std::uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b);
+        }
     };
     std::unordered_set<PairKey, PairKeyHash> m_touching;  // pairs touching after the last step
     std::vector<PendingContact> m_pending;

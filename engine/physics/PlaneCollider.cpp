@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void PlaneCollider::Describe(const glm::vec3& /*scale*/, Shape& out) const { out.kind = Shape::Kind::Plane; }
+void PlaneCollider::Describe(const glm::vec3& /*scale*/, Shape& out) const {
+    out.kind = Shape::Kind::Plane;
+}
 
 COLOSSUS_COMPONENT(PlaneCollider);
 

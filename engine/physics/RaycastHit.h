@@ -32,6 +32,8 @@ struct RaycastHit {
 };
 
 // Orders hits nearest first; equal distances compare equal (so a stable sort keeps their order).
-inline bool RaycastHitNearer(const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; }
+inline bool RaycastHitNearer(const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+}
 
 }  // namespace engine

@@ -13,7 +13,9 @@
 namespace engine {
 
 namespace {
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 Rigidbody::Rigidbody() = default;
@@ -22,7 +24,9 @@ Rigidbody::~Rigidbody() {
     if (m_physics) m_physics->Remove(*this);
 }
 
-void Rigidbody::OnEnable() { gameObject()->world().Service<PhysicsWorld>().Add(*this); }
+void Rigidbody::OnEnable() {
+    gameObject()->world().Service<PhysicsWorld>().Add(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (m_physics) m_physics->Remove(*this);
@@ -149,7 +153,9 @@ void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float 
     m_physics->ApplyForce(*this, dir * (force * falloff), mode, nullptr);
 }
 
-bool Rigidbody::IsSleeping() const { return m_physics && m_physics->IsSleeping(*this); }
+bool Rigidbody::IsSleeping() const {
+    return m_physics && m_physics->IsSleeping(*this);
+}
 
 void Rigidbody::WakeUp() {
     if (m_physics) m_physics->SetSleeping(*this, false);

@@ -37,7 +37,12 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 enum class RigidbodyInterpolation : int { None = 0, Interpolate = 1, Extrapolate = 2 };
 
 // Discrete steps can let small, fast bodies pass through thin ones; continuous detection sweeps them.
-enum class CollisionDetectionMode : int { Discrete = 0, Continuous = 1, ContinuousDynamic = 2, ContinuousSpeculative = 3 };
+enum class CollisionDetectionMode : int {
+    Discrete = 0,
+    Continuous = 1,
+    ContinuousDynamic = 2,
+    ContinuousSpeculative = 3
+};
 
 // A simulated body made of the colliders on its object and below it (down to the next Rigidbody).
 //
@@ -89,7 +94,8 @@ public:
     // Forces are ignored on kinematic bodies and refused when not finite.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     void AddRelativeForce(const glm::vec3& localForce, ForceMode mode = ForceMode::Force);
-    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position, ForceMode mode = ForceMode::Force);
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
     // A push away from `position`: along the line from there to the centre of mass, with the point
     // taken `upwardsModifier` lower (so a positive value lifts), scaled by 1 − distance / radius.

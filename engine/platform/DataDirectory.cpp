@@ -35,8 +35,8 @@ bool DataDirectory::Ensure(const fs::path& dir, std::string* error) {
     fs::create_directories(dir, ec);
     if (!ec && fs::is_directory(dir, ec)) return true;
     if (error) {
-        *error = "cannot create data directory '" + dir.string() + "': " +
-                 (ec ? ec.message() : std::string("a file that is not a directory is in the way"));
+        *error = "cannot create data directory '" + dir.string() +
+                 "': " + (ec ? ec.message() : std::string("a file that is not a directory is in the way"));
     }
     return false;
 }

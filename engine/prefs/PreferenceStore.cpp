@@ -71,13 +71,17 @@ private:
 
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL.
 int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
-    return sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(),
-                               SQLITE_STATIC, SQLITE_UTF8);
+    return sqlite3_bind_text64(stmt, index, text.empty() ? "" : text.data(), text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
 }
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
 
-std::string ErrorOf(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorOf(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 // How an existing file turned out on inspection.
 enum class Verdict {
@@ -133,16 +137,18 @@ Verdict Inspect(sqlite3* db, std::string* reason) {
     }
 
     std::vector<std::string> tables;
-    rc = ForEachRow(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'",
-                    [&](sqlite3_stmt* s) {
-                        tables.push_back(ColumnText(s, 0));
-                        return true;
-                    });
+    rc = ForEachRow(
+        db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'",
+        [&](sqlite3_stmt* s) {
+            tables.push_back(ColumnText(s, 0));
+            return true;
+        });
     if (rc != SQLITE_DONE) return FromError(db, rc, reason);
     if (tables.empty()) return Verdict::Empty;
     if (tables.size() != 1 || tables[0] != "prefs") {
         *reason = "foreign database (tables:";
-        for (const std::string& t : tables) *reason += " " + t;
+        for (const std::string& t : tables)
+            *reason += " " + t;
         *reason += ")";
         return Verdict::NotAStore;
     }
@@ -169,7 +175,9 @@ Verdict Inspect(sqlite3* db, std::string* reason) {
     });
     if (rc != SQLITE_DONE) return FromError(db, rc, reason);
     if (!matches || index != std::size(kExpected)) {
-        *reason = "table prefs does not have the columns (key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL)";
+        *reason =
+            "table prefs does not have the columns (key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT "
+            "NULL)";
         return Verdict::NotAStore;
     }
 
@@ -215,7 +223,8 @@ fs::path ChooseSetAsidePath(const fs::path& file) {
     for (int n = 1;; ++n) {
         const fs::path candidate = n == 1 ? base : WithSuffix(base, "-" + std::to_string(n));
         bool taken = PathExists(candidate);
-        for (const char* companion : kCompanions) taken = taken || PathExists(WithSuffix(candidate, companion));
+        for (const char* companion : kCompanions)
+            taken = taken || PathExists(WithSuffix(candidate, companion));
         if (!taken) return candidate;
     }
 }
@@ -235,7 +244,8 @@ std::optional<fs::path> SetAside(const fs::path& file, std::string* error) {
         if (!PathExists(from)) continue;
         fs::rename(from, WithSuffix(aside, companion), ec);
         if (ec) {
-            *error = "moved it aside to " + Quoted(aside) + " but not its " + companion + " file: " + ec.message();
+            *error =
+                "moved it aside to " + Quoted(aside) + " but not its " + companion + " file: " + ec.message();
             return std::nullopt;
         }
     }
@@ -251,12 +261,15 @@ std::optional<std::string> ObviouslyNotAStore(const fs::path& file, std::uintmax
         if (!ec && walSize > 0) return "empty database file beside a non-empty write-ahead log";
         return std::nullopt;
     }
-    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    static constexpr char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                        'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
     constexpr std::uintmax_t kHeaderSize = 100;
     char header[sizeof kMagic] = {};
     std::ifstream in(file, std::ios::binary);
     in.read(header, sizeof header);
-    if (!in) return size < kHeaderSize ? std::optional<std::string>("file too short for a database") : std::nullopt;
+    if (!in)
+        return size < kHeaderSize ? std::optional<std::string>("file too short for a database")
+                                  : std::nullopt;
     if (std::memcmp(header, kMagic, sizeof kMagic) != 0) return "not an SQLite database";
     if (size < kHeaderSize) return "file too short for a database";
     return std::nullopt;
@@ -314,7 +327,9 @@ DbHandle OpenFresh(const fs::path& file, std::string* error) {
     return db;
 }
 
-std::string MemoryFallbackNote() { return "preferences are kept in memory only and will not be saved this run"; }
+std::string MemoryFallbackNote() {
+    return "preferences are kept in memory only and will not be saved this run";
+}
 
 }  // namespace
 
@@ -322,7 +337,8 @@ PreferenceStore::PreferenceStore(sqlite3* db) : db_(db) {}
 
 PreferenceStore::~PreferenceStore() {
     if (!Flush()) Log::Error("Preference store: unflushed writes lost on close");
-    for (sqlite3_stmt*& stmt : statements_) sqlite3_finalize(stmt);
+    for (sqlite3_stmt*& stmt : statements_)
+        sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
 }
 
@@ -364,7 +380,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
         std::string error;
         auto store = Adopt(db.release(), &error);
         if (!store) {
-            Log::Report("Preferences file " + Quoted(file) + " cannot be used (" + error + "); " + MemoryFallbackNote());
+            Log::Report("Preferences file " + Quoted(file) + " cannot be used (" + error + "); " +
+                        MemoryFallbackNote());
             return OpenInMemory();
         }
         store->file_ = file;
@@ -413,14 +430,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
             if (db) {
                 sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
                 if (!MakeDurable(db.get(), &reason) || !Execute(db.get(), kCreateTable, &reason)) {
-                    return inMemory("Preferences file " + Quoted(file) + " cannot be used (" + reason + "); " +
-                                    MemoryFallbackNote());
+                    return inMemory("Preferences file " + Quoted(file) + " cannot be used (" + reason +
+                                    "); " + MemoryFallbackNote());
                 }
             } else {
                 db = OpenFresh(file, &reason);
                 if (!db) {
-                    return inMemory("Preferences file " + Quoted(file) + " cannot be created (" + reason + "); " +
-                                    MemoryFallbackNote());
+                    return inMemory("Preferences file " + Quoted(file) + " cannot be created (" + reason +
+                                    "); " + MemoryFallbackNote());
                 }
             }
             return persistent(std::move(db));
@@ -437,8 +454,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     if (!aside) return inMemory(head + error + "; " + MemoryFallbackNote());
     db = OpenFresh(file, &error);
     if (!db) {
-        return inMemory(head + "moved it aside to " + Quoted(*aside) + ", but a fresh store cannot be created (" +
-                            error + "); " + MemoryFallbackNote(),
+        return inMemory(head + "moved it aside to " + Quoted(*aside) +
+                            ", but a fresh store cannot be created (" + error + "); " + MemoryFallbackNote(),
                         *aside);
     }
     Log::Report(head + "moved it aside to " + Quoted(*aside) + " and started a fresh store");
@@ -470,7 +487,8 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     if (!row || sqlite3_column_type(row, 0) != SQLITE_INTEGER) return defaultValue;
     const sqlite3_int64 value = sqlite3_column_int64(row, 0);
     // Another tool may have written a wider integer; truncating it would invent a value.
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return defaultValue;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return defaultValue;
     return static_cast<int>(value);
 }
 
@@ -568,8 +586,8 @@ bool PreferenceStore::Flush() {
 }
 
 void PreferenceStore::LogFailure(std::string_view action, std::string_view key) const {
-    Log::Error("Preference store: cannot " + std::string(action) + " '" + std::string(key) + "': " +
-               sqlite3_errmsg(db_));
+    Log::Error("Preference store: cannot " + std::string(action) + " '" + std::string(key) +
+               "': " + sqlite3_errmsg(db_));
 }
 
 }  // namespace engine

@@ -66,7 +66,8 @@ const Component* ComponentRegistry::DefaultInstance(std::string_view name) {
 std::vector<std::string> ComponentRegistry::Names() const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> out;
-    for (const auto& [name, entry] : m_byName) out.push_back(name);
+    for (const auto& [name, entry] : m_byName)
+        out.push_back(name);
     return out;
 }
 

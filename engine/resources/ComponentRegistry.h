@@ -24,7 +24,8 @@ public:
 
     template <class T>
     bool Register(std::string name) {
-        return Add(std::move(name), std::type_index(typeid(T)), [] { return std::unique_ptr<Component>(new T()); });
+        return Add(std::move(name), std::type_index(typeid(T)),
+                   [] { return std::unique_ptr<Component>(new T()); });
     }
 
     // Null for an unknown name (logged).
@@ -53,6 +54,6 @@ private:
 #define COLOSSUS_COMPONENT_JOIN2(a, b) a##b
 #define COLOSSUS_COMPONENT_JOIN(a, b) COLOSSUS_COMPONENT_JOIN2(a, b)
 // Registers a component type under its class name. Use once, in the type's source file, at namespace scope.
-#define COLOSSUS_COMPONENT(Type)                                                  \
+#define COLOSSUS_COMPONENT(Type)                                                     \
     [[maybe_unused]] static const bool COLOSSUS_COMPONENT_JOIN(kRegistered_, Type) = \
         ::engine::ComponentRegistry::Instance().Register<Type>(#Type)

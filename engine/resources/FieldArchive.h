@@ -19,10 +19,10 @@ class Component;
 
 // One binding of a reference field, independent of the referenced type.
 struct RefSlot {
-    Object* target = nullptr;                                 // the current value, for writers
-    std::function<void(Object*)> assign;                      // stores a resolved target
-    std::function<Object*(GameObject&, int index)> resolve;   // the target on a found object
-    std::function<int(Object*)> indexOf;                      // its index among same-typed targets
+    Object* target = nullptr;                                // the current value, for writers
+    std::function<void(Object*)> assign;                     // stores a resolved target
+    std::function<Object*(GameObject&, int index)> resolve;  // the target on a found object
+    std::function<int(Object*)> indexOf;                     // its index among same-typed targets
 };
 
 // Visits a component's data fields. The same declaration drives reading (templates, scenes, copies)
@@ -54,7 +54,7 @@ public:
     }
 
     template <class T>
-        requires std::is_enum_v<T>
+    requires std::is_enum_v<T>
     void Field(const char* name, T& v) {
         std::int64_t n = static_cast<std::int64_t>(v);
         Value(name, n);
@@ -62,26 +62,26 @@ public:
     }
 
     template <class T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> &&
-                 !std::is_same_v<T, std::int64_t>)
-    void Field(const char* name, T& v) {
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, int> &&
+             !std::is_same_v<T, std::int64_t>) void Field(const char* name, T& v) {
         std::int64_t n = static_cast<std::int64_t>(v);
         Value(name, n);
         if (IsReading()) v = static_cast<T>(n);
     }
 
     template <class T>
-        requires requires(T& t, FieldArchive& a) { t.Fields(a); } && (!std::is_base_of_v<Component, T>)
-    void Field(const char* name, T& v) {
+    requires requires(T& t, FieldArchive& a) {
+        t.Fields(a);
+    } &&(!std::is_base_of_v<Component, T>)void Field(const char* name, T& v) {
         if (!BeginObject(name)) return;
         v.Fields(*this);
         EndObject();
     }
 
     template <class T>
-        requires requires(T& t) {
-            { t.ResourcePath() } -> std::convertible_to<std::string&>;
-        }
+    requires requires(T& t) {
+        { t.ResourcePath() } -> std::convertible_to<std::string&>;
+    }
     void Field(const char* name, T& v) {
         Value(name, v.ResourcePath());
         if (IsReading()) v.Invalidate();
@@ -99,7 +99,8 @@ public:
                 list[i] = b;
             }
         } else {
-            for (auto& element : list) Field(nullptr, element);
+            for (auto& element : list)
+                Field(nullptr, element);
         }
         EndArray();
     }
@@ -155,8 +156,9 @@ Object* FieldArchive::ResolveOn(GameObject& go, int index) {
         return go.transform();
     } else {
         auto all = go.GetComponents<T>();
-        return index >= 0 && static_cast<std::size_t>(index) < all.size() ? all[static_cast<std::size_t>(index)]
-                                                                          : nullptr;
+        return index >= 0 && static_cast<std::size_t>(index) < all.size()
+                   ? all[static_cast<std::size_t>(index)]
+                   : nullptr;
     }
 }
 

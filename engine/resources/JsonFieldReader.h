@@ -73,7 +73,9 @@ protected:
         const nlohmann::json* j = Member(name);
         if (!j) return;
         if (!j->is_array() || j->size() != N) {
-            Mismatch(name, N == 2 ? "an array of 2 numbers" : N == 3 ? "an array of 3 numbers" : "an array of 4 numbers");
+            Mismatch(name, N == 2   ? "an array of 2 numbers"
+                           : N == 3 ? "an array of 3 numbers"
+                                    : "an array of 4 numbers");
             return;
         }
         V out = v;
@@ -136,7 +138,8 @@ protected:
         const nlohmann::json* j = Member(n);
         if (!j) return;
         if (!m_sink) {
-            Log::Warning(m_prefix + ": field '" + (n ? n : "[element]") + "' is a reference; this data holds none");
+            Log::Warning(m_prefix + ": field '" + (n ? n : "[element]") +
+                         "' is a reference; this data holds none");
             return;
         }
         if (j->is_null()) {

@@ -60,7 +60,9 @@ protected:
     void Value(const char* n, float& v) override { Put(n, FloatForJson(v)); }
     void Value(const char* n, double& v) override { Put(n, std::isfinite(v) ? v : 0.0); }
     void Value(const char* n, std::string& v) override { Put(n, v); }
-    void Value(const char* n, glm::vec2& v) override { Put(n, json::array({FloatForJson(v.x), FloatForJson(v.y)})); }
+    void Value(const char* n, glm::vec2& v) override {
+        Put(n, json::array({FloatForJson(v.x), FloatForJson(v.y)}));
+    }
     void Value(const char* n, glm::vec3& v) override {
         Put(n, json::array({FloatForJson(v.x), FloatForJson(v.y), FloatForJson(v.z)}));
     }
@@ -150,7 +152,8 @@ GameObject* Build(World& world, const json& node, Transform* parent, Scene* scen
     GameObject* go = world.CreateForBuild(name, scene, parent);
     if (where.empty()) ctx.currentRoot = go;
     if (auto it = node.find("active"); it != node.end() && it->is_boolean()) go->SetActive(it->get<bool>());
-    if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) go->SetLayer(it->get<int>());
+    if (auto it = node.find("layer"); it != node.end() && it->is_number_integer())
+        go->SetLayer(it->get<int>());
     if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->SetTag(it->get<std::string>());
 
     if (auto it = node.find("transform"); it != node.end()) {
@@ -158,7 +161,7 @@ GameObject* Build(World& world, const json& node, Transform* parent, Scene* scen
             JsonFieldReader r(*it, ctx.source + ": " + here + " (transform)", SinkInto(ctx));
             go->transform()->Fields(r);
             if (auto e = it->find("euler"); e != it->end() && e->is_array() && e->size() == 3 &&
-                                              (*e)[0].is_number() && (*e)[1].is_number() && (*e)[2].is_number())
+                                            (*e)[0].is_number() && (*e)[1].is_number() && (*e)[2].is_number())
                 go->transform()->SetLocalEulerAngles(
                     glm::vec3((*e)[0].get<float>(), (*e)[1].get<float>(), (*e)[2].get<float>()));
         } else {
@@ -182,7 +185,8 @@ GameObject* Build(World& world, const json& node, Transform* parent, Scene* scen
                 }
                 Component* c = go->AddComponentByName(type);
                 if (!c) continue;
-                if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+                if (auto en = cj.find("enabled"); en != cj.end() && en->is_boolean())
+                    c->SetEnabled(en->get<bool>());
                 if (auto f = cj.find("fields"); f != cj.end()) {
                     JsonFieldReader r(*f, ctx.source + ": " + here + " (" + type + ")", SinkInto(ctx));
                     c->Fields(r);
@@ -195,7 +199,8 @@ GameObject* Build(World& world, const json& node, Transform* parent, Scene* scen
         if (!it->is_array()) {
             Log::Warning(ctx.source + ": " + here + ": 'children' should be an array; ignored");
         } else {
-            for (const json& child : *it) Build(world, child, go->transform(), scene, ctx, here);
+            for (const json& child : *it)
+                Build(world, child, go->transform(), scene, ctx, here);
         }
     }
     return go;
@@ -212,7 +217,8 @@ Object* FindExternal(World& world, std::uint64_t id) {
             if (go->InstanceId() == id) found = go;
             for (const auto& c : go->components())
                 if (c->InstanceId() == id) found = c.get();
-            for (Transform* t : go->transform()->children()) stack.push_back(t->gameObject());
+            for (Transform* t : go->transform()->children())
+                stack.push_back(t->gameObject());
         }
     });
     return found;
@@ -254,7 +260,7 @@ void ResolveFixups(World& world, ReadContext& ctx, const std::vector<GameObject*
 std::string ObjectSerializer::PathOf(const GameObject& root, const GameObject& target) {
     if (&root == &target) return ".";
     std::vector<std::string> steps;
-    for (const GameObject* go = &target; go != &root; ) {
+    for (const GameObject* go = &target; go != &root;) {
         Transform* parent = go->transform()->parent();
         if (!parent) return {};
         int occurrence = 0;
@@ -369,7 +375,8 @@ GameObject* ObjectSerializer::Instantiate(World& world, const json& node, Transf
     return root;
 }
 
-bool ObjectSerializer::InstantiateScene(World& world, const json& document, Scene& scene, std::string_view source) {
+bool ObjectSerializer::InstantiateScene(World& world, const json& document, Scene& scene,
+                                        std::string_view source) {
     ReadContext ctx;
     ctx.source = std::string(source);
     if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
@@ -386,7 +393,8 @@ bool ObjectSerializer::InstantiateScene(World& world, const json& document, Scen
             ok = false;
     }
     ResolveFixups(world, ctx, roots);
-    for (GameObject* go : roots) world.EndBuild(*go);
+    for (GameObject* go : roots)
+        world.EndBuild(*go);
     return ok;
 }
 

@@ -41,7 +41,8 @@ public:
 
     // Builds every object of a scene document ({"objects": [node, ...]}) into `scene`. Returns false
     // when the document is malformed (objects made before the fault stay).
-    static bool InstantiateScene(World& world, const nlohmann::json& document, Scene& scene, std::string_view source);
+    static bool InstantiateScene(World& world, const nlohmann::json& document, Scene& scene,
+                                 std::string_view source);
 
     // The path of `target` relative to `root`; empty when it lies outside the tree.
     static std::string PathOf(const GameObject& root, const GameObject& target);

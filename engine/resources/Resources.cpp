@@ -14,11 +14,17 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-Resources::Resources(fs::path root) { SetRoot(root.empty() ? DefaultRoot() : std::move(root)); }
+Resources::Resources(fs::path root) {
+    SetRoot(root.empty() ? DefaultRoot() : std::move(root));
+}
 
-Resources& Resources::Get() { return World::Current().resources(); }
+Resources& Resources::Get() {
+    return World::Current().resources();
+}
 
-fs::path Resources::DefaultRoot() { return fs::path(COLOSSUS_DEFAULT_RESOURCES); }
+fs::path Resources::DefaultRoot() {
+    return fs::path(COLOSSUS_DEFAULT_RESOURCES);
+}
 
 void Resources::SetRoot(fs::path root) {
     m_root = std::move(root);
@@ -43,7 +49,8 @@ std::optional<std::string> Resources::CheckPath(std::string_view path) {
     return std::nullopt;
 }
 
-std::optional<fs::path> Resources::Locate(std::string_view path, const std::vector<std::string>& extensions) const {
+std::optional<fs::path> Resources::Locate(std::string_view path,
+                                          const std::vector<std::string>& extensions) const {
     if (auto why = CheckPath(path)) {
         Log::Error("resources: refused '" + std::string(path) + "': " + *why);
         return std::nullopt;
@@ -55,9 +62,11 @@ std::optional<fs::path> Resources::Locate(std::string_view path, const std::vect
         // A link inside the root may still point outside it.
         const fs::path real = fs::weakly_canonical(file, ec);
         if (ec) continue;
-        auto [rootEnd, realIt] = std::mismatch(m_canonicalRoot.begin(), m_canonicalRoot.end(), real.begin(), real.end());
+        auto [rootEnd, realIt] =
+            std::mismatch(m_canonicalRoot.begin(), m_canonicalRoot.end(), real.begin(), real.end());
         if (rootEnd != m_canonicalRoot.end()) {
-            Log::Error("resources: refused '" + std::string(path) + "': it resolves outside the resource root");
+            Log::Error("resources: refused '" + std::string(path) +
+                       "': it resolves outside the resource root");
             return std::nullopt;
         }
         return file;
@@ -82,7 +91,8 @@ std::size_t Resources::UnloadUnusedAssets() {
     return dropped;
 }
 
-std::shared_ptr<TextAsset> TextAsset::LoadFile(const fs::path& file, const std::string& path, std::string& error) {
+std::shared_ptr<TextAsset> TextAsset::LoadFile(const fs::path& file, const std::string& path,
+                                               std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot open the file";

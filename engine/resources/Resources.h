@@ -35,7 +35,8 @@ public:
     // Why a resource path is not acceptable, or nullopt when it is.
     static std::optional<std::string> CheckPath(std::string_view path);
     // The file of a resource: the first extension that exists. Null for a missing or refused path.
-    std::optional<std::filesystem::path> Locate(std::string_view path, const std::vector<std::string>& extensions) const;
+    std::optional<std::filesystem::path> Locate(std::string_view path,
+                                                const std::vector<std::string>& extensions) const;
 
     // Loaded once and shared; null when missing (silently: callers report in their own words) or
     // unreadable (logged with the reason).
@@ -65,7 +66,8 @@ public:
 
 private:
     using Key = std::pair<std::type_index, std::string>;
-    static void ReportBadFile(std::string_view path, const std::filesystem::path& file, const std::string& error);
+    static void ReportBadFile(std::string_view path, const std::filesystem::path& file,
+                              const std::string& error);
     std::filesystem::path m_root;
     std::filesystem::path m_canonicalRoot;
     std::map<Key, std::shared_ptr<void>> m_cache;

@@ -41,7 +41,8 @@ std::shared_ptr<Template> Template::FromJson(nlohmann::json root, std::string pa
 
 std::string Template::name() const {
     if (m_root.is_object())
-        if (auto it = m_root.find("name"); it != m_root.end() && it->is_string()) return it->get<std::string>();
+        if (auto it = m_root.find("name"); it != m_root.end() && it->is_string())
+            return it->get<std::string>();
     return "GameObject";
 }
 

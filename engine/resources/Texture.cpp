@@ -15,7 +15,8 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, co
         error = "cannot be opened";
         return nullptr;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                           std::istreambuf_iterator<char>());
     if (bytes.empty()) {
         error = "is empty";
         return nullptr;
@@ -27,12 +28,14 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& file, co
         error = std::string("is not a readable PNG image (") + (reason ? reason : "unknown reason") + ")";
         return nullptr;
     }
-    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::vector<std::uint8_t> pixels(data,
+                                     data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(data);
     return FromPixels(w, h, std::move(pixels), path);
 }
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba, std::string path) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                             std::string path) {
     if (width <= 0 || height <= 0) return nullptr;
     if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return nullptr;
     auto t = std::make_shared<Texture>();
@@ -45,7 +48,8 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
 
 std::uint32_t Texture::PixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)) * 4;
     return static_cast<std::uint32_t>(m_pixels[i]) << 24 | static_cast<std::uint32_t>(m_pixels[i + 1]) << 16 |
            static_cast<std::uint32_t>(m_pixels[i + 2]) << 8 | static_cast<std::uint32_t>(m_pixels[i + 3]);
 }

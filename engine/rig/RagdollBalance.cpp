@@ -11,7 +11,9 @@
 
 namespace engine {
 
-RagdollRoot* RagdollBalance::root() const { return m_root.Get(); }
+RagdollRoot* RagdollBalance::root() const {
+    return m_root.Get();
+}
 
 void RagdollBalance::SetRoot(RagdollRoot* root) {
     m_root = Ref<RagdollRoot>(root);
@@ -35,7 +37,8 @@ float RagdollBalance::pinFactor() const {
             return 0.0f;
         case BalanceState::GettingUp:
             return m_getUpDuration > 0.0f
-                       ? std::clamp(static_cast<float>(m_stateTime / Time::Seconds(m_getUpDuration)), 0.0f, 1.0f)
+                       ? std::clamp(static_cast<float>(m_stateTime / Time::Seconds(m_getUpDuration)), 0.0f,
+                                    1.0f)
                        : 1.0f;
     }
     return 1.0f;
@@ -56,7 +59,8 @@ void RagdollBalance::KnockDown() {
     m_state = BalanceState::KnockedDown;
     m_stateTime = 0.0;
     if (r)
-        for (RagdollMuscle* m : r->muscles()) m->SetUnpin(0.0f);
+        for (RagdollMuscle* m : r->muscles())
+            m->SetUnpin(0.0f);
     ED_OnKnockDown.Invoke();
 }
 
@@ -69,7 +73,8 @@ void RagdollBalance::FixedUpdate() {
     switch (m_state) {
         case BalanceState::Balanced:
             if (r && m_unpinRecovery > 0.0f)
-                for (RagdollMuscle* m : r->muscles()) m->SetUnpin(m->unpin() - m_unpinRecovery * dt);
+                for (RagdollMuscle* m : r->muscles())
+                    m->SetUnpin(m->unpin() - m_unpinRecovery * dt);
             break;
         case BalanceState::KnockedDown:
             if (m_stateTime >= Time::Seconds(m_getUpDelay)) {

@@ -13,7 +13,9 @@
 namespace engine {
 
 namespace {
-bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 void RagdollHitBroadcaster::Hit(float unpin, const glm::vec3& force, const glm::vec3& point) {

@@ -15,11 +15,17 @@
 
 namespace engine {
 
-void RagdollMuscle::SetPinWeight(float weight) { m_pinWeight = std::clamp(weight, 0.0f, 1.0f); }
+void RagdollMuscle::SetPinWeight(float weight) {
+    m_pinWeight = std::clamp(weight, 0.0f, 1.0f);
+}
 
-RagdollRoot* RagdollMuscle::root() const { return m_root.Get(); }
+RagdollRoot* RagdollMuscle::root() const {
+    return m_root.Get();
+}
 
-Rigidbody* RagdollMuscle::body() const { return GetComponent<Rigidbody>(); }
+Rigidbody* RagdollMuscle::body() const {
+    return GetComponent<Rigidbody>();
+}
 
 void RagdollMuscle::OnEnable() {
     if (RagdollRoot* r = GetComponentInParent<RagdollRoot>()) {
@@ -55,7 +61,8 @@ void RagdollMuscle::Start() {
     // The joint sits where the limb meets its parent, and the limb swings about the line between them.
     joint->SetAnchor(glm::vec3(0.0f));
     const glm::vec3 away = transform()->position() - up->transform()->position();
-    if (glm::length(away) > 1e-5f) joint->SetAxis(transform()->InverseTransformDirection(glm::normalize(away)));
+    if (glm::length(away) > 1e-5f)
+        joint->SetAxis(transform()->InverseTransformDirection(glm::normalize(away)));
     joint->SetConnectedBody(upBody);
 }
 
@@ -93,7 +100,8 @@ void RagdollMuscle::Drive(float pin, float dt) {
     if (delta.w < 0.0f) delta = -delta;
     const float angle = 2.0f * std::acos(std::clamp(delta.w, -1.0f, 1.0f));
     const float s = std::sqrt(std::max(0.0f, 1.0f - delta.w * delta.w));
-    const glm::vec3 spin = s > 1e-6f ? glm::vec3(delta.x, delta.y, delta.z) / s * (angle / dt) : glm::vec3(0.0f);
+    const glm::vec3 spin =
+        s > 1e-6f ? glm::vec3(delta.x, delta.y, delta.z) / s * (angle / dt) : glm::vec3(0.0f);
     b->SetAngularVelocity(glm::mix(b->angularVelocity(), spin, pin));
 }
 

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-void RagdollRoot::SetPinWeight(float weight) { m_pinWeight = std::clamp(weight, 0.0f, 1.0f); }
+void RagdollRoot::SetPinWeight(float weight) {
+    m_pinWeight = std::clamp(weight, 0.0f, 1.0f);
+}
 
 void RagdollRoot::Register(RagdollMuscle& muscle) {
     std::erase_if(m_muscles, [](const Ref<RagdollMuscle>& m) { return !m; });
@@ -30,7 +32,9 @@ void RagdollRoot::OnEnable() {
         }
 }
 
-RagdollBalance* RagdollRoot::balance() const { return m_balance.Get(); }
+RagdollBalance* RagdollRoot::balance() const {
+    return m_balance.Get();
+}
 
 RagdollMuscle* RagdollRoot::GetMuscle(std::string_view name) const {
     for (const auto& m : m_muscles)
@@ -55,7 +59,8 @@ void RagdollRoot::FixedUpdate() {
     for (const auto& ref : m_muscles) {
         RagdollMuscle* m = ref.Get();
         if (!m || !m->isActiveAndEnabled()) continue;
-        const float loosened = threshold > 0.0f ? std::clamp(1.0f - m->unpin() / threshold, 0.0f, 1.0f) : 1.0f;
+        const float loosened =
+            threshold > 0.0f ? std::clamp(1.0f - m->unpin() / threshold, 0.0f, 1.0f) : 1.0f;
         const float pin = m_pinWeight * m->pinWeight() * allowed * loosened;
         if (pin > 0.0f) m->Drive(pin, dt);
     }

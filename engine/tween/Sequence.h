@@ -31,13 +31,19 @@ public:
     Sequence& Append(const Sequence& sequence) { return Place(End(), sequence.core()); }
     // Together with the step appended or inserted last (at the start of the timeline when none).
     Sequence& Join(const Tween& tween) { return Place(m_core ? m_core->lastPlacedAt : 0, tween.core()); }
-    Sequence& Join(const Sequence& sequence) { return Place(m_core ? m_core->lastPlacedAt : 0, sequence.core()); }
+    Sequence& Join(const Sequence& sequence) {
+        return Place(m_core ? m_core->lastPlacedAt : 0, sequence.core());
+    }
     // At `seconds` from the start of the timeline.
-    Sequence& Insert(float seconds, const Tween& tween) { return Place(Time::Seconds(seconds), tween.core()); }
+    Sequence& Insert(float seconds, const Tween& tween) {
+        return Place(Time::Seconds(seconds), tween.core());
+    }
     Sequence& Insert(float seconds, const Sequence& sequence) {
         return Place(Time::Seconds(seconds), sequence.core());
     }
-    Sequence& AppendCallback(std::function<void()> callback) { return PlaceCallback(End(), std::move(callback)); }
+    Sequence& AppendCallback(std::function<void()> callback) {
+        return PlaceCallback(End(), std::move(callback));
+    }
     Sequence& InsertCallback(float seconds, std::function<void()> callback) {
         return PlaceCallback(Time::Seconds(seconds), std::move(callback));
     }

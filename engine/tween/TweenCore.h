@@ -34,11 +34,11 @@ public:
     using Apply = std::function<void(float eased, int loopsBefore)>;
 
     struct Item {
-        double at = 0;                      // start on the sequence's timeline, seconds
-        std::shared_ptr<TweenCore> tween;   // a nested tween, or
-        std::function<void()> callback;     // a callback at `at`
-        bool fired = false;    // callbacks: fired in this loop
-        bool reached = false;  // tweens: played in this loop
+        double at = 0;                     // start on the sequence's timeline, seconds
+        std::shared_ptr<TweenCore> tween;  // a nested tween, or
+        std::function<void()> callback;    // a callback at `at`
+        bool fired = false;                // callbacks: fired in this loop
+        bool reached = false;              // tweens: played in this loop
     };
 
     // --- settings
@@ -66,7 +66,7 @@ public:
     bool started = false;
     bool completed = false;
     bool killed = false;
-    bool nested = false;  // owned by a sequence, not by the runner
+    bool nested = false;           // owned by a sequence, not by the runner
     std::uint64_t firstFrame = 0;  // the first frame the runner advances it in
 
     bool IsActive() const { return !killed && !completed; }

@@ -63,8 +63,7 @@ int TweenRunner::KillWhere(Match match, bool complete) {
         const std::shared_ptr<TweenCore> tween = m_tweens[i];
         if (!tween->IsActive() || tween->nested || !match(*tween)) continue;
         ++count;
-        if (complete)
-            tween->CompleteNow();
+        if (complete) tween->CompleteNow();
         tween->Kill();
     }
     if (outer) {

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 
-float Snap(float v) { return std::round(v); }
+float Snap(float v) {
+    return std::round(v);
+}
 template <int N>
 glm::vec<N, float> Snap(const glm::vec<N, float>& v) {
     return glm::round(v);
@@ -28,7 +30,8 @@ T Interpolate(const T& a, const T& b, float eased, int loopsBefore, bool snappin
     return v;
 }
 int Interpolate(int a, int b, float eased, int loopsBefore, bool) {
-    const double v = static_cast<double>(a) + static_cast<double>(b - a) * (loopsBefore + static_cast<double>(eased));
+    const double v =
+        static_cast<double>(a) + static_cast<double>(b - a) * (loopsBefore + static_cast<double>(eased));
     return static_cast<int>(std::lround(v));
 }
 
@@ -65,7 +68,8 @@ glm::vec3 AlongWaypoints(const std::vector<glm::vec3>& points, float t) {
     if (segments <= 0) return glm::vec3(0);
     const float x = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(segments);
     const int k = std::min(static_cast<int>(x), segments - 1);
-    return glm::mix(points[static_cast<std::size_t>(k)], points[static_cast<std::size_t>(k) + 1], x - static_cast<float>(k));
+    return glm::mix(points[static_cast<std::size_t>(k)], points[static_cast<std::size_t>(k) + 1],
+                    x - static_cast<float>(k));
 }
 
 int SwingCount(int vibrato, float duration) {
@@ -111,17 +115,26 @@ enum class Channel { Position, LocalPosition, LocalScale };
 
 glm::vec3 Read(const Transform& t, Channel c) {
     switch (c) {
-        case Channel::Position: return t.position();
-        case Channel::LocalPosition: return t.localPosition();
-        case Channel::LocalScale: return t.localScale();
+        case Channel::Position:
+            return t.position();
+        case Channel::LocalPosition:
+            return t.localPosition();
+        case Channel::LocalScale:
+            return t.localScale();
     }
     return glm::vec3(0);
 }
 void Write(Transform& t, Channel c, const glm::vec3& v) {
     switch (c) {
-        case Channel::Position: t.SetPosition(v); break;
-        case Channel::LocalPosition: t.SetLocalPosition(v); break;
-        case Channel::LocalScale: t.SetLocalScale(v); break;
+        case Channel::Position:
+            t.SetPosition(v);
+            break;
+        case Channel::LocalPosition:
+            t.SetLocalPosition(v);
+            break;
+        case Channel::LocalScale:
+            t.SetLocalScale(v);
+            break;
     }
 }
 
@@ -215,8 +228,8 @@ Random& RandomOf(const Transform* t) {
 }  // namespace
 
 template <class T>
-Tween Tweens::To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                 T endValue, float duration) {
+Tween Tweens::To(std::type_identity_t<std::function<T()>> getter,
+                 std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
     if (!getter || !setter) {
         Log::Warning("value tween without a getter or setter; no tween made");
         return Tween();
@@ -233,9 +246,12 @@ Tween Tweens::To(std::type_identity_t<std::function<T()>> getter, std::type_iden
 
 template Tween Tweens::To<float>(std::function<float()>, std::function<void(float)>, float, float);
 template Tween Tweens::To<int>(std::function<int()>, std::function<void(int)>, int, float);
-template Tween Tweens::To<glm::vec2>(std::function<glm::vec2()>, std::function<void(glm::vec2)>, glm::vec2, float);
-template Tween Tweens::To<glm::vec3>(std::function<glm::vec3()>, std::function<void(glm::vec3)>, glm::vec3, float);
-template Tween Tweens::To<glm::vec4>(std::function<glm::vec4()>, std::function<void(glm::vec4)>, glm::vec4, float);
+template Tween Tweens::To<glm::vec2>(std::function<glm::vec2()>, std::function<void(glm::vec2)>, glm::vec2,
+                                     float);
+template Tween Tweens::To<glm::vec3>(std::function<glm::vec3()>, std::function<void(glm::vec3)>, glm::vec3,
+                                     float);
+template Tween Tweens::To<glm::vec4>(std::function<glm::vec4()>, std::function<void(glm::vec4)>, glm::vec4,
+                                     float);
 
 Tween Tweens::DOMove(Transform* transform, const glm::vec3& endWorld, float duration, bool snapping) {
     if (Refuse(transform, "DOMove")) return Tween();
@@ -247,13 +263,15 @@ Tween Tweens::DOLocalMove(Transform* transform, const glm::vec3& endLocal, float
     return VectorTween(transform, Channel::LocalPosition, endLocal, duration, snapping);
 }
 
-Tween Tweens::DORotate(Transform* transform, const glm::vec3& endEulerWorld, float duration, RotateMode mode) {
+Tween Tweens::DORotate(Transform* transform, const glm::vec3& endEulerWorld, float duration,
+                       RotateMode mode) {
     if (Refuse(transform, "DORotate")) return Tween();
     if (mode == RotateMode::FastBeyond360) return EulerTween(transform, true, endEulerWorld, duration);
     return QuatTween(transform, true, Transform::EulerToQuat(endEulerWorld), duration);
 }
 
-Tween Tweens::DOLocalRotate(Transform* transform, const glm::vec3& endEulerLocal, float duration, RotateMode mode) {
+Tween Tweens::DOLocalRotate(Transform* transform, const glm::vec3& endEulerLocal, float duration,
+                            RotateMode mode) {
     if (Refuse(transform, "DOLocalRotate")) return Tween();
     if (mode == RotateMode::FastBeyond360) return EulerTween(transform, false, endEulerLocal, duration);
     return QuatTween(transform, false, Transform::EulerToQuat(endEulerLocal), duration);
@@ -280,8 +298,8 @@ Tween Tweens::DOJump(Transform* transform, const glm::vec3& endWorld, float powe
     return JumpTween(transform, Channel::Position, endWorld, power, jumps, duration, snapping);
 }
 
-Tween Tweens::DOLocalJump(Transform* transform, const glm::vec3& endLocal, float power, int jumps, float duration,
-                          bool snapping) {
+Tween Tweens::DOLocalJump(Transform* transform, const glm::vec3& endLocal, float power, int jumps,
+                          float duration, bool snapping) {
     if (Refuse(transform, "DOLocalJump")) return Tween();
     return JumpTween(transform, Channel::LocalPosition, endLocal, power, jumps, duration, snapping);
 }
@@ -334,11 +352,17 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool igno
     return Start(core, nullptr);
 }
 
-int Tweens::Kill(const TweenId& id, bool complete) { return TweenRunner::For(nullptr).Kill(id, complete); }
+int Tweens::Kill(const TweenId& id, bool complete) {
+    return TweenRunner::For(nullptr).Kill(id, complete);
+}
 int Tweens::KillTarget(const Object* target, bool complete) {
     return TweenRunner::For(target).KillTarget(target, complete);
 }
-int Tweens::KillAll(bool complete) { return TweenRunner::For(nullptr).KillAll(complete); }
-bool Tweens::IsTweening(const TweenId& id) { return TweenRunner::For(nullptr).IsTweening(id); }
+int Tweens::KillAll(bool complete) {
+    return TweenRunner::For(nullptr).KillAll(complete);
+}
+bool Tweens::IsTweening(const TweenId& id) {
+    return TweenRunner::For(nullptr).IsTweening(id);
+}
 
 }  // namespace engine

@@ -43,8 +43,10 @@ public:
                     std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration);
 
     // --- transforms
-    static Tween DOMove(Transform* transform, const glm::vec3& endWorld, float duration, bool snapping = false);
-    static Tween DOLocalMove(Transform* transform, const glm::vec3& endLocal, float duration, bool snapping = false);
+    static Tween DOMove(Transform* transform, const glm::vec3& endWorld, float duration,
+                        bool snapping = false);
+    static Tween DOLocalMove(Transform* transform, const glm::vec3& endLocal, float duration,
+                             bool snapping = false);
     static Tween DORotate(Transform* transform, const glm::vec3& endEulerWorld, float duration,
                           RotateMode mode = RotateMode::Fast);
     static Tween DOLocalRotate(Transform* transform, const glm::vec3& endEulerLocal, float duration,
@@ -58,23 +60,24 @@ public:
     }
     // Moves to the end position while hopping `jumps` times, each arc rising `power` units above the
     // straight line (world y). The ease shapes the whole path.
-    static Tween DOJump(Transform* transform, const glm::vec3& endWorld, float power, int jumps, float duration,
-                        bool snapping = false);
-    static Tween DOLocalJump(Transform* transform, const glm::vec3& endLocal, float power, int jumps, float duration,
-                             bool snapping = false);
+    static Tween DOJump(Transform* transform, const glm::vec3& endWorld, float power, int jumps,
+                        float duration, bool snapping = false);
+    static Tween DOLocalJump(Transform* transform, const glm::vec3& endLocal, float power, int jumps,
+                             float duration, bool snapping = false);
     // Shakes the local position / scale around its start value and comes back to it: vibrato × duration
     // swings (at least 2), each of `strength` per axis (fading out linearly with `fadeOut`), directions
     // drawn from the world's Random.
-    static Tween DOShakePosition(Transform* transform, float duration, const glm::vec3& strength, int vibrato = 10,
-                                 float randomness = 90, bool snapping = false, bool fadeOut = true,
-                                 ShakeRandomness mode = ShakeRandomness::Full);
+    static Tween DOShakePosition(Transform* transform, float duration, const glm::vec3& strength,
+                                 int vibrato = 10, float randomness = 90, bool snapping = false,
+                                 bool fadeOut = true, ShakeRandomness mode = ShakeRandomness::Full);
     static Tween DOShakePosition(Transform* transform, float duration, float strength = 1, int vibrato = 10,
                                  float randomness = 90, bool snapping = false, bool fadeOut = true,
                                  ShakeRandomness mode = ShakeRandomness::Full) {
-        return DOShakePosition(transform, duration, glm::vec3(strength), vibrato, randomness, snapping, fadeOut, mode);
+        return DOShakePosition(transform, duration, glm::vec3(strength), vibrato, randomness, snapping,
+                               fadeOut, mode);
     }
-    static Tween DOShakeScale(Transform* transform, float duration, const glm::vec3& strength, int vibrato = 10,
-                              float randomness = 90, bool fadeOut = true,
+    static Tween DOShakeScale(Transform* transform, float duration, const glm::vec3& strength,
+                              int vibrato = 10, float randomness = 90, bool fadeOut = true,
                               ShakeRandomness mode = ShakeRandomness::Full);
     static Tween DOShakeScale(Transform* transform, float duration, float strength = 1, int vibrato = 10,
                               float randomness = 90, bool fadeOut = true,
@@ -83,8 +86,8 @@ public:
     }
     // Kicks the local position / scale by `punch` and springs back to the start: vibrato × duration
     // swings (at least 2), each reversed and scaled by `elasticity` (0 to 1), fading out to rest.
-    static Tween DOPunchPosition(Transform* transform, const glm::vec3& punch, float duration, int vibrato = 10,
-                                 float elasticity = 1, bool snapping = false);
+    static Tween DOPunchPosition(Transform* transform, const glm::vec3& punch, float duration,
+                                 int vibrato = 10, float elasticity = 1, bool snapping = false);
     static Tween DOPunchScale(Transform* transform, const glm::vec3& punch, float duration, int vibrato = 10,
                               float elasticity = 1);
 

@@ -6,7 +6,9 @@ namespace engine {
 
 COLOSSUS_COMPONENT(Button);
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;

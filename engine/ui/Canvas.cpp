@@ -25,11 +25,14 @@ Canvas* ParentCanvas(const Canvas& c) {
 }
 }  // namespace
 
-bool Canvas::isRootCanvas() const { return gameObject() && !ParentCanvas(*this); }
+bool Canvas::isRootCanvas() const {
+    return gameObject() && !ParentCanvas(*this);
+}
 
 Canvas* Canvas::rootCanvas() {
     Canvas* c = this;
-    while (Canvas* p = gameObject() ? ParentCanvas(*c) : nullptr) c = p;
+    while (Canvas* p = gameObject() ? ParentCanvas(*c) : nullptr)
+        c = p;
     return c;
 }
 
@@ -73,8 +76,8 @@ void Canvas::PlaceRoot() {
         rt->m_anchoredPosition = glm::vec2(0.0f);
     }
     Transform* t = transform();
-    const glm::vec3 centre(static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f,
-                           0.0f);
+    const glm::vec3 centre(static_cast<float>(screen.width()) * 0.5f,
+                           static_cast<float>(screen.height()) * 0.5f, 0.0f);
     if (t->position() != centre) t->SetPosition(centre);
     if (t->rotation() != glm::quat(1, 0, 0, 0)) t->SetRotation(glm::quat(1, 0, 0, 0));
     glm::vec3 parentScale(1.0f);
@@ -90,7 +93,9 @@ void Canvas::Awake() {
     PlaceRoot();
 }
 
-void Canvas::OnEnable() { gameObject()->world().Service<EventSystem>().RegisterCanvas(this); }
+void Canvas::OnEnable() {
+    gameObject()->world().Service<EventSystem>().RegisterCanvas(this);
+}
 
 void Canvas::OnDisable() {
     if (EventSystem* es = gameObject()->world().FindService<EventSystem>()) es->UnregisterCanvas(this);

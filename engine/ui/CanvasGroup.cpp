@@ -28,7 +28,9 @@ void ForEachGroup(const GameObject& go, Visit visit) {
 }
 }  // namespace
 
-void CanvasGroup::SetAlpha(float a) { alpha = std::clamp(a, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float a) {
+    alpha = std::clamp(a, 0.0f, 1.0f);
+}
 
 float CanvasGroup::EffectiveAlpha(const GameObject& go) {
     float a = 1.0f;

@@ -18,13 +18,16 @@ void ContentSizeFitter::SetLayout() {
         preferred = group->PreferredSize();
     } else if (Text* text = GetComponent<Text>()) {
         preferred.x = text->preferredWidth();
-        if (horizontalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
+        if (horizontalFit == FitMode::PreferredSize)
+            rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
         preferred.y = text->preferredHeight();
     } else {
         return;
     }
-    if (horizontalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
-    if (verticalFit == FitMode::PreferredSize) rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
+    if (horizontalFit == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, preferred.x);
+    if (verticalFit == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, preferred.y);
 }
 
 void ContentSizeFitter::Fields(FieldArchive& a) {

@@ -21,7 +21,9 @@ GameObject* ParentOf(GameObject* go) {
     return p ? p->gameObject() : nullptr;
 }
 
-bool Usable(const GameObject* go) { return go && go->activeInHierarchy() && !go->IsDestroying(); }
+bool Usable(const GameObject* go) {
+    return go && go->activeInHierarchy() && !go->IsDestroying();
+}
 
 void FitSizes(GameObject& go) {
     for (Transform* child : go.transform()->children())
@@ -99,7 +101,9 @@ EventSystem::EventSystem(World& world) : m_world(world) {
     m_world.AddHook(FramePhase::LateUpdate, kLayoutHookOrder, [this] { UpdateLayout(); });
 }
 
-EventSystem& EventSystem::Get() { return World::Current().Service<EventSystem>(); }
+EventSystem& EventSystem::Get() {
+    return World::Current().Service<EventSystem>();
+}
 
 void EventSystem::RegisterCanvas(Canvas* canvas) {
     for (const Ref<Canvas>& c : m_canvases)
@@ -139,7 +143,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) {
         if (!c || !c->isActiveAndEnabled() || c->IsDestroying() || !c->isRootCanvas()) continue;
         std::vector<int> key;
         Transform* t = c->transform();
-        for (; t->parent(); t = t->parent()) key.push_back(t->GetSiblingIndex());
+        for (; t->parent(); t = t->parent())
+            key.push_back(t->GetSiblingIndex());
         auto it = rootIndex.find(t->gameObject());
         key.push_back(it == rootIndex.end() ? n : it->second);
         std::reverse(key.begin(), key.end());
@@ -160,13 +165,15 @@ std::vector<RaycastResult> EventSystem::RaycastAll(glm::vec2 screenPoint) {
         ++walk.rootRank;
     }
     std::stable_sort(walk.hits.begin(), walk.hits.end(), [](const auto& a, const auto& b) {
-        if (a.second.sortingOrder != b.second.sortingOrder) return a.second.sortingOrder > b.second.sortingOrder;
+        if (a.second.sortingOrder != b.second.sortingOrder)
+            return a.second.sortingOrder > b.second.sortingOrder;
         if (a.first != b.first) return a.first > b.first;
         return a.second.depth > b.second.depth;
     });
     std::vector<RaycastResult> out;
     out.reserve(walk.hits.size());
-    for (auto& h : walk.hits) out.push_back(std::move(h.second));
+    for (auto& h : walk.hits)
+        out.push_back(std::move(h.second));
     return out;
 }
 
@@ -242,7 +249,8 @@ void EventSystem::Press(GameObject* over) {
     e.rawPointerPress = over;
     e.pointerDrag = GetEventHandler<IDragHandler>(over);
     if (GameObject* d = e.pointerDrag.Get())
-        Execute<IInitializePotentialDragHandler>(d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
+        Execute<IInitializePotentialDragHandler>(
+            d, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(e); });
 }
 
 void EventSystem::Drag(bool moved) {
@@ -271,7 +279,8 @@ void EventSystem::Release(GameObject* over) {
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
         GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);
         if (e.eligibleForClick && e.pointerPress.Get() == clickHandler && clickHandler)
-            Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+            Execute<IPointerClickHandler>(clickHandler,
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
     }
     if (GameObject* drag = e.pointerDrag.Get(); drag && e.dragging)
         Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
@@ -318,7 +327,8 @@ void EventSystem::EnterExit(GameObject* target) {
         std::vector<Ref<GameObject>> leaving;
         leaving.swap(m_hovered);
         for (auto it = leaving.rbegin(); it != leaving.rend(); ++it)
-            if (GameObject* g = it->Get()) Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
+            if (GameObject* g = it->Get())
+                Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
         e.pointerEnter = nullptr;
         return;
     }
@@ -332,11 +342,14 @@ void EventSystem::EnterExit(GameObject* target) {
     }
     e.pointerEnter = target;
     std::vector<GameObject*> entering;
-    for (GameObject* g = target; g && g != common; g = ParentOf(g)) entering.push_back(g);
-    for (GameObject* g : entering) m_hovered.emplace_back(g);
+    for (GameObject* g = target; g && g != common; g = ParentOf(g))
+        entering.push_back(g);
+    for (GameObject* g : entering)
+        m_hovered.emplace_back(g);
     std::vector<Ref<GameObject>> refs(entering.begin(), entering.end());
     for (const Ref<GameObject>& r : refs)
-        if (GameObject* g = r.Get()) Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+        if (GameObject* g = r.Get())
+            Execute<IPointerEnterHandler>(g, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
 }
 
 }  // namespace engine

@@ -20,11 +20,11 @@ class Canvas;
 //
 // Every frame, in an Update hook (after components' Update and the routines, before animators and
 // LateUpdate), it takes the input's pointer for the frame (engine/input); while the pointer is down or
-// hovering it lays the canvases out, ray-casts the pointer into them and delivers, in this order: enter/exit as the element under the
-// pointer changes; at a press, down (plus potential-drag); while held, begin-drag once the pointer has
-// moved `dragThreshold` pixels from the press, then drag on every move; at the release, up, click (when
-// released over the object that took the press and no drag took it over) and end-drag; a finger or
-// script then leaves (exit), a mouse keeps hovering. Components polling the pointer in their Update
+// hovering it lays the canvases out, ray-casts the pointer into them and delivers, in this order: enter/exit
+// as the element under the pointer changes; at a press, down (plus potential-drag); while held, begin-drag
+// once the pointer has moved `dragThreshold` pixels from the press, then drag on every move; at the release,
+// up, click (when released over the object that took the press and no drag took it over) and end-drag; a
+// finger or script then leaves (exit), a mouse keeps hovering. Components polling the pointer in their Update
 // see the same frame's pointer; a press handler runs later in that frame.
 //
 // A LateUpdate hook after the tweens lays the canvases out again, so what is drawn is current.
@@ -66,7 +66,8 @@ public:
     // The nearest object from `go` upwards with an enabled component implementing I.
     template <class I>
     static GameObject* GetEventHandler(GameObject* go) {
-        for (GameObject* g = go; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
+        for (GameObject* g = go; g;
+             g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr)
             if (HasHandler<I>(*g)) return g;
         return nullptr;
     }

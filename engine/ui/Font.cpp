@@ -57,7 +57,8 @@ Font::VerticalMetrics Font::Metrics(float size) const {
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&m_impl->info, &ascent, &descent, &gap);
     const float s = stbtt_ScaleForMappingEmToPixels(&m_impl->info, size);
-    return VerticalMetrics{static_cast<float>(ascent) * s, static_cast<float>(descent) * s, static_cast<float>(gap) * s};
+    return VerticalMetrics{static_cast<float>(ascent) * s, static_cast<float>(descent) * s,
+                           static_cast<float>(gap) * s};
 }
 
 Font::GlyphBitmap Font::Rasterize(int glyph, float size) const {

@@ -34,7 +34,8 @@ public:
     Font& operator=(const Font&) = delete;
 
     // Null with the reason when the file cannot be read or is no font.
-    static std::shared_ptr<Font> FromFile(const std::filesystem::path& file, int faceIndex, std::string& error);
+    static std::shared_ptr<Font> FromFile(const std::filesystem::path& file, int faceIndex,
+                                          std::string& error);
 
     const std::string& family() const { return m_family; }
     const std::filesystem::path& file() const { return m_file; }

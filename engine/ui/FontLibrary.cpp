@@ -79,7 +79,8 @@ std::vector<std::shared_ptr<Font>> FontLibrary::FallbackChain(const std::string&
         std::shared_ptr<Font> font = Family(f);
         if (!font) continue;
         bool seen = false;
-        for (const auto& c : chain) seen = seen || c->file() == font->file();
+        for (const auto& c : chain)
+            seen = seen || c->file() == font->file();
         if (!seen) chain.push_back(font);
     }
     std::lock_guard lock(m_mutex);

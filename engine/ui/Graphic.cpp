@@ -14,10 +14,13 @@ void UiMesh::AddQuad(const glm::mat4& toWorld, const glm::vec2 corners[4], const
     const auto base = static_cast<std::uint32_t>(vertices.size());
     for (int i = 0; i < 4; ++i)
         vertices.push_back(UiVertex{glm::vec3(toWorld * glm::vec4(corners[i], 0.0f, 1.0f)), uvs[i], colour});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+        indices.push_back(base + i);
 }
 
-RectTransform* Graphic::rectTransform() const { return gameObject() ? RectTransform::Of(*gameObject()) : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject() ? RectTransform::Of(*gameObject()) : nullptr;
+}
 
 void Graphic::Awake() {
     if (!rectTransform()) gameObject()->AddComponent<RectTransform>();

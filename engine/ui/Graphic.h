@@ -31,7 +31,8 @@ struct UiMesh {
         texture = nullptr;
     }
     // A quad from local-space corners (bottom-left, top-left, top-right, bottom-right) with their uvs.
-    void AddQuad(const glm::mat4& toWorld, const glm::vec2 corners[4], const glm::vec2 uvs[4], const glm::vec4& colour);
+    void AddQuad(const glm::mat4& toWorld, const glm::vec2 corners[4], const glm::vec2 uvs[4],
+                 const glm::vec4& colour);
 };
 
 // Base of everything a canvas draws: a colour, and whether it takes touches. A graphic takes part in

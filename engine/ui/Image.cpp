@@ -10,7 +10,9 @@ namespace engine {
 
 COLOSSUS_COMPONENT(Image);
 
-void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
     std::shared_ptr<Sprite> s = sprite.Get();
@@ -26,7 +28,8 @@ Rect Image::DrawRect() const {
     if (!rt) return {};
     Rect r = rt->rect();
     std::shared_ptr<Sprite> s = sprite.Get();
-    if (!preserveAspect || !s || (type != Type::Simple && type != Type::Filled) || r.height() <= 0 || r.width() <= 0)
+    if (!preserveAspect || !s || (type != Type::Simple && type != Type::Filled) || r.height() <= 0 ||
+        r.width() <= 0)
         return r;
     const float spriteRatio = s->aspect();
     const float rectRatio = r.width() / r.height();
@@ -104,8 +107,10 @@ void Image::PopulateMesh(UiMesh& mesh) {
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                const glm::vec2 corners[4] = {{xs[i], ys[j]}, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j + 1]}, {xs[i + 1], ys[j]}};
-                const glm::vec2 uvs[4] = {{us[i], vs[j]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}};
+                const glm::vec2 corners[4] = {
+                    {xs[i], ys[j]}, {xs[i], ys[j + 1]}, {xs[i + 1], ys[j + 1]}, {xs[i + 1], ys[j]}};
+                const glm::vec2 uvs[4] = {
+                    {us[i], vs[j]}, {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}};
                 mesh.AddQuad(toWorld, corners, uvs, colour);
             }
         return;

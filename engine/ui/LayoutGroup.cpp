@@ -66,7 +66,8 @@ void LayoutGroup::SetLayout() {
     }
     if (expandMain && used < inner[main]) {
         const float share = (inner[main] - used) / static_cast<float>(children.size());
-        for (glm::vec2& s : sizes) s[main] += share;
+        for (glm::vec2& s : sizes)
+            s[main] += share;
         used = inner[main];
     }
     // Alignment fractions measured from the left and from the top.
@@ -83,7 +84,8 @@ void LayoutGroup::SetLayout() {
         const glm::vec2 pivot = c->pivot();
         c->SetAnchors(glm::vec2(0.0f, 1.0f), glm::vec2(0.0f, 1.0f));
         c->SetSizeDelta(s);
-        c->SetAnchoredPosition(glm::vec2(fromTopLeft.x + pivot.x * s.x, -(fromTopLeft.y + (1.0f - pivot.y) * s.y)));
+        c->SetAnchoredPosition(
+            glm::vec2(fromTopLeft.x + pivot.x * s.x, -(fromTopLeft.y + (1.0f - pivot.y) * s.y)));
     }
 }
 

@@ -9,7 +9,9 @@ namespace engine {
 
 COLOSSUS_COMPONENT(RawImage);
 
-std::shared_ptr<Texture> RawImage::GetTexture() const { return m_runtime ? m_runtime : texture.Get(); }
+std::shared_ptr<Texture> RawImage::GetTexture() const {
+    return m_runtime ? m_runtime : texture.Get();
+}
 
 void RawImage::SetTexture(const std::string& path) {
     m_runtime.reset();

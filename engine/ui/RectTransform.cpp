@@ -59,7 +59,9 @@ Rect RectTransform::parentRect() const {
 RectTransform::CacheScope::CacheScope() {
     if (t_scopes++ == 0) ++t_epoch;
 }
-RectTransform::CacheScope::~CacheScope() { --t_scopes; }
+RectTransform::CacheScope::~CacheScope() {
+    --t_scopes;
+}
 
 void RectTransform::LayoutChanged() {
     if (t_scopes > 0) ++t_epoch;
@@ -140,8 +142,10 @@ void RectTransform::Sync() {
 void RectTransform::SyncChain() {
     if (!gameObject()) return;
     std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->parentRectTransform()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    for (RectTransform* r = this; r; r = r->parentRectTransform())
+        chain.push_back(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        (*it)->Sync();
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 v) {
@@ -198,7 +202,8 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() {
     std::array<glm::vec3, 4> corners = GetLocalCorners();
     if (!gameObject()) return corners;
     const glm::mat4& m = transform()->localToWorldMatrix();
-    for (glm::vec3& c : corners) c = glm::vec3(m * glm::vec4(c, 1.0f));
+    for (glm::vec3& c : corners)
+        c = glm::vec3(m * glm::vec4(c, 1.0f));
     return corners;
 }
 
@@ -244,7 +249,9 @@ bool RectTransform::ContainsScreenPoint(glm::vec2 screenPoint) {
     return ScreenPointToLocalPoint(screenPoint, local) && rect().Contains(local);
 }
 
-void RectTransform::Awake() { Sync(); }
+void RectTransform::Awake() {
+    Sync();
+}
 
 void RectTransform::Fields(FieldArchive& a) {
     Component::Fields(a);

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Screen& Screen::Get() { return World::Current().Service<Screen>(); }
+Screen& Screen::Get() {
+    return World::Current().Service<Screen>();
+}
 
 void Screen::SetSize(int width, int height) {
     m_width = std::max(1, width);

@@ -16,7 +16,9 @@ namespace engine {
 COLOSSUS_COMPONENT(ScrollRect);
 
 namespace {
-bool SameRect(const Rect& a, const Rect& b) { return a.min == b.min && a.max == b.max; }
+bool SameRect(const Rect& a, const Rect& b) {
+    return a.min == b.min && a.max == b.max;
+}
 
 // A critically damped spring towards `target` (the standard game-engine smoothing).
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -116,7 +118,9 @@ void ScrollRect::SetContentAnchoredPosition(glm::vec2 position) {
     }
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = glm::vec2(0.0f); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    m_velocity = glm::vec2(0.0f);
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!isActiveAndEnabled() || !content) return;
@@ -166,7 +170,8 @@ void ScrollRect::LateUpdate() {
             for (int axis = 0; axis < 2; ++axis) {
                 if (movementType == MovementType::Elastic && offset[axis] != 0) {
                     float speed = m_velocity[axis];
-                    position[axis] = SmoothDamp(current[axis], current[axis] + offset[axis], speed, elasticity, dt);
+                    position[axis] =
+                        SmoothDamp(current[axis], current[axis] + offset[axis], speed, elasticity, dt);
                     if (std::abs(speed) < 1) speed = 0;
                     m_velocity[axis] = speed;
                 } else if (inertia) {
@@ -188,8 +193,8 @@ void ScrollRect::LateUpdate() {
     if (!horizontal) m_velocity.x = 0;
     if (!vertical) m_velocity.y = 0;
     const glm::vec2 now = c->anchoredPosition();
-    if (!m_havePrev || !SameRect(m_viewBounds, m_prevViewBounds) || !SameRect(m_contentBounds, m_prevContentBounds) ||
-        now != m_prevPosition) {
+    if (!m_havePrev || !SameRect(m_viewBounds, m_prevViewBounds) ||
+        !SameRect(m_contentBounds, m_prevContentBounds) || now != m_prevPosition) {
         const bool report = m_havePrev;
         m_prevViewBounds = m_viewBounds;
         m_prevContentBounds = m_contentBounds;

@@ -10,10 +10,18 @@ bool Selectable::IsInteractable() const {
     return interactable && gameObject() && CanvasGroup::IsInteractable(*gameObject());
 }
 
-void Selectable::OnPointerDown(PointerEventData&) { m_pointerDown = IsInteractable(); }
-void Selectable::OnPointerUp(PointerEventData&) { m_pointerDown = false; }
-void Selectable::OnPointerEnter(PointerEventData&) { m_pointerInside = true; }
-void Selectable::OnPointerExit(PointerEventData&) { m_pointerInside = false; }
+void Selectable::OnPointerDown(PointerEventData&) {
+    m_pointerDown = IsInteractable();
+}
+void Selectable::OnPointerUp(PointerEventData&) {
+    m_pointerDown = false;
+}
+void Selectable::OnPointerEnter(PointerEventData&) {
+    m_pointerInside = true;
+}
+void Selectable::OnPointerExit(PointerEventData&) {
+    m_pointerInside = false;
+}
 
 void Selectable::OnDisable() {
     m_pointerDown = false;

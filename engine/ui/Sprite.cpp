@@ -6,7 +6,8 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path&, const std::string& path, std::string& error) {
+std::shared_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path&, const std::string& path,
+                                         std::string& error) {
     std::shared_ptr<Texture> texture = Resources::Get().Load<Texture>(path);
     if (!texture) {
         error = "is not a readable image";
@@ -36,7 +37,8 @@ glm::vec2 Sprite::uvTopLeft() const {
 
 glm::vec2 Sprite::uvBottomRight() const {
     if (!texture) return glm::vec2(1.0f);
-    return (offset + pixelSize) / glm::vec2(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    return (offset + pixelSize) /
+           glm::vec2(static_cast<float>(texture->width()), static_cast<float>(texture->height()));
 }
 
 std::shared_ptr<Sprite> SpriteRef::Get() const {

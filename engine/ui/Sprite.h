@@ -51,7 +51,10 @@ public:
 
     std::string& ResourcePath() { return m_path; }
     const std::string& path() const { return m_path; }
-    void Invalidate() { m_sprite.reset(); m_resolved = false; }
+    void Invalidate() {
+        m_sprite.reset();
+        m_resolved = false;
+    }
     std::shared_ptr<Sprite> Get() const;
     // Holds the sprite itself (and its path, so that it is written).
     void Set(std::shared_ptr<Sprite> sprite);

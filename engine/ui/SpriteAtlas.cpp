@@ -46,7 +46,8 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFile(const std::filesystem::path& 
     for (std::size_t i = 0; i < sprites.size(); ++i) {
         const nlohmann::json& s = sprites[i];
         const std::string where = "sprite " + std::to_string(i);
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+            s["name"].get<std::string>().empty()) {
             error = where + " needs a name";
             return nullptr;
         }
@@ -98,7 +99,8 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(const std::string& name) const {
 
 std::vector<std::string> SpriteAtlas::names() const {
     std::vector<std::string> out;
-    for (const auto& [n, s] : m_sprites) out.push_back(n);
+    for (const auto& [n, s] : m_sprites)
+        out.push_back(n);
     return out;
 }
 

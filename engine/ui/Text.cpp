@@ -48,8 +48,17 @@ int Text::EffectiveFontSize() {
 const TextLayout& Text::Layout() {
     RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect{};
-    const Key key{text,     font, fontSize, resizeTextForBestFit, resizeTextMinSize, resizeTextMaxSize,
-                  alignment, lineSpacing, horizontalOverflow == HorizontalWrap::Wrap, r.min, r.max};
+    const Key key{text,
+                  font,
+                  fontSize,
+                  resizeTextForBestFit,
+                  resizeTextMinSize,
+                  resizeTextMaxSize,
+                  alignment,
+                  lineSpacing,
+                  horizontalOverflow == HorizontalWrap::Wrap,
+                  r.min,
+                  r.max};
     if (m_haveLayout && key == m_key) return m_layout;
     m_layout = TextLayout::Build(text, SettingsAt(EffectiveFontSize()), r);
     m_key = key;
@@ -57,7 +66,9 @@ const TextLayout& Text::Layout() {
     return m_layout;
 }
 
-float Text::preferredWidth() { return TextLayout::Measure(text, SettingsAt(EffectiveFontSize())).x; }
+float Text::preferredWidth() {
+    return TextLayout::Measure(text, SettingsAt(EffectiveFontSize())).x;
+}
 
 float Text::preferredHeight() {
     RectTransform* rt = rectTransform();
@@ -65,7 +76,9 @@ float Text::preferredHeight() {
     return TextLayout::Build(text, SettingsAt(EffectiveFontSize()), r).height();
 }
 
-void Text::PopulateMesh(UiMesh& mesh) { mesh.Clear(); }
+void Text::PopulateMesh(UiMesh& mesh) {
+    mesh.Clear();
+}
 
 void Text::Fields(FieldArchive& a) {
     Graphic::Fields(a);

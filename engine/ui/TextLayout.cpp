@@ -11,7 +11,9 @@ namespace engine {
 namespace {
 constexpr std::uint32_t kReplacement = 0xFFFD;
 
-bool IsSpace(std::uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(std::uint32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // Ideographs, kana, hangul and full-width forms: a line may break on either side of them.
 bool IsCjk(std::uint32_t c) {
@@ -70,8 +72,8 @@ std::vector<std::uint32_t> TextLayout::DecodeUtf8(std::string_view s) {
 TextLayout TextLayout::Build(std::string_view utf8, const Settings& settings, const Rect& rect) {
     TextLayout layout;
     layout.m_fontSize = settings.fontSize;
-    const std::vector<std::shared_ptr<Font>> chain =
-        FontLibrary::Instance().FallbackChain(settings.family.empty() ? FontLibrary::kDefaultFamily : settings.family);
+    const std::vector<std::shared_ptr<Font>> chain = FontLibrary::Instance().FallbackChain(
+        settings.family.empty() ? FontLibrary::kDefaultFamily : settings.family);
     if (chain.empty() || settings.fontSize <= 0) return layout;
     const float size = settings.fontSize;
     const Font::VerticalMetrics metrics = chain.front()->Metrics(size);
@@ -124,14 +126,17 @@ TextLayout TextLayout::Build(std::string_view utf8, const Settings& settings, co
         const float step = kernBetween(i, lineStart) + s.advance;
         if (!IsSpace(s.codepoint) && x + step > maxWidth && i > lineStart) {
             std::size_t next = i;
-            if (lastBreak != std::numeric_limits<std::size_t>::max() && lastBreak > lineStart && lastBreak <= i)
+            if (lastBreak != std::numeric_limits<std::size_t>::max() && lastBreak > lineStart &&
+                lastBreak <= i)
                 next = lastBreak;
             if (IsCjk(s.codepoint)) next = std::max(next, i);  // break right before an ideograph
             ranges.push_back({lineStart, next});
             lineStart = next;
-            while (lineStart < shaped.size() && IsSpace(shaped[lineStart].codepoint) && lineStart < i) ++lineStart;
+            while (lineStart < shaped.size() && IsSpace(shaped[lineStart].codepoint) && lineStart < i)
+                ++lineStart;
             x = 0;
-            for (std::size_t k = lineStart; k < i; ++k) x += kernBetween(k, lineStart) + shaped[k].advance;
+            for (std::size_t k = lineStart; k < i; ++k)
+                x += kernBetween(k, lineStart) + shaped[k].advance;
             lastBreak = std::numeric_limits<std::size_t>::max();
             i = i - 1;  // place this character again on the new line
             continue;
@@ -146,12 +151,15 @@ TextLayout TextLayout::Build(std::string_view utf8, const Settings& settings, co
     // Place.
     const float blockHeight = metrics.lineHeight() + lineAdvance * static_cast<float>(ranges.size() - 1);
     layout.m_height = blockHeight;
-    const float top = rect.max.y - (rect.height() - blockHeight) * VerticalFractionFromTop(settings.alignment);
+    const float top =
+        rect.max.y - (rect.height() - blockHeight) * VerticalFractionFromTop(settings.alignment);
     for (std::size_t li = 0; li < ranges.size(); ++li) {
         Range r = ranges[li];
-        while (r.end > r.begin && IsSpace(shaped[r.end - 1].codepoint)) --r.end;
+        while (r.end > r.begin && IsSpace(shaped[r.end - 1].codepoint))
+            --r.end;
         float width = 0;
-        for (std::size_t k = r.begin; k < r.end; ++k) width += kernBetween(k, r.begin) + shaped[k].advance;
+        for (std::size_t k = r.begin; k < r.end; ++k)
+            width += kernBetween(k, r.begin) + shaped[k].advance;
         Line line;
         line.firstGlyph = layout.m_glyphs.size();
         line.glyphCount = r.end - r.begin;

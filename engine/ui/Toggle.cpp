@@ -18,8 +18,12 @@ void Toggle::SetGroup(ToggleGroup* newGroup) {
     }
 }
 
-void Toggle::SetIsOn(bool value) { Set(value, true); }
-void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }
+void Toggle::SetIsOn(bool value) {
+    Set(value, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool value) {
+    Set(value, false);
+}
 
 void Toggle::Set(bool value, bool notify) {
     ToggleGroup* g = m_group.Get();
@@ -27,7 +31,8 @@ void Toggle::Set(bool value, bool notify) {
     if (grouped && !value && isOn && !g->allowSwitchOff) {
         // The one that is on stays on unless another takes over.
         bool otherOn = false;
-        for (Toggle* t : g->ActiveToggles()) otherOn = otherOn || t != this;
+        for (Toggle* t : g->ActiveToggles())
+            otherOn = otherOn || t != this;
         if (!otherOn) return;
     }
     if (isOn == value) return;
@@ -46,8 +51,12 @@ void Toggle::OnPointerClick(PointerEventData&) {
     SetIsOn(!isOn);
 }
 
-void Toggle::Awake() { ShowState(); }
-void Toggle::Start() { ShowState(); }
+void Toggle::Awake() {
+    ShowState();
+}
+void Toggle::Start() {
+    ShowState();
+}
 
 void Toggle::OnEnable() {
     if (ToggleGroup* g = m_group.Get()) {

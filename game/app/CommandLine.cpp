@@ -112,11 +112,16 @@ constexpr FlagSpec kFlags[] = {
      "the default), none (nothing ever loads), decline (videos\n"
      "are closed before the reward) or fail (every show fails)",
      [](GameOptions& o, std::string_view v) -> std::string {
-         if (v == "available") o.platform.ads = AdsMode::Available;
-         else if (v == "none") o.platform.ads = AdsMode::None;
-         else if (v == "decline") o.platform.ads = AdsMode::Decline;
-         else if (v == "fail") o.platform.ads = AdsMode::Fail;
-         else return "needs available, none, decline or fail";
+         if (v == "available")
+             o.platform.ads = AdsMode::Available;
+         else if (v == "none")
+             o.platform.ads = AdsMode::None;
+         else if (v == "decline")
+             o.platform.ads = AdsMode::Decline;
+         else if (v == "fail")
+             o.platform.ads = AdsMode::Fail;
+         else
+             return "needs available, none, decline or fail";
          return {};
      }},
     {"--publisher", "", "MODE",
@@ -124,9 +129,12 @@ constexpr FlagSpec kFlags[] = {
      "frames after start, the default) or never (start-up then\n"
      "waits for its 10 s time-out)",
      [](GameOptions& o, std::string_view v) -> std::string {
-         if (v == "ready") o.platform.publisher = PublisherMode::Ready;
-         else if (v == "never") o.platform.publisher = PublisherMode::Never;
-         else return "needs ready or never";
+         if (v == "ready")
+             o.platform.publisher = PublisherMode::Ready;
+         else if (v == "never")
+             o.platform.publisher = PublisherMode::Never;
+         else
+             return "needs ready or never";
          return {};
      }},
     {"--remote", "", "KEY=VALUE",

@@ -84,7 +84,8 @@ void GameApplication::Start() {
 }
 
 engine::Routine GameApplication::DelayedStart() {
-    while (!isInitFinish) co_await engine::NextFrame{};
+    while (!isInitFinish)
+        co_await engine::NextFrame{};
     engine::World& world = gameObject()->world();
     if (!StartupScene.empty() && world.scenes().ActiveSceneName() == kApplicationScene)
         LoadingScene::GotoScene(StartupScene, kLoadingScene);

@@ -25,7 +25,9 @@ namespace {
 
 std::atomic<bool> g_stopRequested{false};
 
-extern "C" void OnStopSignal(int) { g_stopRequested.store(true); }
+extern "C" void OnStopSignal(int) {
+    g_stopRequested.store(true);
+}
 
 // The scene the program starts in; its GameApplication runs the start-up.
 constexpr const char* kStartScene = GameApplication::kApplicationScene;

@@ -93,7 +93,8 @@ bool GameSetting::FromJson(const std::string& text, std::string& error) {
         Read(j, "f_force", f_force);
         if (auto it = j.find("dieMaterial"); it != j.end() && it->is_array()) {
             dieMaterial.clear();
-            for (const auto& path : *it) dieMaterial.emplace_back(path.get<std::string>());
+            for (const auto& path : *it)
+                dieMaterial.emplace_back(path.get<std::string>());
         }
         Read(j, "f_PenetrateUnit", f_PenetrateUnit);
         lis_SceneStyle = ReadStyles(j, "lis_SceneStyle");

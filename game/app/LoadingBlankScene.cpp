@@ -8,6 +8,8 @@ namespace game {
 
 COLOSSUS_COMPONENT(LoadingBlankScene);
 
-void LoadingBlankScene::Start() { unloaded = gameObject()->world().resources().UnloadUnusedAssets(); }
+void LoadingBlankScene::Start() {
+    unloaded = gameObject()->world().resources().UnloadUnusedAssets();
+}
 
 }  // namespace game

@@ -18,7 +18,9 @@ struct TransitionState {
     std::string nextScene;
 };
 
-TransitionState& State() { return engine::World::Current().Service<TransitionState>(); }
+TransitionState& State() {
+    return engine::World::Current().Service<TransitionState>();
+}
 
 }  // namespace
 
@@ -27,7 +29,9 @@ bool LoadingScene::Loading() {
     return world && world->Service<TransitionState>().loading;
 }
 
-const std::string& LoadingScene::NextScene() { return State().nextScene; }
+const std::string& LoadingScene::NextScene() {
+    return State().nextScene;
+}
 
 void LoadingScene::GotoScene(const std::string& nextSceneName, const std::string& loadingSceneName) {
     TransitionState& state = State();
@@ -64,9 +68,11 @@ engine::Routine LoadingScene::LoadRoutine() {
     // Polled frame by frame rather than through a capturing predicate: the operations stay owned by
     // this frame alone.
     std::shared_ptr<engine::AsyncOperation> operation = scenes.LoadSceneAsync(kBlankScene);
-    while (operation && !operation->isDone()) co_await engine::NextFrame{};
+    while (operation && !operation->isDone())
+        co_await engine::NextFrame{};
     operation = scenes.LoadSceneAsync(NextScene());
-    while (operation && !operation->isDone()) co_await engine::NextFrame{};
+    while (operation && !operation->isDone())
+        co_await engine::NextFrame{};
     operation.reset();
     const engine::Ref<LoadingScene> self(this);
     Exit([self] {
@@ -78,7 +84,8 @@ void LoadingScene::Finish() {
     const engine::Ref<engine::GameObject> loadingObject(gameObject());
     auto end = [loadingObject] {
         if (loadingObject) loadingObject->world().Destroy(loadingObject.Get());
-        if (engine::World* world = engine::World::CurrentOrNull()) world->Service<TransitionState>().loading = false;
+        if (engine::World* world = engine::World::CurrentOrNull())
+            world->Service<TransitionState>().loading = false;
     };
     if (TimerManager* timers = TimerManager::Instance())
         timers->DoTime(kFinishDelay, std::function<void()>(end));

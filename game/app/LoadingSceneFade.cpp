@@ -27,9 +27,13 @@ void LoadingSceneFade::Init() {
     if (image) image->color = glm::vec4(1, 1, 1, 0);
 }
 
-void LoadingSceneFade::Enter(std::function<void()> callback) { Fade(1, std::move(callback)); }
+void LoadingSceneFade::Enter(std::function<void()> callback) {
+    Fade(1, std::move(callback));
+}
 
-void LoadingSceneFade::Exit(std::function<void()> callback) { Fade(0, std::move(callback)); }
+void LoadingSceneFade::Exit(std::function<void()> callback) {
+    Fade(0, std::move(callback));
+}
 
 void LoadingSceneFade::Fade(float alpha, std::function<void()> callback) {
     if (!image) {

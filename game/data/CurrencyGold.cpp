@@ -12,48 +12,42 @@ namespace game {
 
 COLOSSUS_COMPONENT(CurrencyGold);
 
-void CurrencyGold::Fields(engine::FieldArchive &archive) {
-  CommonInheritTool::Fields(archive);
-  archive.Field("tran_an", tran_an);
-  archive.Field("sp_Icon", sp_Icon);
-  archive.Field("tx_Currency", tx_Currency);
-  archive.Field("en_CurrencyType", en_CurrencyType);
+void CurrencyGold::Fields(engine::FieldArchive& archive) {
+    CommonInheritTool::Fields(archive);
+    archive.Field("tran_an", tran_an);
+    archive.Field("sp_Icon", sp_Icon);
+    archive.Field("tx_Currency", tx_Currency);
+    archive.Field("en_CurrencyType", en_CurrencyType);
 }
 
 void CurrencyGold::Awake() {
-  Instance = this;
-  MoneyManager *money = MoneyManager::Instance();
-  if (!money)
-    return;
-  m_manager = money;
-  c_CurrencyData = &money->GetMoney(en_CurrencyType);
-  c_CurrencyData->ED_OnBalanceChanged.Add(this,
-                                          &CurrencyGold::OnCurrencyChanged);
-  OnCurrencyChanged(c_CurrencyData->i_Count);
+    Instance = this;
+    MoneyManager* money = MoneyManager::Instance();
+    if (!money) return;
+    m_manager = money;
+    c_CurrencyData = &money->GetMoney(en_CurrencyType);
+    c_CurrencyData->ED_OnBalanceChanged.Add(this, &CurrencyGold::OnCurrencyChanged);
+    OnCurrencyChanged(c_CurrencyData->i_Count);
 }
 
 void CurrencyGold::OnDestroy() {
-  // The record lives as long as its manager; once the manager is gone there is
-  // nothing to leave.
-  if (c_CurrencyData && m_manager)
-    c_CurrencyData->ED_OnBalanceChanged.Remove(
-        this, &CurrencyGold::OnCurrencyChanged);
-  c_CurrencyData = nullptr;
-  if (Instance == this)
-    Instance = nullptr;
+    // The record lives as long as its manager; once the manager is gone there is
+    // nothing to leave.
+    if (c_CurrencyData && m_manager)
+        c_CurrencyData->ED_OnBalanceChanged.Remove(this, &CurrencyGold::OnCurrencyChanged);
+    c_CurrencyData = nullptr;
+    if (Instance == this) Instance = nullptr;
 }
 
 void CurrencyGold::OnCurrencyChanged(int count) {
-  const int from = i_GoldCount;
-  engine::Tweens::To<int>([from] { return from; },
-                          [this](int value) { Show(value); }, count, 0.3f)
-      .SetTarget(this);
+    const int from = i_GoldCount;
+    engine::Tweens::To<int>([from] { return from; }, [this](int value) { Show(value); }, count, 0.3f)
+        .SetTarget(this);
 }
 
 void CurrencyGold::Show(int value) {
-  i_GoldCount = value;
-  if (tx_Currency)
-    tx_Currency->SetText(std::to_string(value));
+    i_GoldCount = value;
+    if (tx_Currency) tx_Currency->SetText(std::to_string(value));
 }
 
-} // namespace game
+}  // namespace game

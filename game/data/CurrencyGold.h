@@ -10,7 +10,7 @@
 namespace engine {
 class Image;
 class Text;
-} // namespace engine
+}  // namespace engine
 
 namespace game {
 
@@ -20,35 +20,33 @@ namespace game {
 // balance.
 class CurrencyGold : public CommonInheritTool {
 public:
-  // The counter created last; null once that counter is destroyed.
-  static inline CurrencyGold *Instance = nullptr;
+    // The counter created last; null once that counter is destroyed.
+    static inline CurrencyGold* Instance = nullptr;
 
-  engine::Ref<engine::Transform>
-      tran_an; // the node other screens shake when gold arrives
-  engine::Ref<engine::Image> sp_Icon;    // the currency icon; art only
-  engine::Ref<engine::Text> tx_Currency; // the number shown; may be absent
-  MoneyType en_CurrencyType = MoneyType::Gold;
-  int i_GoldCount = 0; // the value shown now
-  MoneyData *c_CurrencyData =
-      nullptr; // the record followed; owned by MoneyManager
+    engine::Ref<engine::Transform> tran_an;  // the node other screens shake when gold arrives
+    engine::Ref<engine::Image> sp_Icon;      // the currency icon; art only
+    engine::Ref<engine::Text> tx_Currency;   // the number shown; may be absent
+    MoneyType en_CurrencyType = MoneyType::Gold;
+    int i_GoldCount = 0;                  // the value shown now
+    MoneyData* c_CurrencyData = nullptr;  // the record followed; owned by MoneyManager
 
-  // Starts a 0.3 s count from the value shown now to `count`; a count still
-  // running goes on, the newer one starts from the value on screen.
-  void OnCurrencyChanged(int count);
+    // Starts a 0.3 s count from the value shown now to `count`; a count still
+    // running goes on, the newer one starts from the value on screen.
+    void OnCurrencyChanged(int count);
 
-  void Fields(engine::FieldArchive &archive) override;
+    void Fields(engine::FieldArchive& archive) override;
 
 protected:
-  // Becomes Instance, subscribes to its currency's record and counts up from 0
-  // to the balance.
-  void Awake() override;
-  // Unsubscribes; clears Instance when it is this counter.
-  void OnDestroy() override;
+    // Becomes Instance, subscribes to its currency's record and counts up from 0
+    // to the balance.
+    void Awake() override;
+    // Unsubscribes; clears Instance when it is this counter.
+    void OnDestroy() override;
 
 private:
-  void Show(int value);
+    void Show(int value);
 
-  engine::Ref<MoneyManager> m_manager; // owner of c_CurrencyData
+    engine::Ref<MoneyManager> m_manager;  // owner of c_CurrencyData
 };
 
-} // namespace game
+}  // namespace game

@@ -6,4 +6,4 @@ namespace game {
 
 COLOSSUS_COMPONENT(GoldPanel);
 
-} // namespace game
+}  // namespace game

@@ -7,4 +7,4 @@ namespace game {
 // Marks the panel that carries the gold counter; no fields, no behaviour.
 class GoldPanel : public CommonInheritTool {};
 
-} // namespace game
+}  // namespace game

@@ -19,7 +19,8 @@ std::string AdManager::NetworkReachability() {
 }
 
 bool AdManager::PlayIncentivizedAndTag(const std::string& adsKey, const std::string& tag, Completed completed,
-                                       const Parameters* parameters, bool /*isCD*/, const engine::Object* requester) {
+                                       const Parameters* parameters, bool /*isCD*/,
+                                       const engine::Object* requester) {
     return Play(true, adsKey, tag, std::move(completed), parameters, requester);
 }
 
@@ -31,8 +32,8 @@ bool AdManager::PlayIncentivized(const std::string& adsKey, Completed completed,
 bool AdManager::Play(bool tagged, const std::string& adsKey, const std::string& tag, Completed completed,
                      const Parameters* parameters, const engine::Object* requester) {
     VornApplication* facade = VornApplication::Current();
-    const bool available =
-        facade && (tagged ? facade->IsIncentivizedAdAvailableForTag(tag) : facade->IsIncentivizedAdAvailable());
+    const bool available = facade && (tagged ? facade->IsIncentivizedAdAvailableForTag(tag)
+                                             : facade->IsIncentivizedAdAvailable());
     if (!available) {
         if (PopupTip)
             PopupTip(kNotReadyTip);
@@ -52,7 +53,8 @@ bool AdManager::Play(bool tagged, const std::string& adsKey, const std::string& 
         if (rewarded)
             AnalyseTools::Send("rewardedVideo", success, false);
         else
-            AnalyseTools::Send("rewardedVideoFail", Parameters{{"action", "fail"}, {"reason", "cancel"}}, false);
+            AnalyseTools::Send("rewardedVideoFail", Parameters{{"action", "fail"}, {"reason", "cancel"}},
+                               false);
         if (hasRequester && !alive) return;
         if (completed) completed(rewarded);
     };
@@ -66,9 +68,9 @@ bool AdManager::Play(bool tagged, const std::string& adsKey, const std::string& 
 void AdManager::ReportNotReady(const std::string& adsKey) {
     if (adsKey == lastFailType) return;
     lastFailType = adsKey;
-    AnalyseTools::Send("rewardedVideoFail",
-                       Parameters{{"action", "fail"}, {"reason", "notready"}, {"network", NetworkReachability()}},
-                       false);
+    AnalyseTools::Send(
+        "rewardedVideoFail",
+        Parameters{{"action", "fail"}, {"reason", "notready"}, {"network", NetworkReachability()}}, false);
 }
 
 }  // namespace game

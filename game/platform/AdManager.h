@@ -34,8 +34,9 @@ public:
                                 const Parameters* parameters = nullptr, bool isCD = false,
                                 const engine::Object* requester = nullptr);
     // The same with the facade's untagged availability check and show request.
-    bool PlayIncentivized(const std::string& adsKey, Completed completed, const Parameters* parameters = nullptr,
-                          bool isCD = false, const engine::Object* requester = nullptr);
+    bool PlayIncentivized(const std::string& adsKey, Completed completed,
+                          const Parameters* parameters = nullptr, bool isCD = false,
+                          const engine::Object* requester = nullptr);
 
     // Replaces the on-screen tip (by string-table key) that an unavailable video shows; when unset the
     // tips panel shows it (UGUITipsPanel::PopupForTemp). Tests record the tip through it.

@@ -18,7 +18,9 @@ LocalAdMediation::LocalAdMediation(engine::World& world, const PlatformOptions& 
     m_hook = m_world.AddHook(engine::FramePhase::Update, kHookOrder, [this] { Tick(); });
 }
 
-LocalAdMediation::~LocalAdMediation() { m_world.RemoveHook(m_hook); }
+LocalAdMediation::~LocalAdMediation() {
+    m_world.RemoveHook(m_hook);
+}
 
 void LocalAdMediation::Init() {
     if (m_mode != AdsMode::None && m_loadedAt < 0 && !m_available)
@@ -50,7 +52,8 @@ void LocalAdMediation::Tick() {
             break;
         case Phase::Failing:
             m_phase = Phase::Idle;
-            if (m_listener.showFailed) m_listener.showFailed(kShowFailedCode, "the local network could not show a video");
+            if (m_listener.showFailed)
+                m_listener.showFailed(kShowFailedCode, "the local network could not show a video");
             break;
         case Phase::Opening:
             m_phase = Phase::Playing;

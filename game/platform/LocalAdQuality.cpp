@@ -18,7 +18,8 @@ bool LocalAdQuality::IsGuid(std::string_view key) {
 void LocalAdQuality::Initialize(const std::string& applicationKey) {
     m_key = applicationKey;
     m_initialised = IsGuid(applicationKey);
-    if (!m_initialised) engine::Log::Warning("ad quality: the application key '" + applicationKey + "' is not a GUID");
+    if (!m_initialised)
+        engine::Log::Warning("ad quality: the application key '" + applicationKey + "' is not a GUID");
 }
 
 }  // namespace game

@@ -4,7 +4,8 @@
 
 namespace game {
 
-void LocalGameAnalytics::DesignEvent(const std::string& eventName, const engine::AnalyticsParameters* parameters) {
+void LocalGameAnalytics::DesignEvent(const std::string& eventName,
+                                     const engine::AnalyticsParameters* parameters) {
     m_world.Service<engine::AnalyticsService>().Deliver(kReceiver, eventName, parameters);
 }
 

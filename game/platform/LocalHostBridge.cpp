@@ -27,25 +27,30 @@ LocalHostBridge::LocalHostBridge(engine::World& world) : m_world(world) {
     m_hook = m_world.AddHook(engine::FramePhase::Update, kHookOrder, [this] { Tick(); });
 }
 
-LocalHostBridge::~LocalHostBridge() { m_world.RemoveHook(m_hook); }
+LocalHostBridge::~LocalHostBridge() {
+    m_world.RemoveHook(m_hook);
+}
 
 std::string LocalHostBridge::DeviceId(const engine::World& world) {
     std::string machine;
     std::ifstream in("/etc/machine-id");
     std::getline(in, machine);
     char text[17];
-    std::snprintf(text, sizeof text, "%016llx",
-                  static_cast<unsigned long long>(Fnv1a("colossus|" + machine + "|" + world.dataDirectory().string())));
+    std::snprintf(
+        text, sizeof text, "%016llx",
+        static_cast<unsigned long long>(Fnv1a("colossus|" + machine + "|" + world.dataDirectory().string())));
     return text;
 }
 
 std::size_t LocalHostBridge::CountOf(const std::string& method) const {
     std::size_t n = 0;
-    for (const Call& c : m_calls) n += c.method == method ? 1 : 0;
+    for (const Call& c : m_calls)
+        n += c.method == method ? 1 : 0;
     return n;
 }
 
-HostBridge::Value LocalHostBridge::CallStatic(const std::string& method, const std::vector<Value>& arguments) {
+HostBridge::Value LocalHostBridge::CallStatic(const std::string& method,
+                                              const std::vector<Value>& arguments) {
     m_calls.push_back(Call{method, arguments});
     if (method == "GetAndroidSDKVersion") return -1;
     if (method == "GetChannel") return std::string("unknown");

@@ -16,11 +16,14 @@ constexpr int kHookOrder = 50;
 LocalPublisher::LocalPublisher(engine::World& world, const PlatformOptions& options)
     : m_world(world), m_mode(options.publisher), m_readyFrames(std::max(1, options.publisherReadyFrames)) {
     if (!world.dataDirectory().empty()) m_config = ReadRemoteFile(world.dataDirectory() / kRemoteFile);
-    for (const auto& [key, value] : options.remote) m_config[key] = value;
+    for (const auto& [key, value] : options.remote)
+        m_config[key] = value;
     m_hook = m_world.AddHook(engine::FramePhase::Update, kHookOrder, [this] { Tick(); });
 }
 
-LocalPublisher::~LocalPublisher() { m_world.RemoveHook(m_hook); }
+LocalPublisher::~LocalPublisher() {
+    m_world.RemoveHook(m_hook);
+}
 
 void LocalPublisher::SetListener(std::function<void()> ready, std::function<void()> loaded) {
     m_onReady = std::move(ready);
@@ -44,10 +47,12 @@ std::map<std::string, std::string> LocalPublisher::ReadRemoteFile(const std::fil
     if (!in) return values;
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (!doc.is_object()) {
-        engine::Log::Warning("remote configuration " + file.string() + " is not a JSON object; it is ignored");
+        engine::Log::Warning("remote configuration " + file.string() +
+                             " is not a JSON object; it is ignored");
         return values;
     }
-    for (const auto& [key, value] : doc.items()) values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    for (const auto& [key, value] : doc.items())
+        values[key] = value.is_string() ? value.get<std::string>() : value.dump();
     return values;
 }
 

@@ -10,7 +10,8 @@ void LocalSecondAnalytics::Event(const std::string& eventName) {
 
 void LocalSecondAnalytics::Event(const std::string& eventName, const StringParameters& parameters) {
     engine::AnalyticsParameters texts;
-    for (const auto& [name, value] : parameters) texts.Set(name, engine::AnalyticsParameters::Value(value));
+    for (const auto& [name, value] : parameters)
+        texts.Set(name, engine::AnalyticsParameters::Value(value));
     m_world.Service<engine::AnalyticsService>().Deliver(kReceiver, eventName, &texts);
 }
 

@@ -10,7 +10,9 @@
 
 namespace game {
 
-PlatformSdks& PlatformSdks::Get() { return engine::World::Current().Service<PlatformSdks>(); }
+PlatformSdks& PlatformSdks::Get() {
+    return engine::World::Current().Service<PlatformSdks>();
+}
 
 AdMediationSdk& PlatformSdks::Ads() {
     if (!adMediation) adMediation = std::make_shared<LocalAdMediation>(m_world, options);

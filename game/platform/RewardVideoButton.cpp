@@ -20,7 +20,9 @@ void RewardVideoButton::Fields(engine::FieldArchive& archive) {
     archive.Field("maskGo", maskGo);
 }
 
-void RewardVideoButton::Awake() { Apply(FacadeAvailability()); }
+void RewardVideoButton::Awake() {
+    Apply(FacadeAvailability());
+}
 
 void RewardVideoButton::Update() {
     const bool available = FacadeAvailability();

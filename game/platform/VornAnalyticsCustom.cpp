@@ -37,7 +37,8 @@ std::string VornAnalyticsCustom::FlatText(const Parameters& parameters) {
 SecondAnalyticsSdk::StringParameters VornAnalyticsCustom::StringParameters(const Parameters& parameters) {
     SecondAnalyticsSdk::StringParameters out;
     out.reserve(parameters.size());
-    for (const auto& [name, value] : parameters) out.emplace_back(name, ValueText(value));
+    for (const auto& [name, value] : parameters)
+        out.emplace_back(name, ValueText(value));
     return out;
 }
 

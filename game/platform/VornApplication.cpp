@@ -53,7 +53,8 @@ void LogCallback(std::string_view name, const std::string& tag) {
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -128,10 +129,14 @@ void VornApplication::EngineAnalyticsCustom(const std::string& eventName, const 
 
 std::optional<VornApplication::Channel> VornApplication::ParseChannel(std::string_view name) {
     static constexpr std::pair<std::string_view, Channel> kNames[] = {
-        {"ios_appstore", Channel::ios_appstore}, {"android_googleplay", Channel::android_googleplay},
-        {"oppo", Channel::oppo},                 {"vivo", Channel::vivo},
-        {"m4399", Channel::m4399},               {"pellquist", Channel::pellquist},
-        {"oppo_mini", Channel::oppo_mini},       {"unknown", Channel::unknown},
+        {"ios_appstore", Channel::ios_appstore},
+        {"android_googleplay", Channel::android_googleplay},
+        {"oppo", Channel::oppo},
+        {"vivo", Channel::vivo},
+        {"m4399", Channel::m4399},
+        {"pellquist", Channel::pellquist},
+        {"oppo_mini", Channel::oppo_mini},
+        {"unknown", Channel::unknown},
     };
     const std::string lower = Lower(name);
     for (const auto& [text, value] : kNames)
@@ -210,17 +215,28 @@ void VornApplication::callback_registerNotification_launch() {
 }
 
 bool VornApplication::SendHostMessage(std::string_view method, const std::string& argument) {
-    if (method == "callback_didShowAdWithTag") callback_didShowAdWithTag(argument);
-    else if (method == "callback_didHideAdWithTag") callback_didHideAdWithTag(argument);
-    else if (method == "callback_didCompleteAdWithTag") callback_didCompleteAdWithTag(argument);
-    else if (method == "callback_didFailToCompleteAdWithTag") callback_didFailToCompleteAdWithTag(argument);
-    else if (method == "callback_didClickAdWithTag") callback_didClickAdWithTag(argument);
-    else if (method == "callback_completeFacebookLogin") callback_completeFacebookLogin(argument);
-    else if (method == "callback_failedFacebookLogin") callback_failedFacebookLogin();
-    else if (method == "callback_didInstallShortcut") callback_didInstallShortcut();
-    else if (method == "callback_registerNotificationResult") callback_registerNotificationResult(argument);
-    else if (method == "callback_registerNotification_launch") callback_registerNotification_launch();
-    else return false;
+    if (method == "callback_didShowAdWithTag")
+        callback_didShowAdWithTag(argument);
+    else if (method == "callback_didHideAdWithTag")
+        callback_didHideAdWithTag(argument);
+    else if (method == "callback_didCompleteAdWithTag")
+        callback_didCompleteAdWithTag(argument);
+    else if (method == "callback_didFailToCompleteAdWithTag")
+        callback_didFailToCompleteAdWithTag(argument);
+    else if (method == "callback_didClickAdWithTag")
+        callback_didClickAdWithTag(argument);
+    else if (method == "callback_completeFacebookLogin")
+        callback_completeFacebookLogin(argument);
+    else if (method == "callback_failedFacebookLogin")
+        callback_failedFacebookLogin();
+    else if (method == "callback_didInstallShortcut")
+        callback_didInstallShortcut();
+    else if (method == "callback_registerNotificationResult")
+        callback_registerNotificationResult(argument);
+    else if (method == "callback_registerNotification_launch")
+        callback_registerNotification_launch();
+    else
+        return false;
     return true;
 }
 

@@ -68,12 +68,15 @@ public:
     // time after it.
     virtual bool IsIncentivizedAdAvailable() = 0;
     virtual bool IsIncentivizedAdAvailableForTag(const std::string& tag) = 0;
-    void ShowIncentivizedAd(Completed completed) { ShowIncentivizedAd(std::move(completed), kDefaultRewardWait); }
+    void ShowIncentivizedAd(Completed completed) {
+        ShowIncentivizedAd(std::move(completed), kDefaultRewardWait);
+    }
     virtual void ShowIncentivizedAd(Completed completed, float maxWaitingtimeForRewards) = 0;
     void ShowIncentivizedAdForTag(const std::string& tag, Completed completed) {
         ShowIncentivizedAdForTag(tag, std::move(completed), kDefaultRewardWait);
     }
-    virtual void ShowIncentivizedAdForTag(const std::string& tag, Completed completed, float maxWaitingtimeForRewards) = 0;
+    virtual void ShowIncentivizedAdForTag(const std::string& tag, Completed completed,
+                                          float maxWaitingtimeForRewards) = 0;
 
     // --- haptics: the preference "is_vibrate_on" (int, absent = 1) is the one switch.
     virtual void TapticImpact(TapticImpactType type) = 0;

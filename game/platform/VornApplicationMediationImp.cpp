@@ -44,14 +44,28 @@ void VornApplicationMediationImp::CreateStep() {
         if (self) self->SendHostMessage(method, argument);
     });
 
-    sdks.Publisher().SetListener([self] { if (self) self->OnPublisherReady(); }, [] {});
+    sdks.Publisher().SetListener(
+        [self] {
+            if (self) self->OnPublisherReady();
+        },
+        [] {});
 
     AdMediationSdk::Listener listener;
-    listener.opened = [self] { if (self) self->callback_didShowAdWithTag(""); };
-    listener.rewarded = [self](const std::string&) { if (self) self->callback_didCompleteAdWithTag(""); };
-    listener.closed = [self] { if (self) self->callback_didHideAdWithTag(""); };
-    listener.clicked = [self](const std::string&) { if (self) self->callback_didClickAdWithTag(""); };
-    listener.availabilityChanged = [self](bool available) { if (self) self->IsRewardedVideoAvailable = available; };
+    listener.opened = [self] {
+        if (self) self->callback_didShowAdWithTag("");
+    };
+    listener.rewarded = [self](const std::string&) {
+        if (self) self->callback_didCompleteAdWithTag("");
+    };
+    listener.closed = [self] {
+        if (self) self->callback_didHideAdWithTag("");
+    };
+    listener.clicked = [self](const std::string&) {
+        if (self) self->callback_didClickAdWithTag("");
+    };
+    listener.availabilityChanged = [self](bool available) {
+        if (self) self->IsRewardedVideoAvailable = available;
+    };
     listener.started = [] { engine::Log::Info("RewardedVideoAdStartedEvent"); };
     listener.ended = [] { engine::Log::Info("RewardedVideoAdEndedEvent"); };
     listener.showFailed = [self](int code, const std::string& description) {
@@ -91,7 +105,9 @@ engine::Routine VornApplicationMediationImp::InitTimeout() {
     isInitFinish = true;
 }
 
-void VornApplicationMediationImp::OnPublisherReady() { StartRoutine(ReadyRoutine()); }
+void VornApplicationMediationImp::OnPublisherReady() {
+    StartRoutine(ReadyRoutine());
+}
 
 engine::Routine VornApplicationMediationImp::ReadyRoutine() {
     co_await engine::NextFrame{};
@@ -120,7 +136,8 @@ void VornApplicationMediationImp::ShowIncentivizedAdForTag(const std::string& ta
     Show(tag, std::move(completed), maxWaitingtimeForRewards);
 }
 
-void VornApplicationMediationImp::Show(const std::string& tag, Completed completed, float maxWaitingtimeForRewards) {
+void VornApplicationMediationImp::Show(const std::string& tag, Completed completed,
+                                       float maxWaitingtimeForRewards) {
     _DelayCompleted = maxWaitingtimeForRewards;
     _lastCompleteIncentivizedADCallback = std::move(completed);
     m_requestPending = true;
@@ -191,23 +208,46 @@ void VornApplicationMediationImp::TapticImpact(TapticImpactType type) {
     CallBridge("TapticImpact", {static_cast<int>(type)});
 }
 
-bool VornApplicationMediationImp::IsNeedShowFeedBack() { return HostBridge::AsBool(CallBridge("IsNeedShowFeedBack"), false); }
-bool VornApplicationMediationImp::IsNeedShowMoreGame() { return HostBridge::AsBool(CallBridge("IsNeedShowMoreGame"), false); }
-void VornApplicationMediationImp::ShowPrivacy(PrivacyType) { PlatformSdks::Get().Publisher().ShowPrivacy(); }
-void VornApplicationMediationImp::MoreGameClick() { CallBridge("MoreGameClick"); }
-bool VornApplicationMediationImp::CanRateInGame() { return HostBridge::AsBool(CallBridge("CanRateInGame"), false); }
-void VornApplicationMediationImp::RateInGame() { PlatformSdks::Get().Publisher().ShowRateUs(); }
-void VornApplicationMediationImp::RateByUrl() { CallBridge("RateByUrl"); }
-void VornApplicationMediationImp::QuitApp() { CallBridge("QuitApp"); }
-int VornApplicationMediationImp::GetSystemVersion() { return HostBridge::AsInt(CallBridge("GetAndroidSDKVersion"), -1); }
-std::string VornApplicationMediationImp::udid() { return HostBridge::AsString(CallBridge("GetUDID")); }
-void VornApplicationMediationImp::Login() { CallBridge("Login"); }
+bool VornApplicationMediationImp::IsNeedShowFeedBack() {
+    return HostBridge::AsBool(CallBridge("IsNeedShowFeedBack"), false);
+}
+bool VornApplicationMediationImp::IsNeedShowMoreGame() {
+    return HostBridge::AsBool(CallBridge("IsNeedShowMoreGame"), false);
+}
+void VornApplicationMediationImp::ShowPrivacy(PrivacyType) {
+    PlatformSdks::Get().Publisher().ShowPrivacy();
+}
+void VornApplicationMediationImp::MoreGameClick() {
+    CallBridge("MoreGameClick");
+}
+bool VornApplicationMediationImp::CanRateInGame() {
+    return HostBridge::AsBool(CallBridge("CanRateInGame"), false);
+}
+void VornApplicationMediationImp::RateInGame() {
+    PlatformSdks::Get().Publisher().ShowRateUs();
+}
+void VornApplicationMediationImp::RateByUrl() {
+    CallBridge("RateByUrl");
+}
+void VornApplicationMediationImp::QuitApp() {
+    CallBridge("QuitApp");
+}
+int VornApplicationMediationImp::GetSystemVersion() {
+    return HostBridge::AsInt(CallBridge("GetAndroidSDKVersion"), -1);
+}
+std::string VornApplicationMediationImp::udid() {
+    return HostBridge::AsString(CallBridge("GetUDID"));
+}
+void VornApplicationMediationImp::Login() {
+    CallBridge("Login");
+}
 
 VornApplication::Channel VornApplicationMediationImp::channel() {
     return ParseChannel(HostBridge::AsString(CallBridge("GetChannel"))).value_or(Channel::unknown);
 }
 
-std::string VornApplicationMediationImp::GetRemoteValueString(const std::string& key, const std::string& defaultValue) {
+std::string VornApplicationMediationImp::GetRemoteValueString(const std::string& key,
+                                                              const std::string& defaultValue) {
     return PlatformSdks::Get().Publisher().GetConfigValue(key, defaultValue);
 }
 
@@ -232,7 +272,8 @@ void VornApplicationMediationImp::UmengLevelFail(const std::string& level) {
         engine::Log::Warning("level fail '" + level + "' is not a number; not reported");
 }
 
-void VornApplicationMediationImp::AnalyticsCustom(const std::string& eventName, const Parameters* parameters) {
+void VornApplicationMediationImp::AnalyticsCustom(const std::string& eventName,
+                                                  const Parameters* parameters) {
     if (parameters)
         CallBridge("AnalyticsCustom", {eventName, VornAnalyticsCustom::FlatText(*parameters)});
     else
@@ -240,21 +281,31 @@ void VornApplicationMediationImp::AnalyticsCustom(const std::string& eventName, 
     VornAnalyticsCustom::AnalyticsCustom(eventName, parameters);
 }
 
-void VornApplicationMediationImp::AnalyticsCustomSingleParam(const std::string& eventName, const std::string& value) {
+void VornApplicationMediationImp::AnalyticsCustomSingleParam(const std::string& eventName,
+                                                             const std::string& value) {
     CallBridge("AnalyticsCustomSingleParam", {eventName, value});
 }
 
-void VornApplicationMediationImp::RegisterLocalNotification() { CallBridge("RegisterLocalNotification"); }
-void VornApplicationMediationImp::ClearAllLocalNotifications() { CallBridge("ClearAllLocalNotifications"); }
+void VornApplicationMediationImp::RegisterLocalNotification() {
+    CallBridge("RegisterLocalNotification");
+}
+void VornApplicationMediationImp::ClearAllLocalNotifications() {
+    CallBridge("ClearAllLocalNotifications");
+}
 void VornApplicationMediationImp::AddLocalNotification(const std::string& text, int seconds) {
     CallBridge("AddLocalNotification", {text, seconds});
 }
 bool VornApplicationMediationImp::IsLeaderboardSupported() {
     return HostBridge::AsBool(CallBridge("IsLeaderboardSupported"), false);
 }
-void VornApplicationMediationImp::ShowLeaderboard() { CallBridge("ShowLeaderboard"); }
-void VornApplicationMediationImp::ShowAchievement() { CallBridge("ShowAchievement"); }
-void VornApplicationMediationImp::ReportScoreToLeaderboard(const std::string& leaderboard, std::int64_t score) {
+void VornApplicationMediationImp::ShowLeaderboard() {
+    CallBridge("ShowLeaderboard");
+}
+void VornApplicationMediationImp::ShowAchievement() {
+    CallBridge("ShowAchievement");
+}
+void VornApplicationMediationImp::ReportScoreToLeaderboard(const std::string& leaderboard,
+                                                           std::int64_t score) {
     CallBridge("ReportScoreToLeaderboard", {leaderboard, static_cast<double>(score)});
 }
 void VornApplicationMediationImp::ReportAchievement(const std::string& achievement, double progress) {
@@ -264,6 +315,8 @@ void VornApplicationMediationImp::SendEmail(const std::string& address, const st
                                             const std::string& body) {
     CallBridge("SendEmail", {address, subject, body});
 }
-void VornApplicationMediationImp::Share(const std::string& text) { CallBridge("Share", {text}); }
+void VornApplicationMediationImp::Share(const std::string& text) {
+    CallBridge("Share", {text});
+}
 
 }  // namespace game

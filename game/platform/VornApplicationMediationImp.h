@@ -34,7 +34,8 @@ public:
     using VornApplication::ShowIncentivizedAd;
     using VornApplication::ShowIncentivizedAdForTag;
     void ShowIncentivizedAd(Completed completed, float maxWaitingtimeForRewards) override;
-    void ShowIncentivizedAdForTag(const std::string& tag, Completed completed, float maxWaitingtimeForRewards) override;
+    void ShowIncentivizedAdForTag(const std::string& tag, Completed completed,
+                                  float maxWaitingtimeForRewards) override;
 
     void TapticImpact(TapticImpactType type) override;
 

@@ -22,11 +22,11 @@ std::string Lower(std::string_view text) {
 
 // Language names as the platform reports them, and the ISO 639-1 codes that map to them.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 24> kLanguages{{
-    {"af", "afrikaans"}, {"ar", "arabic"},  {"cs", "czech"},      {"da", "danish"},    {"de", "german"},
-    {"el", "greek"},     {"en", "english"}, {"es", "spanish"},    {"fi", "finnish"},   {"fr", "french"},
+    {"af", "afrikaans"}, {"ar", "arabic"},    {"cs", "czech"},      {"da", "danish"},  {"de", "german"},
+    {"el", "greek"},     {"en", "english"},   {"es", "spanish"},    {"fi", "finnish"}, {"fr", "french"},
     {"he", "hebrew"},    {"hu", "hungarian"}, {"id", "indonesian"}, {"it", "italian"}, {"ja", "japanese"},
-    {"ko", "korean"},    {"nl", "dutch"},   {"no", "norwegian"},  {"pl", "polish"},    {"pt", "portuguese"},
-    {"ru", "russian"},   {"sv", "swedish"}, {"th", "thai"},       {"tr", "turkish"},
+    {"ko", "korean"},    {"nl", "dutch"},     {"no", "norwegian"},  {"pl", "polish"},  {"pt", "portuguese"},
+    {"ru", "russian"},   {"sv", "swedish"},   {"th", "thai"},       {"tr", "turkish"},
 }};
 
 // The real time of each key's last accepted click, for the run.
@@ -36,7 +36,9 @@ struct ClickTimes {
 };
 
 // "chinesesimplified" and plain "chinese" are one language for the game.
-std::string Canonical(std::string name) { return name == "chinesesimplified" ? "chinese" : name; }
+std::string Canonical(std::string name) {
+    return name == "chinesesimplified" ? "chinese" : name;
+}
 
 }  // namespace
 
@@ -57,7 +59,8 @@ std::string VornUtils::LanguageFromLocale(std::string_view locale) {
     const std::string language = code.substr(0, sep);
     const std::string region = sep == std::string::npos ? "" : code.substr(sep + 1);
     if (language == "zh") {
-        if (region == "tw" || region == "hk" || region == "mo" || region == "hant") return "chinesetraditional";
+        if (region == "tw" || region == "hk" || region == "mo" || region == "hant")
+            return "chinesetraditional";
         return "chinese";
     }
     for (const auto& [iso, name] : kLanguages)
@@ -96,11 +99,17 @@ bool VornUtils::CanClick(const std::string& key, float t) {
     return true;
 }
 
-bool VornUtils::IsOpenMusicEffect() { return !SoundManager::IsBackgroundMute(); }
+bool VornUtils::IsOpenMusicEffect() {
+    return !SoundManager::IsBackgroundMute();
+}
 
-bool VornUtils::IsOpenSoundEffect() { return !SoundManager::IsSoundEffectMute(); }
+bool VornUtils::IsOpenSoundEffect() {
+    return !SoundManager::IsSoundEffectMute();
+}
 
-bool VornUtils::IsOpenVibrateEffect() { return Haptics::Current().CanTapticImpact(); }
+bool VornUtils::IsOpenVibrateEffect() {
+    return Haptics::Current().CanTapticImpact();
+}
 
 engine::Transform* VornUtils::FindChild(const engine::Transform* parent, std::string_view name) {
     return parent ? parent->FindDeep(name) : nullptr;

@@ -21,9 +21,12 @@ PoolManager::Localiser& LocaliserSlot() {
 constexpr double kSweepPeriod = 0.1;
 }  // namespace
 
-void PoolManager::SetLocaliser(Localiser localiser) { LocaliserSlot() = std::move(localiser); }
+void PoolManager::SetLocaliser(Localiser localiser) {
+    LocaliserSlot() = std::move(localiser);
+}
 
-engine::GameObject* PoolManager::CreatePool(const std::string& objName, PoolType type, engine::Transform* parent) {
+engine::GameObject* PoolManager::CreatePool(const std::string& objName, PoolType type,
+                                            engine::Transform* parent) {
     if (auto it = _poolDic.find(objName); it != _poolDic.end()) {
         auto& idle = it->second;
         while (!idle.empty()) {
@@ -128,7 +131,8 @@ std::size_t PoolManager::IdleCount(const std::string& name) const {
     auto it = _poolDic.find(name);
     if (it == _poolDic.end()) return 0;
     std::size_t n = 0;
-    for (const auto& r : it->second) n += static_cast<bool>(r);
+    for (const auto& r : it->second)
+        n += static_cast<bool>(r);
     return n;
 }
 

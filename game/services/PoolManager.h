@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Template.h"
-#include "game/services/Singleton.h"
 #include "game/services/PoolType.h"
+#include "game/services/Singleton.h"
 
 namespace game {
 
@@ -29,7 +29,8 @@ public:
 
     // Hands out an idle object filed under `objName`, or makes one from the template; places it under
     // `parent` when given. Null, with a warning, when the template cannot be loaded.
-    engine::GameObject* CreatePool(const std::string& objName, PoolType type, engine::Transform* parent = nullptr);
+    engine::GameObject* CreatePool(const std::string& objName, PoolType type,
+                                   engine::Transform* parent = nullptr);
     engine::GameObject* CreatePool(const std::string& objName, engine::Transform* parent = nullptr) {
         return CreatePool(objName, PoolType::None, parent);
     }

@@ -10,7 +10,8 @@ namespace game {
 COLOSSUS_COMPONENT(TimerManager);
 
 void TimerManager::Awake() {
-    m_hook = gameObject()->world().AddHook(engine::FramePhase::FixedStep, engine::HookOrder::Timers, [this] { Tick(); });
+    m_hook = gameObject()->world().AddHook(engine::FramePhase::FixedStep, engine::HookOrder::Timers,
+                                           [this] { Tick(); });
 }
 
 void TimerManager::OnDestroy() {
@@ -29,7 +30,8 @@ TimerManager::TimerHandler* TimerManager::DoTime(float time, float repeatRate, s
     return Create(time, repeatRate, std::move(method));
 }
 
-TimerManager::TimerHandler* TimerManager::Create(float delay, float repeatRate, std::function<void()> method) {
+TimerManager::TimerHandler* TimerManager::Create(float delay, float repeatRate,
+                                                 std::function<void()> method) {
     TimerHandler* h = nullptr;
     if (!_pool.empty()) {
         h = _pool.back();
@@ -86,7 +88,8 @@ void TimerManager::ClearAllTimer() {
 
 std::size_t TimerManager::ActiveCount() const {
     std::size_t n = 0;
-    for (const TimerHandler* h : _handlers) n += h != nullptr;
+    for (const TimerHandler* h : _handlers)
+        n += h != nullptr;
     return n;
 }
 

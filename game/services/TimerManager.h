@@ -19,12 +19,12 @@ class TimerManager : public Singleton<TimerManager> {
 public:
     class TimerHandler {
     public:
-        double time = 0;        // game time at which it fires next
-        float repeatRate = 0;   // the period; 0 for a one-shot timer
+        double time = 0;       // game time at which it fires next
+        float repeatRate = 0;  // the period; 0 for a one-shot timer
         bool repeat = false;
         std::function<void()> method;  // the callback with its arguments bound
         TimerId id;
-        int index = 0;          // serial number, unique within a run
+        int index = 0;  // serial number, unique within a run
 
         // Sets the group id and returns the same record, so scheduling and naming read as one.
         TimerHandler* SetId(TimerId groupId) {
@@ -42,7 +42,9 @@ public:
     // once this one has fired or been cancelled: use it only at once.
     TimerHandler* DoTime(float time, engine::ED_Void method) { return DoTime(time, 0.0f, std::move(method)); }
     TimerHandler* DoTime(float time, float repeatRate, engine::ED_Void method);
-    TimerHandler* DoTime(float time, std::function<void()> method) { return DoTime(time, 0.0f, std::move(method)); }
+    TimerHandler* DoTime(float time, std::function<void()> method) {
+        return DoTime(time, 0.0f, std::move(method));
+    }
     TimerHandler* DoTime(float time, float repeatRate, std::function<void()> method);
 
     template <class T1>
@@ -56,7 +58,8 @@ public:
         return Create(time, repeatRate, [m = std::move(method), a1, a2]() { m.Invoke(a1, a2); });
     }
     template <class T1, class T2, class T3>
-    TimerHandler* DoTime(float time, float repeatRate, engine::ED_3Param<T1, T2, T3> method, T1 a1, T2 a2, T3 a3) {
+    TimerHandler* DoTime(float time, float repeatRate, engine::ED_3Param<T1, T2, T3> method, T1 a1, T2 a2,
+                         T3 a3) {
         if (method.Empty()) return nullptr;
         return Create(time, repeatRate, [m = std::move(method), a1, a2, a3]() { m.Invoke(a1, a2, a3); });
     }

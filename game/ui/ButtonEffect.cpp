@@ -36,7 +36,9 @@ void ButtonEffect::OnPointerExit(engine::PointerEventData&) {
 void ButtonEffect::OnPointerClick(engine::PointerEventData&) {
     if (NeedSoundEffect)
         if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(SoundName);
-    engine::Tweens::DOScale(transform(), start, 0.5f).SetEase(engine::Ease::OutElastic).SetId(engine::TweenId(gameObject()));
+    engine::Tweens::DOScale(transform(), start, 0.5f)
+        .SetEase(engine::Ease::OutElastic)
+        .SetId(engine::TweenId(gameObject()));
 }
 
 }  // namespace game

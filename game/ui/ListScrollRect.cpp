@@ -31,7 +31,9 @@ void ListScrollRect::Awake() {
     if (!sListToCenter) sListToCenter = GetComponent<ListToCenter>();
 }
 
-engine::RectTransform* ListScrollRect::Content() const { return sScrollRect ? sScrollRect->content.Get() : nullptr; }
+engine::RectTransform* ListScrollRect::Content() const {
+    return sScrollRect ? sScrollRect->content.Get() : nullptr;
+}
 
 float ListScrollRect::Scrolled() const {
     engine::RectTransform* content = Content();
@@ -48,7 +50,8 @@ int ListScrollRect::CenterDataIndex() const {
 int ListScrollRect::ViewCellsWanted() const {
     float view = 0;
     if (sScrollRect)
-        if (engine::RectTransform* r = sScrollRect->viewRect()) view = b_Horizontal ? r->rect().width() : r->rect().height();
+        if (engine::RectTransform* r = sScrollRect->viewRect())
+            view = b_Horizontal ? r->rect().width() : r->rect().height();
     const int cover = Pitch() > 0 ? static_cast<int>(std::ceil(view / Pitch())) + 3 : 1;
     return std::min(i_DataCount, cover);
 }
@@ -77,7 +80,8 @@ void ListScrollRect::PlaceCell(ViewCell& cell) {
     if (!rt) rt = go->AddComponent<engine::RectTransform>();
     rt->SetAnchors(content->pivot(), content->pivot());
     const float at = static_cast<float>(cell.data);
-    rt->SetAnchoredPosition(b_Horizontal ? glm::vec2(CellSize.x * at, 0.0f) : glm::vec2(0.0f, -CellSize.y * at));
+    rt->SetAnchoredPosition(b_Horizontal ? glm::vec2(CellSize.x * at, 0.0f)
+                                         : glm::vec2(0.0f, -CellSize.y * at));
 }
 
 void ListScrollRect::ListViewTranCount(int count, CreateCell fun) {
@@ -113,8 +117,10 @@ void ListScrollRect::Recycle(bool force) {
     const float pitch = Pitch();
     float view = 0;
     if (sScrollRect)
-        if (engine::RectTransform* r = sScrollRect->viewRect()) view = b_Horizontal ? r->rect().width() : r->rect().height();
-    const int lowest = pitch > 0 ? static_cast<int>(std::floor((Scrolled() - view / 2 - pitch / 2) / pitch)) : 0;
+        if (engine::RectTransform* r = sScrollRect->viewRect())
+            view = b_Horizontal ? r->rect().width() : r->rect().height();
+    const int lowest =
+        pitch > 0 ? static_cast<int>(std::floor((Scrolled() - view / 2 - pitch / 2) / pitch)) : 0;
     const int first = std::clamp(lowest, 0, std::max(i_DataCount - wanted, 0));
     const int last = first + wanted;  // exclusive
 
@@ -138,7 +144,8 @@ void ListScrollRect::Recycle(bool force) {
         ED_UpdateItem.Invoke(cellIndex, d);
     }
     if (force)
-        for (ViewCell& cell : m_cells) PlaceCell(cell);
+        for (ViewCell& cell : m_cells)
+            PlaceCell(cell);
 }
 
 void ListScrollRect::RefreshAll() {
@@ -187,9 +194,12 @@ int ListScrollRect::DataOfCell(int cellIndex) const {
 }
 
 engine::GameObject* ListScrollRect::Cell(int cellIndex) const {
-    return cellIndex >= 0 && cellIndex < CellCount() ? m_cells[static_cast<std::size_t>(cellIndex)].go.Get() : nullptr;
+    return cellIndex >= 0 && cellIndex < CellCount() ? m_cells[static_cast<std::size_t>(cellIndex)].go.Get()
+                                                     : nullptr;
 }
 
-void ListScrollRect::LateUpdate() { Recycle(false); }
+void ListScrollRect::LateUpdate() {
+    Recycle(false);
+}
 
 }  // namespace game

@@ -44,7 +44,9 @@ void ListToCenter::SetTargetPos(int dataIndex) {
     _centering = true;
 }
 
-void ListToCenter::OnDrag(engine::PointerEventData&) { _centering = false; }
+void ListToCenter::OnDrag(engine::PointerEventData&) {
+    _centering = false;
+}
 
 void ListToCenter::OnEndDrag(engine::PointerEventData&) {
     if (!_container || !_scrollView) return;

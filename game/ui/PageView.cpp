@@ -80,8 +80,9 @@ void PageView::InitManager(int allItemNum, glm::vec2 pageItemSize, bool isNeedCh
     SetPageCount((std::max(allItemNum, 0) + perPage - 1) / perPage);
     if (isNeedChangeSize && itemConnect && scrollRect) {
         if (engine::RectTransform* view = scrollRect->viewRect())
-            itemConnect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal,
-                                                   view->rect().width() * static_cast<float>(std::max(m_pageCount, 1)));
+            itemConnect->SetSizeWithCurrentAnchors(
+                engine::RectTransform::Axis::Horizontal,
+                view->rect().width() * static_cast<float>(std::max(m_pageCount, 1)));
     }
     ChangePage(pageNum, true);
 }
@@ -124,8 +125,8 @@ void PageView::Update() {
         scrollNeedMove = false;
         return;
     }
-    scrollRect->SetHorizontalNormalizedPosition(
-        SmoothDamp(now, scrollTargetValue, scrollMoveSpeed, SCROLL_SMOOTH_TIME, engine::Time::Get().deltaTime()));
+    scrollRect->SetHorizontalNormalizedPosition(SmoothDamp(
+        now, scrollTargetValue, scrollMoveSpeed, SCROLL_SMOOTH_TIME, engine::Time::Get().deltaTime()));
 }
 
 void PageView::OnBeginDrag(engine::PointerEventData&) {
@@ -135,7 +136,8 @@ void PageView::OnBeginDrag(engine::PointerEventData&) {
 
 void PageView::OnEndDrag(engine::PointerEventData&) {
     if (!scrollRect) return;
-    const float d = scrollRect->horizontalNormalizedPosition() - m_pageAreaSize * static_cast<float>(m_nowPage);
+    const float d =
+        scrollRect->horizontalNormalizedPosition() - m_pageAreaSize * static_cast<float>(m_nowPage);
     const bool quick = engine::Time::Get().realtimeSinceStartup() - StartDragTime < kFlickSeconds;
     if (std::fabs(d) >= m_pageAreaSize / 10.0f * static_cast<float>(m_dragNum) || quick)
         ChangePage(m_nowPage + (d >= 0 ? 1 : -1), true);

@@ -38,7 +38,8 @@ public:
     // Pages for `allItemNum` items at whole(pageItemSize.x × pageItemSize.y) per page (an items-per-page
     // of 0 counts as one page); then an animated ChangePage(pageNum). With isNeedChangeSize the content
     // is made as wide as the pages.
-    void InitManager(int allItemNum, glm::vec2 pageItemSize, bool isNeedChangeSize, int pageNum, bool isShowAnim);
+    void InitManager(int allItemNum, glm::vec2 pageItemSize, bool isNeedChangeSize, int pageNum,
+                     bool isShowAnim);
     void InitManager(int pageNum, int targetPage, bool isShowAnim);
     // Clamps into the pages, moves there (gliding or at once) and raises OnPageChange.
     void ChangePage(int pageNum, bool isShowAnim);

@@ -43,8 +43,10 @@ void ParticleFly::OnParticlesEnded() {
     const engine::ED_Void ended = ED_OnEnd;
     ED_OnEnd.Clear();
     ended.Invoke();
-    if (UIManager* ui = UIManager::Instance()) ui->Close(this, UIManager::CloseType::None);
-    else DirectDestroy();
+    if (UIManager* ui = UIManager::Instance())
+        ui->Close(this, UIManager::CloseType::None);
+    else
+        DirectDestroy();
 }
 
 }  // namespace game

@@ -73,7 +73,8 @@ void ParticleSystemTarget::LateUpdate() {
         for (int i = 0; i < n; ++i) {
             engine::Particle& p = m_buffer[static_cast<std::size_t>(i)];
             if (p.remainingLifetime > f_Time) continue;
-            const float pull = std::clamp(std::pow(f_Time - p.remainingLifetime, SpeedSmoothness) * Speed, 0.0f, 1.0f);
+            const float pull =
+                std::clamp(std::pow(f_Time - p.remainingLifetime, SpeedSmoothness) * Speed, 0.0f, 1.0f);
             p.position += (goal - p.position) * pull;
             finishSoundPlayTime = std::min(p.remainingLifetime, finishSoundPlayTime);
             moved = true;

@@ -19,7 +19,9 @@ void SliderItem::Fields(engine::FieldArchive& archive) {
     archive.Field("MaxValue", MaxValue);
 }
 
-void SliderItem::Start() { LoadMaxValue(MaxValue); }
+void SliderItem::Start() {
+    LoadMaxValue(MaxValue);
+}
 
 void SliderItem::LoadMaxValue(int max) {
     MaxValue = max;

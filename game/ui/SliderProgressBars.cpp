@@ -32,7 +32,8 @@ void SliderProgressBars::Fields(engine::FieldArchive& archive) {
 void SliderProgressBars::Start() {
     if (FillRect) {
         FillRect->type = engine::Image::Type::Filled;
-        FillRect->fillMethod = fillMethod == 1 ? engine::Image::FillMethod::Vertical : engine::Image::FillMethod::Horizontal;
+        FillRect->fillMethod =
+            fillMethod == 1 ? engine::Image::FillMethod::Vertical : engine::Image::FillMethod::Horizontal;
     }
     SetValue(progress);
 }

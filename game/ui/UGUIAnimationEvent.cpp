@@ -48,14 +48,17 @@ void UGUIAnimationEvent::DoCallBackEvents(std::string_view key) {
     std::size_t start = 0;
     while (start <= key.size()) {
         const std::size_t end = key.find(';', start);
-        const std::string_view part = key.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view part =
+            key.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         DoCallBackEvent(part);
         if (end == std::string_view::npos) break;
         start = end + 1;
     }
 }
 
-void UGUIAnimationEvent::ClearCallBackEvent() { mDic_CallBackEvent.clear(); }
+void UGUIAnimationEvent::ClearCallBackEvent() {
+    mDic_CallBackEvent.clear();
+}
 
 bool UGUIAnimationEvent::HasCallBackEvent(std::string_view key) const {
     auto it = mDic_CallBackEvent.find(key);
@@ -65,7 +68,8 @@ bool UGUIAnimationEvent::HasCallBackEvent(std::string_view key) const {
 std::shared_ptr<engine::AnimationClip> UGUIAnimationEvent::FindClip(const std::string& name) {
     if (!An_Self) return nullptr;
     // The animator may have been given another controller since creation.
-    if (An_OverrideController != An_Self->sharedController()) An_OverrideController = An_Self->sharedController();
+    if (An_OverrideController != An_Self->sharedController())
+        An_OverrideController = An_Self->sharedController();
     return An_OverrideController ? An_OverrideController->FindClip(name) : nullptr;
 }
 
@@ -79,9 +83,15 @@ float UGUIAnimationEvent::AddAnimatorEvent(const std::string& clipname, const st
     event.functionName = kCallFunction;
     event.stringParameter = key;
     switch (addtype) {
-        case TimeAdd::LaterAdd: event.time = clip->length() + time; break;
-        case TimeAdd::Percent: event.time = clip->length() * time; break;
-        case TimeAdd::Fixation: event.time = time; break;
+        case TimeAdd::LaterAdd:
+            event.time = clip->length() + time;
+            break;
+        case TimeAdd::Percent:
+            event.time = clip->length() * time;
+            break;
+        case TimeAdd::Fixation:
+            event.time = time;
+            break;
     }
     clip->AddEvent(event);
     Dic_AnimationEvent[clip].push_back(event);
@@ -130,7 +140,8 @@ void UGUIAnimationEvent::OnDestroy() {
     // The clips outlive this object (other animators share them): take off what was added here.
     for (auto& [clip, added] : Dic_AnimationEvent) {
         std::set<std::string, std::less<>> keys;
-        for (const engine::AnimationEvent& e : added) keys.insert(e.stringParameter);
+        for (const engine::AnimationEvent& e : added)
+            keys.insert(e.stringParameter);
         clip->RemoveEvents([&](const engine::AnimationEvent& e) {
             return e.functionName == kCallFunction && keys.contains(e.stringParameter);
         });

@@ -26,9 +26,9 @@ class UGUIAnimationEvent : public CommonInheritTool {
 public:
     // How the time of an added clip event is given.
     enum class TimeAdd {
-        LaterAdd = 0,   // seconds after the clip's end: length + t
-        Percent = 1,    // fraction of the clip: length * t
-        Fixation = 2,   // seconds from the clip's start: t
+        LaterAdd = 0,  // seconds after the clip's end: length + t
+        Percent = 1,   // fraction of the clip: length * t
+        Fixation = 2,  // seconds from the clip's start: t
     };
 
     static constexpr const char* kCallFunction = "DoCallBackEvent";
@@ -51,10 +51,10 @@ public:
     // Registers `callback` under `key` and adds to the clip `clipname` an event calling it at the time
     // `addtype` gives. Returns the clip's length; 0, with nothing registered or added, when there is no
     // animator or the controller has no such clip.
-    float AddAnimatorEvent(const std::string& clipname, const std::string& key, engine::ED_Void callback, float time,
-                           TimeAdd addtype);
-    float AddAnimatorEvent(const std::string& clipname, const std::string& key, std::function<void()> callback,
+    float AddAnimatorEvent(const std::string& clipname, const std::string& key, engine::ED_Void callback,
                            float time, TimeAdd addtype);
+    float AddAnimatorEvent(const std::string& clipname, const std::string& key,
+                           std::function<void()> callback, float time, TimeAdd addtype);
     // Rewrites the clip's events without every event whose argument is `key`.
     void RemoveAnimatorEvent(const std::string& clipname, const std::string& key);
 

@@ -23,7 +23,9 @@ struct AtlasCache {
 
 }  // namespace
 
-const char* UGUIAtlas::TypeName(AtlasType type) { return type == AtlasType::Weapon ? "Weapon" : "Game"; }
+const char* UGUIAtlas::TypeName(AtlasType type) {
+    return type == AtlasType::Weapon ? "Weapon" : "Game";
+}
 
 std::shared_ptr<engine::Sprite> UGUIAtlas::GetSprite(AtlasType type, const std::string& name) {
     engine::World* world = engine::World::CurrentOrNull();

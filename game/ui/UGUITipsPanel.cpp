@@ -78,7 +78,9 @@ UGUITipsPanel* UGUITipsPanel::Make(const char* templatePath) {
     return panel ? panel : go->AddComponent<UGUITipsPanel>();
 }
 
-void UGUITipsPanel::Awake() { mAnimator = GetComponent<engine::Animator>(); }
+void UGUITipsPanel::Awake() {
+    mAnimator = GetComponent<engine::Animator>();
+}
 
 void UGUITipsPanel::Start() {
     UGUIAnimationEvent* relay = GetComponent<UGUIAnimationEvent>();
@@ -102,15 +104,21 @@ void UGUITipsPanel::Play(const char* state) {
     if (mAnimator && mAnimator->controller()) mAnimator->Play(state);
 }
 
-void UGUITipsPanel::OpenAnimator() { Play("outtips"); }
+void UGUITipsPanel::OpenAnimator() {
+    Play("outtips");
+}
 
 void UGUITipsPanel::ScheduleOpenAnimator(float seconds) {
     m_openAt = engine::Time::Get().time() + engine::Time::Seconds(seconds);
 }
 
-void UGUITipsPanel::PopupForTemp(const std::string& key) { PopupTips(RowText(key), glm::vec4(1.0f)); }
+void UGUITipsPanel::PopupForTemp(const std::string& key) {
+    PopupTips(RowText(key), glm::vec4(1.0f));
+}
 
-void UGUITipsPanel::PopupUI(const std::string& txt) { PopupTips(txt, glm::vec4(1.0f)); }
+void UGUITipsPanel::PopupUI(const std::string& txt) {
+    PopupTips(txt, glm::vec4(1.0f));
+}
 
 void UGUITipsPanel::PopupTips(const std::string& txt, const glm::vec4& color) {
     TipsSlots* slots = Slots();
@@ -132,8 +140,10 @@ void UGUITipsPanel::PopupShotTips(const std::string& key, bool shot, bool cirt, 
     if (!slots->shot || slots->shot->IsDestroying()) slots->shot = Make(kShotTemplate);
     UGUITipsPanel* panel = slots->shot.Get();
     if (!panel) return;
-    if (auto* icon = ChildComponent<engine::Image>(*panel, "icon")) icon->SetSprite(UGUIAtlas::GetSprite(AtlasType::Game, key));
-    if (auto* text = ChildComponent<engine::Text>(*panel, "tx_tips")) SKUtils::SetText(text, RowText(key), false);
+    if (auto* icon = ChildComponent<engine::Image>(*panel, "icon"))
+        icon->SetSprite(UGUIAtlas::GetSprite(AtlasType::Game, key));
+    if (auto* text = ChildComponent<engine::Text>(*panel, "tx_tips"))
+        SKUtils::SetText(text, RowText(key), false);
     SetChildActive(*panel, "head", shot);
     if (cirt) SetChildActive(*panel, "cirt", true);
     if (b_double) SetChildActive(*panel, "man_2", true);
@@ -152,7 +162,8 @@ void UGUITipsPanel::PopupIconTips(const std::string& icon, const std::string& tx
 }
 
 void UGUITipsPanel::ShowIconTip(const IconTipsData& data) {
-    if (auto* image = ChildComponent<engine::Image>(*this, "icon")) image->SetSprite(UGUIAtlas::GetSprite(AtlasType::Game, data.Icon));
+    if (auto* image = ChildComponent<engine::Image>(*this, "icon"))
+        image->SetSprite(UGUIAtlas::GetSprite(AtlasType::Game, data.Icon));
     if (auto* text = ChildComponent<engine::Text>(*this, "tx_tips")) SKUtils::SetText(text, data.Txt, false);
     Play("popuptop");
 }

@@ -12,13 +12,16 @@
 namespace game {
 
 namespace {
-bool Tagged(const engine::Component* c) { return c->gameObject()->name().starts_with("@"); }
+bool Tagged(const engine::Component* c) {
+    return c->gameObject()->name().starts_with("@");
+}
 }  // namespace
 
 void UILocaliser::Localise(engine::GameObject& root) {
     for (engine::Text* text : root.GetComponentsInChildren<engine::Text>(true)) {
         if (!Tagged(text)) continue;
-        if (auto row = StringTemplate::Tem(text->gameObject()->name())) SKUtils::SetText(text, row->text, false);
+        if (auto row = StringTemplate::Tem(text->gameObject()->name()))
+            SKUtils::SetText(text, row->text, false);
     }
     for (engine::Image* image : root.GetComponentsInChildren<engine::Image>(true)) {
         if (!Tagged(image)) continue;
@@ -29,9 +32,8 @@ void UILocaliser::Localise(engine::GameObject& root) {
 
 void UILocaliser::Install() {
     PoolManager::SetLocaliser(&UILocaliser::Localise);
-    SKUtils::SetTipsPresenter([](const std::string& text, const glm::vec4& colour) {
-        UGUITipsPanel::PopupTips(text, colour);
-    });
+    SKUtils::SetTipsPresenter(
+        [](const std::string& text, const glm::vec4& colour) { UGUITipsPanel::PopupTips(text, colour); });
 }
 
 }  // namespace game

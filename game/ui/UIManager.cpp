@@ -21,7 +21,8 @@ void UIManager::FindMask() {
     engine::World& world = gameObject()->world();
     engine::GameObject* root = world.Find("UICanva");
     if (!root) return;
-    if (engine::Transform* mask = root->transform()->FindDeep("ScreenMask")) go_ScreenMask = mask->gameObject();
+    if (engine::Transform* mask = root->transform()->FindDeep("ScreenMask"))
+        go_ScreenMask = mask->gameObject();
 }
 
 engine::GameObject* UIManager::Canvas() {
@@ -34,8 +35,8 @@ engine::GameObject* UIManager::CanvasTop() {
     return world ? world->Find("UICanva/Canvas_Top") : nullptr;
 }
 
-void UIManager::Close(UITool* t, CloseType type, engine::ED_Void tweencallback, float duration, engine::Ease ease,
-                      float delay) {
+void UIManager::Close(UITool* t, CloseType type, engine::ED_Void tweencallback, float duration,
+                      engine::Ease ease, float delay) {
     if (!t) return;
     switch (type) {
         case CloseType::None:
@@ -45,15 +46,21 @@ void UIManager::Close(UITool* t, CloseType type, engine::ED_Void tweencallback, 
         case CloseType::BlankCutScreenDestroy:
             t->CloseByBlankScreenAndDestroy(std::move(tweencallback), duration, ease, delay);
             break;
-        case CloseType::FadeOutAndDestroy: t->CloseByFadeOutAndDestroy(std::move(tweencallback), duration, ease); break;
+        case CloseType::FadeOutAndDestroy:
+            t->CloseByFadeOutAndDestroy(std::move(tweencallback), duration, ease);
+            break;
         case CloseType::MoveOutToDownAndDestroy:
             t->CloseBgDownAndDestroy(std::move(tweencallback), duration, ease, delay);
             break;
         case CloseType::MoveOutToUpAndDestroy:
             t->CloseByUpAndDestroy(std::move(tweencallback), duration, ease, delay);
             break;
-        case CloseType::Animator: duration = t->CloseByAnimator("close", duration, std::move(tweencallback)); break;
-        case CloseType::PopupOutAndDestroy: t->CloseByPopup(duration, ease, std::move(tweencallback), delay); break;
+        case CloseType::Animator:
+            duration = t->CloseByAnimator("close", duration, std::move(tweencallback));
+            break;
+        case CloseType::PopupOutAndDestroy:
+            t->CloseByPopup(duration, ease, std::move(tweencallback), delay);
+            break;
     }
     ShowMaskTime(duration);
 }

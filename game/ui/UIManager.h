@@ -25,7 +25,15 @@ namespace game {
 // Creating the manager also installs the pool's localisation of "@" texts and images (UILocaliser).
 class UIManager : public Singleton<UIManager> {
 public:
-    enum class OpenType { None = 0, CutScreen = 1, MoveInForUp = 2, MoveInForDown = 3, FadeIn = 4, Popup = 5, Animator = 6 };
+    enum class OpenType {
+        None = 0,
+        CutScreen = 1,
+        MoveInForUp = 2,
+        MoveInForDown = 3,
+        FadeIn = 4,
+        Popup = 5,
+        Animator = 6
+    };
     enum class CloseType {
         None = 0,
         BlankCutScreenDestroy = 1,
@@ -47,8 +55,9 @@ public:
     // (with None too). Null when the template cannot be made; nothing else happens then.
     template <class T>
     T* Open(const std::string& path, engine::GameObject* parent, engine::ED_1Param<T*> callback = {},
-            OpenType type = OpenType::None, float duration = 0.3f, engine::Ease ease = engine::Ease::InOutSine,
-            engine::ED_1Param<T*> tweencallback = {}, float delay = 0) {
+            OpenType type = OpenType::None, float duration = 0.3f,
+            engine::Ease ease = engine::Ease::InOutSine, engine::ED_1Param<T*> tweencallback = {},
+            float delay = 0) {
         PoolManager* pool = PoolManager::Instance();
         if (!pool) return nullptr;
         engine::GameObject* go = pool->CreatePool(path, parent ? parent->transform() : nullptr);
@@ -61,16 +70,23 @@ public:
                 // The cut screen holds for `duration`, then fades for `duration`.
                 panel->template OpenByBlankScreen<T>(duration, ease, std::move(tweencallback), duration);
                 break;
-            case OpenType::MoveInForUp: panel->template OpenByUp<T>(duration, ease, std::move(tweencallback), delay); break;
+            case OpenType::MoveInForUp:
+                panel->template OpenByUp<T>(duration, ease, std::move(tweencallback), delay);
+                break;
             case OpenType::MoveInForDown:
                 panel->template OpenByDown<T>(duration, ease, std::move(tweencallback), delay);
                 break;
-            case OpenType::FadeIn: panel->template OpenByFade<T>(duration, ease, std::move(tweencallback), delay); break;
-            case OpenType::Popup: panel->template OpenByPopup<T>(duration, ease, std::move(tweencallback), delay); break;
+            case OpenType::FadeIn:
+                panel->template OpenByFade<T>(duration, ease, std::move(tweencallback), delay);
+                break;
+            case OpenType::Popup:
+                panel->template OpenByPopup<T>(duration, ease, std::move(tweencallback), delay);
+                break;
             case OpenType::Animator:
                 duration = panel->template OpenByAnimator<T>("open", duration, std::move(tweencallback));
                 break;
-            case OpenType::None: break;
+            case OpenType::None:
+                break;
         }
         if (duration != 0) ShowMaskTime(duration);
         return panel;
@@ -78,8 +94,8 @@ public:
 
     // Takes the panel away with the transition of `type`; the mask is raised for `duration` in every
     // case. With None the object is destroyed at the end of the frame and `tweencallback` runs at once.
-    void Close(UITool* t, CloseType type = CloseType::None, engine::ED_Void tweencallback = {}, float duration = 0.3f,
-               engine::Ease ease = engine::Ease::Linear, float delay = 0);
+    void Close(UITool* t, CloseType type = CloseType::None, engine::ED_Void tweencallback = {},
+               float duration = 0.3f, engine::Ease ease = engine::Ease::Linear, float delay = 0);
 
     void ShowMaskTime(float time);
     // One tick of the mask.

@@ -24,7 +24,8 @@ engine::Tween FadeGroup(engine::CanvasGroup* group, float to, float duration) {
             .SetTarget(group);
     }
     auto value = std::make_shared<float>(0.0f);
-    return engine::Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, to, duration);
+    return engine::Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, to,
+                                     duration);
 }
 
 engine::GameObject* SearchByName(engine::GameObject& go, const std::string& name, bool activeOnly) {
@@ -66,9 +67,13 @@ void UITool::Awake() {
     SuperOnAwake();
 }
 
-void UITool::Start() { SuperOnStart(); }
+void UITool::Start() {
+    SuperOnStart();
+}
 
-float UITool::CanvasHeight() const { return mScaler ? mScaler->rect().height() : 0.0f; }
+float UITool::CanvasHeight() const {
+    return mScaler ? mScaler->rect().height() : 0.0f;
+}
 
 void UITool::SetStartPosition(int StartPos) {
     transform()->SetLocalPosition(glm::vec3(0.0f, CanvasHeight() * static_cast<float>(StartPos), 0.0f));
@@ -91,8 +96,12 @@ UITool::Done UITool::CloseDone(engine::ED_Void callback) {
     };
 }
 
-void UITool::KillGroupTag() { engine::Tweens::Kill(engine::TweenId(mGroup.Get())); }
-void UITool::KillObjectTag() { engine::Tweens::Kill(engine::TweenId(gameObject())); }
+void UITool::KillGroupTag() {
+    engine::Tweens::Kill(engine::TweenId(mGroup.Get()));
+}
+void UITool::KillObjectTag() {
+    engine::Tweens::Kill(engine::TweenId(gameObject()));
+}
 
 float UITool::OpenByAnimatorImpl(const std::string& clip, float percent, Done done) {
     if (!mAnEvent) return percent;
@@ -196,7 +205,8 @@ void UITool::CloseByFadeOutAndDestroy(engine::ED_Void callback, float duration, 
         .OnComplete(CloseDone(std::move(callback)));
 }
 
-void UITool::CloseByBlankScreenAndDestroy(engine::ED_Void callback, float duration, engine::Ease ease, float delay) {
+void UITool::CloseByBlankScreenAndDestroy(engine::ED_Void callback, float duration, engine::Ease ease,
+                                          float delay) {
     SetTouchSwitch(false);
     if (mCutScreen) {
         mCutScreen->SetAlpha(0);

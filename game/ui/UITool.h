@@ -51,7 +51,8 @@ public:
     // at `percent` of the clip (then its clip event is taken off again); returns the clip's length. The
     // controller plays its "open" clip by itself.
     template <class T>
-    float OpenByAnimator(const std::string& clip = "open", float percent = 1, engine::ED_1Param<T*> callback = {}) {
+    float OpenByAnimator(const std::string& clip = "open", float percent = 1,
+                         engine::ED_1Param<T*> callback = {}) {
         if (!animator || callback.Empty()) return percent;
         return OpenByAnimatorImpl(clip, percent, Typed<T>(std::move(callback)));
     }
@@ -88,7 +89,8 @@ public:
     // --- closing transitions; each runs `callback` when done, then destroys the panel's object.
     // Without an animator returns `percent` and leaves the panel in place. Otherwise sets the trigger
     // `clipname` and returns the clip's length.
-    float CloseByAnimator(const std::string& clipname = "close", float percent = 1, engine::ED_Void callback = {});
+    float CloseByAnimator(const std::string& clipname = "close", float percent = 1,
+                          engine::ED_Void callback = {});
     void CloseByUpAndDestroy(engine::ED_Void callback = {}, float duration = 0.3f,
                              engine::Ease ease = engine::Ease::InOutSine, float delay = 0);
     void CloseBgDownAndDestroy(engine::ED_Void callback = {}, float duration = 0.3f,

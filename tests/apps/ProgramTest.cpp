@@ -67,8 +67,9 @@ TEST_F(ProgramTest, AGarbageStoreIsSetAsideAndTheGameStillStarts) {
     EXPECT_EQ(setAside, 1);
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dir.path() / "data" / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2((dir.path() / "data" / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+        SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, "SELECT key, kind, value FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
 }

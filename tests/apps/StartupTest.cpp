@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <sqlite3.h>
+#include <nlohmann/json.hpp>
 
 #include "game/app/StartupContent.h"
 #include "support/Harness.h"
@@ -21,8 +21,8 @@ protected:
     std::filesystem::path Data() const { return dir.path() / "data"; }
 
     testing_support::ProcessResult Run(std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--headless", "--data-dir", Data().string(), "--resources",
-                                         Resources().string(), "--seed", "3"};
+        std::vector<std::string> args = {
+            "--headless", "--data-dir", Data().string(), "--resources", Resources().string(), "--seed", "3"};
         args.insert(args.end(), extra.begin(), extra.end());
         return testing_support::RunProcess(COLOSSUS_BINARY, args);
     }
@@ -39,9 +39,11 @@ protected:
     int StoredInt(const std::string& key) const {
         sqlite3* db = nullptr;
         int value = -1;
-        if (sqlite3_open_v2((Data() / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        if (sqlite3_open_v2((Data() / "prefs.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+            if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &st, nullptr) ==
+                SQLITE_OK) {
                 sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
                 if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
             }
@@ -55,10 +57,12 @@ protected:
 TEST_F(StartupTest, AHeadlessRunGoesThroughTheLoadingSceneIntoTheGameScene) {
     auto r = Run({"--frames", "900"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("stopped after 900 frames (headless, scene 'GameScene')"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("stopped after 900 frames (headless, scene 'GameScene')"), std::string::npos)
+        << r.out;
 
     std::vector<std::string> receivers;
-    for (const auto& e : Events("GameLaunchTime")) receivers.push_back(e["receiver"]);
+    for (const auto& e : Events("GameLaunchTime"))
+        receivers.push_back(e["receiver"]);
     EXPECT_EQ(receivers, (std::vector<std::string>{"engine", "host", "design", "strings"}));
     ASSERT_FALSE(Events("GameLaunchTime").empty());
     EXPECT_EQ(Events("GameLaunchTime")[0]["params"]["time"], 0) << "ready a few frames after the start";
@@ -83,8 +87,11 @@ TEST_F(StartupTest, WithoutThePublisherTheGameSceneComesAfterTenSecondsOfGameTim
 }
 
 TEST_F(StartupTest, PlatformFlagsAreCheckedAndExplained) {
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--ads", "maybe"}, {"--publisher", "later"}, {"--remote", "=C"}, {"--ad-quality-key", "1234"}}) {
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--ads", "maybe"},
+                                               {"--publisher", "later"},
+                                               {"--remote", "=C"},
+                                               {"--ad-quality-key", "1234"}}) {
         auto r = testing_support::RunProcess(COLOSSUS_BINARY, bad);
         EXPECT_EQ(r.status, 2) << bad[0];
         EXPECT_NE(r.err.find(bad[0]), std::string::npos) << r.err;

@@ -34,7 +34,9 @@ protected:
         {
             World builderWorld;
             content::BuildContext ctx(builderWorld, dir.path(), "content");
-            EXPECT_EQ(content::BuilderRegistry::RunAll(ctx, {"UiGameAtlas", "UiTips", "UiParticleFly", "UiTestScene"}), 4);
+            EXPECT_EQ(content::BuilderRegistry::RunAll(
+                          ctx, {"UiGameAtlas", "UiTips", "UiParticleFly", "UiTestScene"}),
+                      4);
             EXPECT_TRUE(ctx.errors().empty());
         }
         world.MakeCurrent();
@@ -44,7 +46,9 @@ protected:
         auto tmpl = world.resources().Load<Template>(path);
         return tmpl ? world.Instantiate(*tmpl) : nullptr;
     }
-    static bool Has(GameObject* root, const char* child) { return root->transform()->FindDeep(child) != nullptr; }
+    static bool Has(GameObject* root, const char* child) {
+        return root->transform()->FindDeep(child) != nullptr;
+    }
 };
 
 TEST_F(UiBuildersTest, TipsTemplatesCarryTheirChildrenStatesAndRelayEvents) {
@@ -61,7 +65,8 @@ TEST_F(UiBuildersTest, TipsTemplatesCarryTheirChildrenStatesAndRelayEvents) {
         auto ends = [&](const char* clip, const char* key) {
             auto c = animator->FindClip(clip);
             return c && !c->events().empty() && c->events().back().stringParameter == key &&
-                   c->events().back().functionName == "DoCallBackEvent" && c->events().back().time == c->length();
+                   c->events().back().functionName == "DoCallBackEvent" &&
+                   c->events().back().time == c->length();
         };
         EXPECT_TRUE(ends("outtips", "DestroyTips"));
         EXPECT_TRUE(ends("popuptop", "PopupNextTop"));
@@ -103,7 +108,8 @@ TEST_F(UiBuildersTest, TheGameAtlasHoldsTheNamedSpritesOnAReadablePicture) {
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(game::UGUIAtlas::GetSprite(game::AtlasType::Game, "@HeadShot"), sprite) << "cached by name";
     EXPECT_EQ(game::UGUIAtlas::GetSprite(game::AtlasType::Game, "nothing"), nullptr);
-    EXPECT_EQ(game::UGUIAtlas::GetSprite(game::AtlasType::Weapon, "@HeadShot"), nullptr) << "no weapon atlas yet";
+    EXPECT_EQ(game::UGUIAtlas::GetSprite(game::AtlasType::Weapon, "@HeadShot"), nullptr)
+        << "no weapon atlas yet";
 }
 
 TEST_F(UiBuildersTest, TheTestSceneHasTheUiRoot) {
@@ -128,7 +134,8 @@ TEST(PngWriterTest, EncodedPicturesReadBackPixelForPixel) {
     testing_support::TempDir dir;
     for (const glm::ivec2 size : {glm::ivec2(1, 1), glm::ivec2(3, 2), glm::ivec2(200, 120)}) {
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size.x * size.y * 4));
-        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = static_cast<std::uint8_t>(i * 7 + i / 5);
         const std::string png = content::PngWriter::Encode(size.x, size.y, rgba);
         ASSERT_FALSE(png.empty());
         const auto file = dir.path() / "p.png";
@@ -142,7 +149,8 @@ TEST(PngWriterTest, EncodedPicturesReadBackPixelForPixel) {
     }
     EXPECT_TRUE(content::PngWriter::Encode(2, 2, std::vector<std::uint8_t>(3)).empty());
     const std::string check = "123456789";
-    EXPECT_EQ(content::PngWriter::Crc32(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()), 0xCBF43926u);
+    EXPECT_EQ(content::PngWriter::Crc32(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()),
+              0xCBF43926u);
 }
 
 }  // namespace

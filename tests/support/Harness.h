@@ -21,7 +21,8 @@ protected:
     engine::World world;
 
     void Steps(int frames, double delta = kFrame) {
-        for (int i = 0; i < frames; ++i) world.Step(delta);
+        for (int i = 0; i < frames; ++i)
+            world.Step(delta);
     }
     engine::GameObject* Make(const std::string& name, engine::Transform* parent = nullptr) {
         engine::GameObject* go = world.CreateGameObject(name);

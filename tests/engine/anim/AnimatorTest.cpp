@@ -43,7 +43,8 @@ public:
         a.Field("range", range);
     }
     void OnStateEnter(Animator& animator, const AnimatorState& state) override {
-        entered.push_back(state.name + "#" + std::to_string(tag) + "@" + std::to_string(static_cast<int>(range.y)));
+        entered.push_back(state.name + "#" + std::to_string(tag) + "@" +
+                          std::to_string(static_cast<int>(range.y)));
         if (state.name == "bounce") animator.Play("idle");
     }
 };
@@ -85,7 +86,8 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassInOrderWhateverTheFrameLength) {
     // Passes 0..3 of the clip, in time order; "end" of a pass comes before "start" of the next.
     std::vector<std::string> expected;
     for (int pass = 0; pass < 3; ++pass)
-        for (const char* e : {"Step:start", "Step:a", "Step:b", "Step:end"}) expected.push_back(e);
+        for (const char* e : {"Step:start", "Step:a", "Step:b", "Step:end"})
+            expected.push_back(e);
     expected.push_back("Step:start");
 
     struct Case {
@@ -108,7 +110,8 @@ TEST_F(AnimatorTest, ClipEventsFireOncePerPassInOrderWhateverTheFrameLength) {
         auto* a = go->AddComponent<Animator>();
         a->SetController(Controller(kLoop));
         a->SetSpeed(c.speed);
-        for (int i = 0; i < c.frames; ++i) w.Step(c.frame);
+        for (int i = 0; i < c.frames; ++i)
+            w.Step(c.frame);
         EXPECT_EQ(events->calls, expected) << "frame " << c.frame << " speed " << c.speed;
     }
     EXPECT_TRUE(capture.Contains("no component takes the clip event 'Unheard'"));
@@ -141,7 +144,8 @@ TEST_F(AnimatorTest, LongFrameRunsThroughSeveralStatesInOrder) {
     })");
     MakeAnimated(c);
     Steps(1, 1.0 / 3);
-    EXPECT_EQ(log->calls, (std::vector<std::string>{"E:open.mid", "E:open.end", "E:idle.start", "E:idle.mid"}));
+    EXPECT_EQ(log->calls,
+              (std::vector<std::string>{"E:open.mid", "E:open.end", "E:idle.start", "E:idle.mid"}));
     EXPECT_EQ(animator->currentStateName(), "idle");
     EXPECT_NEAR(animator->stateTime(), 1.0 / 3 - 0.2, 1e-6) << "the new state receives the rest of the frame";
 }
@@ -217,7 +221,8 @@ TEST_F(AnimatorTest, ConditionsOnBoolsFloatsAndIntegers) {
     EXPECT_EQ(animator->currentStateName(), "kind3");
     Steps(3);
     // Taken at the start of the frame's update, so the frame's time went to kind3 too.
-    EXPECT_NEAR(animator->stateTime(), 4 * kFrame, 1e-9) << "an any-state transition may not restart its own state";
+    EXPECT_NEAR(animator->stateTime(), 4 * kFrame, 1e-9)
+        << "an any-state transition may not restart its own state";
     EXPECT_EQ(animator->GetInteger("i_kind"), 3);
 
     testing_support::LogCapture capture;
@@ -230,7 +235,8 @@ TEST_F(AnimatorTest, ConditionsOnBoolsFloatsAndIntegers) {
 }
 
 TEST_F(AnimatorTest, EventsAddedToASharedClipReachEveryAnimatorAndCanBeTakenOff) {
-    auto c = Controller(R"({"clips": [{"name": "close", "length": 0.5}], "states": [{"name": "close", "clip": "close"}]})");
+    auto c = Controller(
+        R"({"clips": [{"name": "close", "length": 0.5}], "states": [{"name": "close", "clip": "close"}]})");
     MakeAnimated(c, "first");
     EventLog* firstLog = log;
     MakeAnimated(c, "second");
@@ -296,7 +302,8 @@ TEST_F(AnimatorTest, PlayBehavioursSwapsAndDeactivation) {
     EXPECT_TRUE(animator->IsInState("idle"));
 
     // A new controller: its parameters, its default state.
-    animator->SetController(Controller(R"({"parameters": [{"name": "b_free", "type": "bool", "default": true}],
+    animator->SetController(
+        Controller(R"({"parameters": [{"name": "b_free", "type": "bool", "default": true}],
         "clips": [{"name": "x", "length": 2}], "states": [{"name": "free", "clip": "x"}]})"));
     EXPECT_TRUE(animator->GetBool("b_free"));
     EXPECT_FALSE(animator->HasParameter("Move"));
@@ -333,7 +340,8 @@ TEST(AnimatorControllerTest, MalformedControllersAreRefusedWithAReason) {
         {R"({"parameters": [{"name": "p", "type": "vector"}]})", "unknown type 'vector'"},
         {R"({"states": [{"name": "a"}, {"name": "a"}]})", "state 'a' is declared twice"},
         {R"({"states": [{"name": "a"}], "defaultState": "b"})", "default state 'b' does not exist"},
-        {R"({"states": [{"name": "a"}], "transitions": [{"from": "a", "to": "a"}]})", "needs conditions or an exit time"},
+        {R"({"states": [{"name": "a"}], "transitions": [{"from": "a", "to": "a"}]})",
+         "needs conditions or an exit time"},
         {R"({"states": [{"name": "a"}], "transitions": [{"from": "*", "to": "a", "exitTime": 1}]})",
          "any-state transition takes no exit time"},
         {R"({"parameters": [{"name": "f", "type": "float"}], "states": [{"name": "a"}],
@@ -341,8 +349,10 @@ TEST(AnimatorControllerTest, MalformedControllersAreRefusedWithAReason) {
          "mode 'if' does not fit parameter 'f'"},
         {R"({"states": [{"name": "a"}], "transitions": [{"from": "a", "to": "a", "conditions": [{"parameter": "g", "mode": "if"}]}]})",
          "no parameter 'g'"},
-        {R"({"states": [{"name": "a", "behaviours": [{"type": "NoSuchBehaviour"}]}]})", "unknown state behaviour"},
-        {R"({"clips": [{"name": "c", "length": 1, "events": [{"time": -1, "function": "F"}]}]})", "negative time"},
+        {R"({"states": [{"name": "a", "behaviours": [{"type": "NoSuchBehaviour"}]}]})",
+         "unknown state behaviour"},
+        {R"({"clips": [{"name": "c", "length": 1, "events": [{"time": -1, "function": "F"}]}]})",
+         "negative time"},
         {R"([1, 2])", "should be a JSON object"},
     };
     for (const Case& c : cases) {
@@ -358,7 +368,8 @@ TEST_F(AnimatorTest, ControllerComesFromItsResourcePathInATemplate) {
     std::ofstream(dir.path() / "Anim" / "door.controller") << kLoop;
     world.resources().SetRoot(dir.path());
     auto tmpl = Template::FromJson(json::parse(R"({"name": "door", "components": [
-        {"type": "Animator", "fields": {"controller": "Anim/door", "speed": 2}}]})"), "test/door");
+        {"type": "Animator", "fields": {"controller": "Anim/door", "speed": 2}}]})"),
+                                   "test/door");
     GameObject* door = world.Instantiate(*tmpl);
     ASSERT_TRUE(door);
     auto* a = door->GetComponent<Animator>();

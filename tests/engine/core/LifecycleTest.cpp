@@ -90,13 +90,13 @@ TEST_F(LifecycleTest, ObjectsMadeDuringUpdateStartNextFrameAndDestroyedOnesStopA
     Take();
     Steps(1, 0.001);  // too short for a fixed step
     // The victim comes after the spawner in update order and was marked during this very pass.
-    EXPECT_EQ(Take(), (std::vector<std::string>{"spawner.start", "victim.start", "spawner.update", "child.awake",
-                                                 "child.enable", "spawner.late", "victim.disable",
-                                                 "victim.destroy"}));
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"spawner.start", "victim.start", "spawner.update", "child.awake",
+                                        "child.enable", "spawner.late", "victim.disable", "victim.destroy"}));
     EXPECT_FALSE(victimRef);
     Steps(1, 0.001);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"child.start", "spawner.update", "child.update", "spawner.late",
-                                                 "child.late"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"child.start", "spawner.update", "child.update",
+                                                "spawner.late", "child.late"}));
 }
 
 TEST_F(LifecycleTest, ActivationPropagatesAndAwakeWaitsForTheFirstActivation) {
@@ -137,15 +137,16 @@ TEST_F(LifecycleTest, DestroyingAParentTakesTheSubtreeParentFirst) {
     GameObject* root = Make("root");
     GameObject* kid = Make("kid", root->transform());
     GameObject* grandkid = Make("grandkid", kid->transform());
-    for (GameObject* go : {root, kid, grandkid}) go->AddComponent<Recorder>();
+    for (GameObject* go : {root, kid, grandkid})
+        go->AddComponent<Recorder>();
     Ref<GameObject> g(grandkid);
     Take();
     world.Destroy(root);
     EXPECT_TRUE(g) << "still there during the frame";
     EXPECT_TRUE(grandkid->IsDestroying());
     Steps(1, 0.001);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"root.disable", "kid.disable", "grandkid.disable", "root.destroy",
-                                                 "kid.destroy", "grandkid.destroy"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"root.disable", "kid.disable", "grandkid.disable",
+                                                "root.destroy", "kid.destroy", "grandkid.destroy"}));
     EXPECT_FALSE(g);
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
@@ -161,7 +162,7 @@ TEST_F(LifecycleTest, DestroyDuringOnDestroyAndDelayedDestroyAreSafe) {
     Steps(1, 0.001);
     // b is asked to go only at the end of the frame, from a's OnDestroy, and goes in the same frame.
     EXPECT_EQ(Take(), (std::vector<std::string>{"b.update", "b.late", "a.disable", "a.destroy", "b.disable",
-                                                 "b.destroy"}));
+                                                "b.destroy"}));
 
     GameObject* later = Make("later");
     Ref<GameObject> ref(later);

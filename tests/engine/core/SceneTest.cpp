@@ -21,7 +21,8 @@ protected:
     }
     std::vector<std::string> Loaded() {
         std::vector<std::string> names;
-        for (Scene* s : world.scenes().loadedScenes()) names.push_back(s->name());
+        for (Scene* s : world.scenes().loadedScenes())
+            names.push_back(s->name());
         return names;
     }
 };

@@ -36,7 +36,8 @@ TEST_F(TimeTest, FixedStepsFollowScaledTime) {
         World w;
         auto* counter = w.CreateGameObject("c")->AddComponent<Counter>();
         w.time().SetTimeScale(c.scale);
-        for (int i = 0; i < c.frames; ++i) w.Step(c.delta);
+        for (int i = 0; i < c.frames; ++i)
+            w.Step(c.delta);
         EXPECT_EQ(counter->fixed, c.expectedSteps) << "scale " << c.scale << " delta " << c.delta;
         EXPECT_EQ(counter->updates, c.frames);
         EXPECT_NEAR(w.time().unscaledTime(), c.frames * c.delta, 1e-6);
@@ -179,10 +180,12 @@ TEST_F(RoutineTest, StoppedWithTheirOwnerAndOnDeactivation) {
         bool destroyed = false;
         int ticks = 0;
         RoutineHandle r = h->StartRoutine(Forever(&destroyed, &ticks));
-        for (int i = 0; i < 3; ++i) w.Step(kFrame);
+        for (int i = 0; i < 3; ++i)
+            w.Step(kFrame);
         EXPECT_EQ(ticks, 4) << c.how;
         c.stop(w, go, h, r);
-        for (int i = 0; i < 3; ++i) w.Step(kFrame);
+        for (int i = 0; i < 3; ++i)
+            w.Step(kFrame);
         EXPECT_TRUE(destroyed) << c.how << ": the frame is freed, locals destroyed";
         EXPECT_LE(ticks, 5) << c.how;
         EXPECT_EQ(w.routines().RunningCount(), 0u) << c.how;

@@ -10,8 +10,8 @@ constexpr float kEps = 1e-4f;
 
 ::testing::AssertionResult Near(const glm::vec3& a, const glm::vec3& b, float eps = kEps) {
     if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                         << b.y << ", " << b.z << ")";
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
+                                         << ", " << b.y << ", " << b.z << ")";
 }
 
 class TransformTest : public testing_support::WorldTest {};
@@ -22,14 +22,20 @@ TEST_F(TransformTest, EulerAnglesFollowTheLeftHandedZxyConvention) {
         glm::vec3 forward;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 1}},   {{0, 90, 0}, {1, 0, 0}},   {{0, -90, 0}, {-1, 0, 0}},
-        {{90, 0, 0}, {0, -1, 0}}, {{-90, 0, 0}, {0, 1, 0}},  {{0, 0, 90}, {0, 0, 1}},
-        {{30, 45, 10}, {std::cos(glm::radians(30.f)) * std::sin(glm::radians(45.f)), -std::sin(glm::radians(30.f)),
-                        std::cos(glm::radians(30.f)) * std::cos(glm::radians(45.f))}},
+        {{0, 0, 0}, {0, 0, 1}},
+        {{0, 90, 0}, {1, 0, 0}},
+        {{0, -90, 0}, {-1, 0, 0}},
+        {{90, 0, 0}, {0, -1, 0}},
+        {{-90, 0, 0}, {0, 1, 0}},
+        {{0, 0, 90}, {0, 0, 1}},
+        {{30, 45, 10},
+         {std::cos(glm::radians(30.f)) * std::sin(glm::radians(45.f)), -std::sin(glm::radians(30.f)),
+          std::cos(glm::radians(30.f)) * std::cos(glm::radians(45.f))}},
     };
     for (const Case& c : cases) {
         const glm::quat q = Transform::EulerToQuat(c.euler);
-        EXPECT_TRUE(Near(q * glm::vec3(0, 0, 1), c.forward)) << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+        EXPECT_TRUE(Near(q * glm::vec3(0, 0, 1), c.forward))
+            << c.euler.x << "," << c.euler.y << "," << c.euler.z;
         // Round trip through angles gives the same rotation.
         const glm::quat back = Transform::EulerToQuat(Transform::QuatToEuler(q));
         EXPECT_GT(std::abs(glm::dot(q, back)), 1 - 1e-5f);

@@ -13,7 +13,8 @@ namespace {
 using Kind = PointerQueue::Kind;
 
 std::string Describe(const Pointer& p) {
-    std::string s = std::to_string(static_cast<int>(p.position.x)) + "," + std::to_string(static_cast<int>(p.position.y));
+    std::string s =
+        std::to_string(static_cast<int>(p.position.x)) + "," + std::to_string(static_cast<int>(p.position.y));
     if (p.pressedThisFrame) s += " pressed";
     if (p.held) s += " held";
     if (p.releasedThisFrame) s += " released";
@@ -23,14 +24,15 @@ std::string Describe(const Pointer& p) {
 TEST(PointerQueueTest, OnePointerAndAPressIsNeverReleasedInItsOwnFrame) {
     PointerQueue q;
     q.Push(Kind::Press, {10, 20}, 1);
-    q.Push(Kind::Release, {12, 20}, 1);   // a quick tap inside one frame
-    q.Push(Kind::Press, {50, 50}, 1);     // and another one
+    q.Push(Kind::Release, {12, 20}, 1);  // a quick tap inside one frame
+    q.Push(Kind::Press, {50, 50}, 1);    // and another one
     q.Push(Kind::Move, {60, 60}, 4);
-    q.Push(Kind::Press, {70, 70}, 4);     // a second finger while held: ignored
+    q.Push(Kind::Press, {70, 70}, 4);  // a second finger while held: ignored
     q.Push(Kind::Release, {80, 80}, 5);
-    q.Push(Kind::Release, {90, 90}, 5);   // nothing is held any more: ignored
+    q.Push(Kind::Release, {90, 90}, 5);  // nothing is held any more: ignored
     std::vector<std::string> frames;
-    for (std::uint64_t f = 1; f <= 5; ++f) frames.push_back(Describe(q.Latch(f)));
+    for (std::uint64_t f = 1; f <= 5; ++f)
+        frames.push_back(Describe(q.Latch(f)));
     EXPECT_EQ(frames, (std::vector<std::string>{"10,20 pressed held", "12,20 released", "50,50 pressed held",
                                                 "60,60 held", "80,80 released"}));
     EXPECT_EQ(Describe(q.Latch(5)), "80,80 released") << "a frame is latched once";

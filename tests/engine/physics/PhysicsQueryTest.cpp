@@ -17,7 +17,8 @@ namespace {
 
 class PhysicsQueryTest : public testing_support::WorldTest {
 protected:
-    BoxCollider* Box(const std::string& name, const glm::vec3& at, int layer = 0, const glm::vec3& size = glm::vec3(1)) {
+    BoxCollider* Box(const std::string& name, const glm::vec3& at, int layer = 0,
+                     const glm::vec3& size = glm::vec3(1)) {
         GameObject* go = Make(name);
         go->transform()->SetPosition(at);
         go->SetLayer(layer);
@@ -66,7 +67,8 @@ TEST_F(PhysicsQueryTest, LayerMasksExcludeColliders) {
     for (const Case& c : cases) {
         const auto hits = Physics::SphereCastAll({0, 0, 0}, 0.1f, {0, 0, 1}, 200.0f, c.mask);
         std::vector<std::string> names;
-        for (const auto& h : hits) names.push_back(h.gameObject()->name());
+        for (const auto& h : hits)
+            names.push_back(h.gameObject()->name());
         EXPECT_EQ(names, c.names) << "mask " << c.mask;
         RaycastHit hit;
         const bool any = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 200.0f, c.mask);
@@ -110,7 +112,8 @@ TEST_F(PhysicsQueryTest, CapsuleCastAllSweepsTheWholeCapsule) {
     // Two boxes side by side; a capsule spanning both hits both, a ray between them neither.
     BoxCollider* left = Box("left", {-2, 0, 6});
     BoxCollider* right = Box("right", {2, 0, 6});
-    const auto hits = Physics::CapsuleCastAll({-2, 0, 0}, {2, 0, 0}, 0.1f, {0, 0, 1}, 6.0f, PhysicsLayers::kAll);
+    const auto hits =
+        Physics::CapsuleCastAll({-2, 0, 0}, {2, 0, 0}, 0.1f, {0, 0, 1}, 6.0f, PhysicsLayers::kAll);
     ASSERT_EQ(hits.size(), 2u);
     std::vector<Collider*> found{hits[0].collider.Get(), hits[1].collider.Get()};
     EXPECT_NE(std::find(found.begin(), found.end(), left), found.end());
@@ -118,7 +121,8 @@ TEST_F(PhysicsQueryTest, CapsuleCastAllSweepsTheWholeCapsule) {
     EXPECT_NEAR(hits[0].distance, 5.4f, 0.02f);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10.0f, PhysicsLayers::kAll));
     // Too short to reach.
-    EXPECT_TRUE(Physics::CapsuleCastAll({-2, 0, 0}, {2, 0, 0}, 0.1f, {0, 0, 1}, 5.0f, PhysicsLayers::kAll).empty());
+    EXPECT_TRUE(
+        Physics::CapsuleCastAll({-2, 0, 0}, {2, 0, 0}, 0.1f, {0, 0, 1}, 5.0f, PhysicsLayers::kAll).empty());
 }
 
 TEST_F(PhysicsQueryTest, OverlapSphereFindsEachColliderOnceByLayer) {
@@ -128,12 +132,14 @@ TEST_F(PhysicsQueryTest, OverlapSphereFindsEachColliderOnceByLayer) {
     Box("d", {0, 1, 0}, 25);
     const auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->gameObject()->name());
+        for (Collider* c : cs)
+            out.push_back(c->gameObject()->name());
         std::sort(out.begin(), out.end());
         return out;
     };
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.0f)), (std::vector<std::string>{"a", "b", "d"}));
-    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.0f, PhysicsLayers::Mask(19))), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.0f, PhysicsLayers::Mask(19))),
+              (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 0.4f)), std::vector<std::string>{});
 }
 
@@ -142,10 +148,12 @@ TEST_F(PhysicsQueryTest, TriggersAreHitByQueriesUnlessAskedOtherwise) {
     box->SetIsTrigger(true);
     RaycastHit hit;
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, PhysicsLayers::kAll));
-    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, PhysicsLayers::kAll, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, PhysicsLayers::kAll,
+                                  QueryTriggerInteraction::Ignore));
     Physics::SetQueriesHitTriggers(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, PhysicsLayers::kAll));
-    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, PhysicsLayers::kAll, QueryTriggerInteraction::Collide));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 10.0f, PhysicsLayers::kAll,
+                                 QueryTriggerInteraction::Collide));
 }
 
 TEST_F(PhysicsQueryTest, QueriesFollowMovedScaledDisabledAndDestroyedColliders) {
@@ -199,13 +207,17 @@ TEST_F(PhysicsQueryTest, CollidersOfABodyAreFoundAsThemselves) {
 TEST_F(PhysicsQueryTest, ClosestPointOfEachKind) {
     GameObject* boxGo = Make("box");
     boxGo->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
-    EXPECT_NEAR(glm::distance(Physics::ClosestPoint({5, 0, 0}, *boxGo->GetComponent<BoxCollider>()), glm::vec3(1, 0, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(Physics::ClosestPoint({5, 0, 0}, *boxGo->GetComponent<BoxCollider>()),
+                              glm::vec3(1, 0, 0)),
+                0, 1e-5f);
     EXPECT_EQ(boxGo->GetComponent<BoxCollider>()->ClosestPoint({0.5f, 0, 0}), glm::vec3(0.5f, 0, 0));
 
     GameObject* sphereGo = Make("sphere");
     sphereGo->transform()->SetPosition({0, 10, 0});
     sphereGo->AddComponent<SphereCollider>()->SetRadius(2);
-    EXPECT_NEAR(glm::distance(sphereGo->GetComponent<SphereCollider>()->ClosestPoint({0, 20, 0}), glm::vec3(0, 12, 0)), 0, 1e-5f);
+    EXPECT_NEAR(glm::distance(sphereGo->GetComponent<SphereCollider>()->ClosestPoint({0, 20, 0}),
+                              glm::vec3(0, 12, 0)),
+                0, 1e-5f);
 
     GameObject* capsuleGo = Make("capsule");
     capsuleGo->transform()->SetPosition({10, 0, 0});
@@ -219,7 +231,8 @@ TEST_F(PhysicsQueryTest, ClosestPointOfEachKind) {
     hullGo->transform()->SetPosition({0, 0, 20});
     auto* hull = hullGo->AddComponent<MeshCollider>();
     std::vector<glm::vec3> cube;
-    for (int i = 0; i < 8; ++i) cube.push_back({i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1});
+    for (int i = 0; i < 8; ++i)
+        cube.push_back({i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1});
     hull->SetPoints(cube);
     EXPECT_NEAR(glm::distance(hull->ClosestPoint({0, 0, 25}), glm::vec3(0, 0, 21)), 0, 1e-3f);
     EXPECT_EQ(hull->ClosestPoint({0, 0, 20.5f}), glm::vec3(0, 0, 20.5f));

@@ -30,15 +30,16 @@ public:
     bool destroyOtherOnContact = false;
 
     void OnCollisionEnter(const Collision& c) override {
-        Entry e{"contact", c.gameObject() ? c.gameObject()->name() : "?", glm::length(c.impulse), c.contacts.size(),
-                c.contacts.empty() ? glm::vec3(0) : c.contacts[0].normal};
+        Entry e{"contact", c.gameObject() ? c.gameObject()->name() : "?", glm::length(c.impulse),
+                c.contacts.size(), c.contacts.empty() ? glm::vec3(0) : c.contacts[0].normal};
         seen.push_back(e);
         if (destroyOtherOnContact && c.gameObject()) gameObject()->world().DestroyImmediate(c.gameObject());
     }
     void OnTriggerEnter(Collider& other) override { seen.push_back({"trigger", other.gameObject()->name()}); }
     std::size_t Count(const std::string& kind) const {
         std::size_t n = 0;
-        for (const auto& e : seen) n += e.kind == kind ? 1 : 0;
+        for (const auto& e : seen)
+            n += e.kind == kind ? 1 : 0;
         return n;
     }
 };
@@ -116,12 +117,13 @@ TEST_F(PhysicsSimulationTest, ExplosionPushesAwayAndFallsOffWithDistance) {
     }
     Rigidbody* behind = Ball("behind", {-2, 20, 0}, 0.1f);
     behind->SetUseGravity(false);
-    for (Rigidbody* b : bodies) b->AddExplosionForce(10.0f, {0, 20, 0}, 4.0f, 0.0f, ForceMode::VelocityChange);
+    for (Rigidbody* b : bodies)
+        b->AddExplosionForce(10.0f, {0, 20, 0}, 4.0f, 0.0f, ForceMode::VelocityChange);
     behind->AddExplosionForce(10.0f, {0, 20, 0}, 4.0f, 0.0f, ForceMode::VelocityChange);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(bodies[i]->velocity().x, 10.0f * (1.0f - distances[i] / 4.0f), 1e-3f) << distances[i];
     EXPECT_EQ(bodies[3]->velocity(), glm::vec3(0.0f));  // beyond the radius
-    EXPECT_NEAR(behind->velocity().x, -5.0f, 1e-3f);      // away from the centre on the other side
+    EXPECT_NEAR(behind->velocity().x, -5.0f, 1e-3f);    // away from the centre on the other side
 
     // The upward modifier lowers the centre, so a body level with it is also lifted.
     Rigidbody* lifted = Ball("lifted", {2, 40, 0}, 0.1f);
@@ -184,7 +186,8 @@ TEST_F(PhysicsSimulationTest, ConstraintsFreezeAxesAndAreRestorable) {
     body->SetInterpolation(savedInterpolation);
     body->SetConstraints(savedConstraints);
     EXPECT_EQ(body->interpolation(), RigidbodyInterpolation::Interpolate);
-    EXPECT_EQ(body->constraints(), RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(body->constraints(),
+              RigidbodyConstraints::FreezePositionY | RigidbodyConstraints::FreezeRotation);
 }
 
 TEST_F(PhysicsSimulationTest, ContactEnterReachesBothSidesOnceWithImpulse) {
@@ -199,7 +202,7 @@ TEST_F(PhysicsSimulationTest, ContactEnterReachesBothSidesOnceWithImpulse) {
     EXPECT_EQ(groundWatch->seen[0].other, "ball");
     EXPECT_GT(ballWatch->seen[0].impulse, 1.0f);  // a fall of 1.5 m at mass 1: about 5.4 N·s
     EXPECT_GE(ballWatch->seen[0].points, 1u);
-    EXPECT_GT(ballWatch->seen[0].normal.y, 0.9f);   // from the ground towards the ball
+    EXPECT_GT(ballWatch->seen[0].normal.y, 0.9f);  // from the ground towards the ball
     EXPECT_LT(groundWatch->seen[0].normal.y, -0.9f);
     EXPECT_EQ(ballWatch->Count("trigger"), 0u);
 }

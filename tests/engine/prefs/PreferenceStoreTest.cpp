@@ -148,7 +148,8 @@ void ExpectStored(const PreferenceStore& store, const std::string& key, const Va
                 EXPECT_EQ(store.GetInt(key, -7), v);
             }
             if constexpr (std::is_same_v<T, float>) {
-                EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(key, -7.0f)), std::bit_cast<std::uint32_t>(v))
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(key, -7.0f)),
+                          std::bit_cast<std::uint32_t>(v))
                     << store.GetFloat(key, -7.0f) << " vs " << v;
             }
             if constexpr (std::is_same_v<T, std::string>) {
@@ -175,21 +176,20 @@ TEST_P(PreferenceStoreRoundTripTest, ValueReadsBackBeforeAndAfterReopen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, PreferenceStoreRoundTripTest,
-    ::testing::Values(
-        RoundTripCase{"Zero", "i", 0}, RoundTripCase{"Negative", "i", -42},
-        RoundTripCase{"IntMax", "i", INT_MAX}, RoundTripCase{"IntMin", "i", INT_MIN},
-        RoundTripCase{"FloatTenth", "f", 0.1f}, RoundTripCase{"FloatThird", "f", 1.0f / 3.0f},
-        RoundTripCase{"FloatMax", "f", std::numeric_limits<float>::max()},
-        RoundTripCase{"FloatDenormal", "f", std::numeric_limits<float>::denorm_min()},
-        RoundTripCase{"FloatNegativeZero", "f", -0.0f},
-        RoundTripCase{"FloatInfinity", "f", -std::numeric_limits<float>::infinity()},
-        RoundTripCase{"EmptyString", "s", std::string()},
-        RoundTripCase{"ChineseText", "s", std::string("金币：一千二百枚，第3关")},
-        RoundTripCase{"EmbeddedNul", "s", std::string("before\0after", 12)},
-        RoundTripCase{"SqlLookingText", "s", std::string("'); DROP TABLE prefs; --")},
-        RoundTripCase{"LongString", "s", std::string(200000, 'x')},
-        RoundTripCase{"EmptyKey", "", 5},
-        RoundTripCase{"ChineseKey", "Count关卡-第一章 'x'", std::string("值")}),
+    ::testing::Values(RoundTripCase{"Zero", "i", 0}, RoundTripCase{"Negative", "i", -42},
+                      RoundTripCase{"IntMax", "i", INT_MAX}, RoundTripCase{"IntMin", "i", INT_MIN},
+                      RoundTripCase{"FloatTenth", "f", 0.1f}, RoundTripCase{"FloatThird", "f", 1.0f / 3.0f},
+                      RoundTripCase{"FloatMax", "f", std::numeric_limits<float>::max()},
+                      RoundTripCase{"FloatDenormal", "f", std::numeric_limits<float>::denorm_min()},
+                      RoundTripCase{"FloatNegativeZero", "f", -0.0f},
+                      RoundTripCase{"FloatInfinity", "f", -std::numeric_limits<float>::infinity()},
+                      RoundTripCase{"EmptyString", "s", std::string()},
+                      RoundTripCase{"ChineseText", "s", std::string("金币：一千二百枚，第3关")},
+                      RoundTripCase{"EmbeddedNul", "s", std::string("before\0after", 12)},
+                      RoundTripCase{"SqlLookingText", "s", std::string("'); DROP TABLE prefs; --")},
+                      RoundTripCase{"LongString", "s", std::string(200000, 'x')},
+                      RoundTripCase{"EmptyKey", "", 5},
+                      RoundTripCase{"ChineseKey", "Count关卡-第一章 'x'", std::string("值")}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStoreTest, MissingKeyOrOtherKindYieldsTheDefault) {
@@ -294,10 +294,11 @@ TEST_F(PreferenceStoreFileTest, OtherConnectionsSeeOnlyFlushedWrites) {
     ASSERT_TRUE(store->Flush());
     EXPECT_EQ(other.Query(countA), (Rows{{"1"}}));
 
-    other.Exec("INSERT INTO prefs(key, kind, value) VALUES('fromTool', 'int', 77), ('wide', 'int', 1099511627776)");
+    other.Exec(
+        "INSERT INTO prefs(key, kind, value) VALUES('fromTool', 'int', 77), ('wide', 'int', 1099511627776)");
     EXPECT_EQ(store->GetInt("fromTool"), 77);
     EXPECT_EQ(store->GetInt("wide", -1), -1);  // not an int: never a truncated one
-    EXPECT_TRUE(store->Flush());  // nothing pending
+    EXPECT_TRUE(store->Flush());               // nothing pending
 }
 
 TEST_F(PreferenceStoreFileTest, FileHasExactlyTheSharedSchemaInWalMode) {
@@ -319,8 +320,9 @@ TEST_F(PreferenceStoreFileTest, FileHasExactlyTheSharedSchemaInWalMode) {
     EXPECT_EQ(raw.Query("PRAGMA table_info(prefs)"), (Rows{{"0", "key", "TEXT", "0", "NULL", "1"},
                                                            {"1", "kind", "TEXT", "1", "NULL", "0"},
                                                            {"2", "value", "", "1", "NULL", "0"}}));
-    EXPECT_EQ(raw.Query("SELECT key, kind, typeof(value), value FROM prefs ORDER BY key"),
-              (Rows{{"f", "float", "real", "1.5"}, {"i", "int", "integer", "3"}, {"s", "string", "text", "text"}}));
+    EXPECT_EQ(
+        raw.Query("SELECT key, kind, typeof(value), value FROM prefs ORDER BY key"),
+        (Rows{{"f", "float", "real", "1.5"}, {"i", "int", "integer", "3"}, {"s", "string", "text", "text"}}));
     EXPECT_EQ(raw.Query("PRAGMA journal_mode"), (Rows{{"wal"}}));
     EXPECT_TRUE(errors_.empty());
 }
@@ -329,7 +331,8 @@ TEST_F(PreferenceStoreFileTest, FileHasExactlyTheSharedSchemaInWalMode) {
 
 enum class Death { Exit, Kill };
 
-class PreferenceStoreKillTest : public PreferenceStoreFileTest, public ::testing::WithParamInterface<Death> {};
+class PreferenceStoreKillTest : public PreferenceStoreFileTest,
+                                public ::testing::WithParamInterface<Death> {};
 
 TEST_P(PreferenceStoreKillTest, OnlyUnflushedWritesAreLost) {
     const pid_t child = fork();
@@ -384,7 +387,9 @@ std::string Garbage(size_t size) {
     return bytes;
 }
 
-void MakeDatabase(const fs::path& file, const std::string& sql) { RawDb(file).Exec(sql); }
+void MakeDatabase(const fs::path& file, const std::string& sql) {
+    RawDb(file).Exec(sql);
+}
 
 struct CorruptCase {
     const char* name;
@@ -398,7 +403,8 @@ const CorruptCase kCorruptCases[] = {
      [](const fs::path& f) {
          {
              auto store = PreferenceStore::Open(f);
-             for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(300, 'v'));
+             for (int i = 0; i < 400; ++i)
+                 store->SetString("key" + std::to_string(i), std::string(300, 'v'));
          }
          ASSERT_FALSE(fs::exists(fs::path(f.string() + "-wal")));  // all of it is in the main file
          fs::resize_file(f, fs::file_size(f) / 2);
@@ -407,14 +413,16 @@ const CorruptCase kCorruptCases[] = {
      [](const fs::path& f) {
          {
              auto store = PreferenceStore::Open(f);
-             for (int i = 0; i < 400; ++i) store->SetInt("key" + std::to_string(i), i);
+             for (int i = 0; i < 400; ++i)
+                 store->SetInt("key" + std::to_string(i), i);
          }
          long page = 0, pageSize = 0;
          {
              RawDb raw(f);
-             page = std::stol(raw.Query("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")
-                                  .at(0)
-                                  .at(0));
+             page = std::stol(
+                 raw.Query("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")
+                     .at(0)
+                     .at(0));
              pageSize = std::stol(raw.Query("PRAGMA page_size").at(0).at(0));
          }
          // Only the index is hit: a scan of the rows alone would find nothing wrong.
@@ -424,24 +432,28 @@ const CorruptCase kCorruptCases[] = {
      }},
     {"PrefsTableMissingKind",
      [](const fs::path& f) {
-         MakeDatabase(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value NOT NULL);"
-                         "INSERT INTO prefs VALUES('coins', 5)");
+         MakeDatabase(f,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value NOT NULL);"
+                      "INSERT INTO prefs VALUES('coins', 5)");
      }},
     {"PrefsValueWithAffinity",
      [](const fs::path& f) {
-         MakeDatabase(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER NOT NULL)");
+         MakeDatabase(f,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER NOT NULL)");
      }},
     {"ForeignTable",
      [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores(player TEXT, points INTEGER)"); }},
     {"UnknownKind",
      [](const fs::path& f) {
-         MakeDatabase(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
-                         "INSERT INTO prefs VALUES('coins', 'int', 5), ('speed', 'double', 1.5)");
+         MakeDatabase(f,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
+                      "INSERT INTO prefs VALUES('coins', 'int', 5), ('speed', 'double', 1.5)");
      }},
     {"KindDisagreesWithValue",
      [](const fs::path& f) {
-         MakeDatabase(f, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
-                         "INSERT INTO prefs VALUES('coins', 'int', 'lots')");
+         MakeDatabase(f,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
+                      "INSERT INTO prefs VALUES('coins', 'int', 'lots')");
      }},
 };
 
@@ -459,7 +471,8 @@ TEST_P(PreferenceStoreCorruptTest, FileIsSetAsideIntactAndAFreshStorePersists) {
         EXPECT_TRUE(store->IsPersistent());
         aside = store->SetAsidePath();
         EXPECT_EQ(aside.parent_path(), dir_);
-        EXPECT_TRUE(std::regex_match(aside.filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
+        EXPECT_TRUE(
+            std::regex_match(aside.filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}-\d{6})")))
             << aside;
         EXPECT_EQ(ReadBytes(aside), original);
 
@@ -488,8 +501,9 @@ TEST_F(PreferenceStoreFileTest, SetAsideTakesTheWalAlongWithItsData) {
     {
         RawDb foreign(File());
         sqlite3_db_config(foreign.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        foreign.Exec("PRAGMA journal_mode=WAL; CREATE TABLE scores(player TEXT, points INTEGER);"
-                     "INSERT INTO scores VALUES('ann', 30)");
+        foreign.Exec(
+            "PRAGMA journal_mode=WAL; CREATE TABLE scores(player TEXT, points INTEGER);"
+            "INSERT INTO scores VALUES('ann', 30)");
     }
     const fs::path wal = File().string() + "-wal";
     ASSERT_GT(fs::file_size(wal), 0u);

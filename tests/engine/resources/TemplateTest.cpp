@@ -221,17 +221,25 @@ TEST_F(ResourcesTest, PathsThatLeaveTheRootAreRefused) {
         bool safe;
     };
     const Case cases[] = {
-        {"Entities/box", true},         {"a/b.c/d", true},           {"..", false},
-        {"../secret", false},           {"Entities/../../secret", false},
-        {"/etc/passwd", false},         {"\\\\server\\share", false}, {"C:/Windows", false},
-        {"", false},                    {"Entities\\..\\..\\x", false},
+        {"Entities/box", true},
+        {"a/b.c/d", true},
+        {"..", false},
+        {"../secret", false},
+        {"Entities/../../secret", false},
+        {"/etc/passwd", false},
+        {"\\\\server\\share", false},
+        {"C:/Windows", false},
+        {"", false},
+        {"Entities\\..\\..\\x", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(!Resources::CheckPath(c.path).has_value(), c.safe) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(!Resources::CheckPath(c.path).has_value(), c.safe) << c.path;
 
     testing_support::LogCapture log;
     EXPECT_EQ(world.resources().Load<TextAsset>("../secret"), nullptr);
     EXPECT_TRUE(log.Contains("refused '../secret'"));
-    EXPECT_EQ(world.resources().Load<TextAsset>("link"), nullptr) << "a link that points outside is refused too";
+    EXPECT_EQ(world.resources().Load<TextAsset>("link"), nullptr)
+        << "a link that points outside is refused too";
     EXPECT_TRUE(log.Contains("resolves outside the resource root"));
 }
 

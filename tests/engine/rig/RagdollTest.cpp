@@ -42,7 +42,9 @@ protected:
     }
     void Seconds(double s) { Steps(static_cast<int>(s / 0.02 + 0.5), 0.02); }
     float HeadHeight() const { return muscleObjects[2]->transform()->position().y; }
-    RagdollHitBroadcaster* Broadcaster(int i) const { return muscleObjects[static_cast<std::size_t>(i)]->GetComponent<RagdollHitBroadcaster>(); }
+    RagdollHitBroadcaster* Broadcaster(int i) const {
+        return muscleObjects[static_cast<std::size_t>(i)]->GetComponent<RagdollHitBroadcaster>();
+    }
 
     GameObject* rootObject = nullptr;
     RagdollRoot* root = nullptr;
@@ -58,8 +60,10 @@ TEST_F(RagdollTest, MusclesByNameEachJointedToItsParent) {
     EXPECT_EQ(root->muscles().size(), 3u);
     EXPECT_EQ(muscleObjects[0]->GetComponent<CharacterJoint>(), nullptr);  // the pelvis has no parent muscle
     ASSERT_NE(muscleObjects[1]->GetComponent<CharacterJoint>(), nullptr);
-    EXPECT_EQ(muscleObjects[1]->GetComponent<CharacterJoint>()->connectedBody(), muscleObjects[0]->GetComponent<Rigidbody>());
-    EXPECT_EQ(muscleObjects[2]->GetComponent<CharacterJoint>()->connectedBody(), muscleObjects[1]->GetComponent<Rigidbody>());
+    EXPECT_EQ(muscleObjects[1]->GetComponent<CharacterJoint>()->connectedBody(),
+              muscleObjects[0]->GetComponent<Rigidbody>());
+    EXPECT_EQ(muscleObjects[2]->GetComponent<CharacterJoint>()->connectedBody(),
+              muscleObjects[1]->GetComponent<Rigidbody>());
     EXPECT_EQ(world.Service<PhysicsWorld>().jointCount(), 2u);
 }
 
@@ -109,7 +113,8 @@ TEST_F(RagdollTest, WeakHitsPushButKnockDownOnlyWhenTheirUnpinAddsUp) {
         balance->KnockDown();
         Seconds(3.2);  // back on its feet
         ASSERT_EQ(balance->state(), BalanceState::Balanced);
-        for (float u : c.unpins) Broadcaster(2)->Hit(u, {0, 0, 500}, {0, 4, -0.3f});
+        for (float u : c.unpins)
+            Broadcaster(2)->Hit(u, {0, 0, 500}, {0, 4, -0.3f});
         EXPECT_EQ(balance->state(), c.expected) << c.unpins.size() << " hits of " << c.unpins.front();
     }
     // Unpin recovers while balanced: two hits a second apart do not add up.

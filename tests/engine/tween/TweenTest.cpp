@@ -21,7 +21,8 @@ TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneExceptFlashes) {
         // Flash curves stroke round(overshoot) times: the default 1.70158 makes 2, there and back.
         EXPECT_NEAR(EvaluateEase(ease, 1.0f), flash ? 0.0f : 1.0f, 1e-6f) << "ease " << e;
         if (flash) {
-            EXPECT_NEAR(EvaluateEase(ease, 1.0f, 3.0f), 1.0f, 1e-6f) << "odd flash count ends at 1, ease " << e;
+            EXPECT_NEAR(EvaluateEase(ease, 1.0f, 3.0f), 1.0f, 1e-6f)
+                << "odd flash count ends at 1, ease " << e;
             EXPECT_NEAR(EvaluateEase(ease, 0.5f), 1.0f, 1e-6f) << "two strokes peak halfway, ease " << e;
         }
         // Out of range progress is clamped.
@@ -44,12 +45,14 @@ TEST(EaseTest, NumbersAndShapesFollowTheStandardList) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::Unset, 0.5f, 0.75f},         {Ease::InOutSine, 0.5f, 0.5f},    {Ease::InCubic, 0.5f, 0.125f},
+        {Ease::Linear, 0.3f, 0.3f},         {Ease::InQuad, 0.5f, 0.25f},
+        {Ease::OutQuad, 0.5f, 0.75f},       {Ease::Unset, 0.5f, 0.75f},
+        {Ease::InOutSine, 0.5f, 0.5f},      {Ease::InCubic, 0.5f, 0.125f},
         {Ease::OutCubic, 0.5f, 0.875f},     {Ease::InOutQuint, 0.25f, 0.015625f},
         {Ease::OutBounce, 1.0f / 2.75f, 1}, {Ease::InSine, 1.0f / 3.0f, 1 - std::cos(3.14159265f / 6)},
     };
-    for (const Case& c : cases) EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease);
+    for (const Case& c : cases)
+        EXPECT_NEAR(EvaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease);
     EXPECT_LT(EvaluateEase(Ease::InBack, 0.2f), 0.0f) << "Back overshoots below the start";
     EXPECT_GT(EvaluateEase(Ease::OutBack, 0.8f), 1.0f) << "and above the end";
     EXPECT_GT(EvaluateEase(Ease::OutElastic, 0.1f), 1.0f) << "Elastic swings past the end";
@@ -115,8 +118,8 @@ TEST_F(TweenTest, KillStopsWithOrWithoutCompleting) {
         const char* how;
         bool complete;
     };
-    const Case cases[] = {{"id", false}, {"id", true}, {"target", false}, {"target", true},
-                          {"handle", false}, {"handle", true}};
+    const Case cases[] = {{"id", false},    {"id", true},      {"target", false},
+                          {"target", true}, {"handle", false}, {"handle", true}};
     GameObject* owner = Make("owner");
     for (const Case& c : cases) {
         value = 0;
@@ -203,10 +206,10 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
         bool done;
     };
     const Case cases[] = {
-        {LoopType::Restart, 3, 2.5, 5.0f, false},      // halfway through the third loop
-        {LoopType::Restart, 3, 5.0, 10.0f, true},      // ends at the end
-        {LoopType::Yoyo, 2, 1.5, 5.0f, false},         // halfway back
-        {LoopType::Yoyo, 2, 5.0, 0.0f, true},          // an even yoyo ends where it began
+        {LoopType::Restart, 3, 2.5, 5.0f, false},  // halfway through the third loop
+        {LoopType::Restart, 3, 5.0, 10.0f, true},  // ends at the end
+        {LoopType::Yoyo, 2, 1.5, 5.0f, false},     // halfway back
+        {LoopType::Yoyo, 2, 5.0, 0.0f, true},      // an even yoyo ends where it began
         {LoopType::Yoyo, 3, 5.0, 10.0f, true},
         {LoopType::Incremental, 3, 2.5, 25.0f, false},  // each loop goes on from the last
         {LoopType::Incremental, 3, 5.0, 30.0f, true},
@@ -223,8 +226,10 @@ TEST_F(TweenTest, LoopsRestartYoyoAndIncrement) {
             .OnComplete([&] { ++done; });
         // A single stall of several loops behaves like many small frames.
         w.Step(c.seconds - 0.25);
-        for (int i = 0; i < 25; ++i) w.Step(0.01);
-        EXPECT_NEAR(v, c.expected, 1e-3f) << static_cast<int>(c.type) << " x" << c.loops << " at " << c.seconds;
+        for (int i = 0; i < 25; ++i)
+            w.Step(0.01);
+        EXPECT_NEAR(v, c.expected, 1e-3f)
+            << static_cast<int>(c.type) << " x" << c.loops << " at " << c.seconds;
         EXPECT_EQ(done, c.done ? 1 : 0);
     }
 }
@@ -236,8 +241,11 @@ TEST_F(TweenTest, SequencePlacesStepsOnOneTimeline) {
     std::vector<std::string> log;
     Tweens::NewSequence()
         .Append(Tweens::DOScale(t, 1.2f, 0.07f).SetEase(Ease::Linear))
-        .Append(Tweens::DOScale(t, 1.0f, 0.1f).SetEase(Ease::Linear).OnComplete([&] { log.push_back("scaled"); }))
-        .Join(Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 0.05f).OnComplete([&] { log.push_back("joined"); }))
+        .Append(
+            Tweens::DOScale(t, 1.0f, 0.1f).SetEase(Ease::Linear).OnComplete([&] { log.push_back("scaled"); }))
+        .Join(Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 0.05f).OnComplete([&] {
+            log.push_back("joined");
+        }))
         .AppendInterval(0.1f)
         .AppendCallback([&] { log.push_back("end"); })
         .InsertCallback(0.02f, [&] { log.push_back("early"); })
@@ -258,7 +266,8 @@ TEST_F(TweenTest, SequencePlacesStepsOnOneTimeline) {
         .AppendCallback([&] { log.push_back("a"); })
         .AppendInterval(0.2f)
         .AppendCallback([&] { log.push_back("b"); })
-        .Append(Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 0.1f).OnComplete([&] { log.push_back("c"); }))
+        .Append(
+            Tweens::To([] { return 0.0f; }, [](float) {}, 1.0f, 0.1f).OnComplete([&] { log.push_back("c"); }))
         .AppendCallback([&] { log.push_back("d"); });
     Steps(1, 0.3);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d"}));
@@ -270,12 +279,14 @@ TEST_F(TweenTest, EndlessSequenceRestartsFromItsStart) {
     auto to = [&](float end, float d) {
         return Tweens::To([&] { return x; }, [&](float v) { x = v; }, end, d).SetEase(Ease::Linear);
     };
-    Sequence s = Tweens::NewSequence().Append(to(-300, 0.5f)).Append(to(300, 1.0f)).Append(to(0, 0.5f)).SetLoops(-1);
+    Sequence s =
+        Tweens::NewSequence().Append(to(-300, 0.5f)).Append(to(300, 1.0f)).Append(to(0, 0.5f)).SetLoops(-1);
     s.SetId("pointer");
     const struct {
         int frames;
         float expected;
-    } checks[] = {{25, -150}, {75, -150}, {100, 0}, {150, 300}, {200, 0}, {225, -150}, {300, 0}, {1025, -150}};
+    } checks[] = {{25, -150}, {75, -150},  {100, 0}, {150, 300},
+                  {200, 0},   {225, -150}, {300, 0}, {1025, -150}};
     int at = 0;
     for (const auto& c : checks) {
         Steps(c.frames - at, kStep);
@@ -359,7 +370,8 @@ TEST_F(TweenTest, CallbacksMayKillAndMakeTweens) {
     EXPECT_EQ(world.Service<TweenRunner>().ActiveCount(), 0u);
 
     int calls = 0;
-    Tweens::DelayedCall(0.2f, [&] { ++calls; }, true);
+    Tweens::DelayedCall(
+        0.2f, [&] { ++calls; }, true);
     world.time().SetTimeScale(0);
     Steps(19, kStep);
     EXPECT_EQ(calls, 0);

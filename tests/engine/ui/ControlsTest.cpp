@@ -4,8 +4,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/UiFixture.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace engine;
 using ui_test::UiTest;
@@ -20,20 +20,24 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        GameObject* tabs = Element("tabs", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100})->gameObject();
+        GameObject* tabs =
+            Element("tabs", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 100})->gameObject();
         group = tabs->AddComponent<ToggleGroup>();
         for (int i = 0; i < 3; ++i) {
-            GameObject* t = BoxImage("tab" + std::to_string(i), tabs, {-200.0f + 200.0f * static_cast<float>(i), 0}, {180, 100});
+            GameObject* t = BoxImage("tab" + std::to_string(i), tabs,
+                                     {-200.0f + 200.0f * static_cast<float>(i), 0}, {180, 100});
             auto* toggle = t->AddComponent<Toggle>();
             toggle->isOn = i == 0;
             toggle->SetGroup(group);
-            toggle->onValueChanged.Add([this, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
+            toggle->onValueChanged.Add(
+                [this, i](bool on) { changes.push_back(std::to_string(i) + (on ? "+" : "-")); });
             toggles.push_back(toggle);
         }
     }
     std::vector<bool> States() const {
         std::vector<bool> out;
-        for (Toggle* t : toggles) out.push_back(t->isOn);
+        for (Toggle* t : toggles)
+            out.push_back(t->isOn);
         return out;
     }
     void ClickTab(int i) {
@@ -98,7 +102,8 @@ TEST_F(UiTest, LayoutGroupsSpaceAndAlignTheirChildren) {
     h->spacing = 20;
     h->childAlignment = TextAnchor::MiddleLeft;
     RectTransform* a = Element("a", row->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50});
-    RectTransform* skipped = Element("hidden", row->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {999, 50});
+    RectTransform* skipped =
+        Element("hidden", row->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {999, 50});
     skipped->gameObject()->SetActive(false);
     RectTransform* b = Element("b", row->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 30});
     b->SetPivot({0, 0});
@@ -123,9 +128,11 @@ TEST_F(UiTest, LayoutGroupsSpaceAndAlignTheirChildren) {
     auto* v = column->gameObject()->AddComponent<VerticalLayoutGroup>();
     v->padding = {0, 0, 5, 5};
     v->spacing = 10;
-    column->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    column->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     std::vector<RectTransform*> cells;
-    for (int i = 0; i < 3; ++i) cells.push_back(Element("cell", column->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 40}));
+    for (int i = 0; i < 3; ++i)
+        cells.push_back(Element("cell", column->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 40}));
     Steps(1);
     EXPECT_NEAR(column->size().y, 5 + 3 * 40 + 2 * 10 + 5, 1e-3f);
     EXPECT_NEAR(cells[0]->ScreenRect().max.y, 1920 - 200 - 5, 1e-3f);

@@ -44,7 +44,8 @@ TEST_F(EventSystemTest, APressOnAButtonReachesOnlyTheButtonAndTheRayCastReportsB
     Steps(2);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(panelEvents->events.back(), "exit");
-    EXPECT_NE(std::find(panelEvents->events.begin(), panelEvents->events.end(), "down"), panelEvents->events.end());
+    EXPECT_NE(std::find(panelEvents->events.begin(), panelEvents->events.end(), "down"),
+              panelEvents->events.end());
 }
 
 TEST_F(EventSystemTest, GroupsThatDoNotBlockLetPressesThroughAndNonInteractableOnesSilenceControls) {
@@ -54,7 +55,8 @@ TEST_F(EventSystemTest, GroupsThatDoNotBlockLetPressesThroughAndNonInteractableO
     input().Tap(onButton);
     Steps(2);
     EXPECT_EQ(clicks, 0);
-    EXPECT_NE(std::find(panelEvents->events.begin(), panelEvents->events.end(), "down"), panelEvents->events.end());
+    EXPECT_NE(std::find(panelEvents->events.begin(), panelEvents->events.end(), "down"),
+              panelEvents->events.end());
 
     // Not interactable: the button still covers the panel, but does not click.
     group->blocksRaycasts = true;
@@ -63,7 +65,8 @@ TEST_F(EventSystemTest, GroupsThatDoNotBlockLetPressesThroughAndNonInteractableO
     input().Tap(onButton);
     Steps(2);
     EXPECT_EQ(clicks, 0);
-    for (const std::string& e : panelEvents->events) EXPECT_NE(e, "down");
+    for (const std::string& e : panelEvents->events)
+        EXPECT_NE(e, "down");
 
     // A group above the canvas counts too.
     group->interactable = true;
@@ -87,7 +90,8 @@ TEST_F(EventSystemTest, RayCastsFollowSortingOrderThenHierarchyAndSkipWhatIsNotA
 
     // Clipping: an element outside its mask is not hit.
     button->GetComponent<Image>()->raycastTarget = true;
-    RectTransform* viewport = Element("viewport", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    RectTransform* viewport =
+        Element("viewport", canvasObject, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
     viewport->gameObject()->AddComponent<RectMask2D>();
     BoxImage("cell", viewport->gameObject(), {200, 200}, {200, 100});
     EXPECT_EQ(HitNames(onButton), (std::vector<std::string>{"btn_Start", "TouchPanel"}));

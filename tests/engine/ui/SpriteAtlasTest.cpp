@@ -26,7 +26,8 @@ protected:
             for (int x = 0; x < 8; ++x) {
                 const bool left = x < 4;
                 px.insert(px.end(), {static_cast<std::uint8_t>(left ? 255 : 0), 0,
-                                     static_cast<std::uint8_t>(left ? 0 : 255), static_cast<std::uint8_t>(y == 0 ? 128 : 255)});
+                                     static_cast<std::uint8_t>(left ? 0 : 255),
+                                     static_cast<std::uint8_t>(y == 0 ? 128 : 255)});
             }
         auto texture = Texture::FromPixels(8, 4, px);
         ASSERT_NE(texture, nullptr);
@@ -36,9 +37,7 @@ protected:
             {"name": "icon_gem", "rect": [4, 0, 4, 4], "pivot": [0, 1], "border": [1, 1, 1, 1]}]})");
         world.resources().SetRoot(dir.path());
     }
-    void Write(const std::string& path, const std::string& text) {
-        std::ofstream(dir.path() / path) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { std::ofstream(dir.path() / path) << text; }
 };
 
 TEST_F(SpriteAtlasTest, AtlasesNameTheirSpritesAndImagesFindThemByPath) {
@@ -93,10 +92,16 @@ TEST_F(SpriteAtlasTest, BadAtlasesAreRefusedWithTheReason) {
         const char* text;
         const char* reason;
     };
-    for (const Case& c : {Case{"UI/Outside", R"({"texture": "UI/GameAtlas", "sprites": [{"name": "x", "rect": [6, 0, 4, 4]}]})", "outside"},
-                          Case{"UI/Twice", R"({"texture": "UI/GameAtlas", "sprites": [{"name": "x", "rect": [0, 0, 1, 1]}, {"name": "x", "rect": [1, 0, 1, 1]}]})", "twice"},
-                          Case{"UI/NoTexture", R"({"texture": "UI/Missing", "sprites": []})", "UI/Missing"},
-                          Case{"UI/Broken", R"({"texture": )", "UI/Broken"}}) {
+    for (
+        const Case& c :
+        {Case{"UI/Outside",
+              R"({"texture": "UI/GameAtlas", "sprites": [{"name": "x", "rect": [6, 0, 4, 4]}]})", "outside"},
+         Case{
+             "UI/Twice",
+             R"({"texture": "UI/GameAtlas", "sprites": [{"name": "x", "rect": [0, 0, 1, 1]}, {"name": "x", "rect": [1, 0, 1, 1]}]})",
+             "twice"},
+         Case{"UI/NoTexture", R"({"texture": "UI/Missing", "sprites": []})", "UI/Missing"},
+         Case{"UI/Broken", R"({"texture": )", "UI/Broken"}}) {
         Write(std::string(c.file) + ".atlas", c.text);
         testing_support::LogCapture log;
         EXPECT_EQ(world.resources().Load<SpriteAtlas>(c.file), nullptr) << c.file;

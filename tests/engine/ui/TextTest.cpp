@@ -30,7 +30,8 @@ TEST(TextLayoutTest, ChineseMeasuresWithTheChineseFaceAndLatinWithTheDefault) {
     EXPECT_NE(en.glyphs().front().font->family().find("DejaVu"), std::string::npos);
     EXPECT_GT(en.width(), 0);
     // Measuring is proportional to the size.
-    EXPECT_NEAR(TextLayout::Measure("Head shot", At(64)).x, 2 * TextLayout::Measure("Head shot", At(32)).x, 1.0f);
+    EXPECT_NEAR(TextLayout::Measure("Head shot", At(64)).x, 2 * TextLayout::Measure("Head shot", At(32)).x,
+                1.0f);
     // A glyph rasterises without any window.
     const Font::GlyphBitmap bitmap = zh.glyphs()[2].font->Rasterize(zh.glyphs()[2].glyph, 32);
     EXPECT_GT(bitmap.width, 0);
@@ -53,19 +54,22 @@ TEST(TextLayoutTest, WrapsAtSpacesBetweenIdeographsAndInsideLongWords) {
             EXPECT_EQ(l.lines().size(), c.lines) << c.text;
         }
         EXPECT_GT(l.lines().size(), 1u) << c.text;
-        for (const auto& line : l.lines()) EXPECT_LE(line.width, c.width + 0.01f) << c.text;
+        for (const auto& line : l.lines())
+            EXPECT_LE(line.width, c.width + 0.01f) << c.text;
     }
     const TextLayout words = TextLayout::Build("one two three four", At(20), Rect{{0, 0}, {narrow, 1000}});
     std::vector<std::string> lines;
     for (const auto& line : words.lines()) {
         std::string s;
-        for (std::size_t i = 0; i < line.glyphCount; ++i) s += static_cast<char>(words.glyphs()[line.firstGlyph + i].codepoint);
+        for (std::size_t i = 0; i < line.glyphCount; ++i)
+            s += static_cast<char>(words.glyphs()[line.firstGlyph + i].codepoint);
         lines.push_back(s);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"one two", "three", "four"}));
 
     // Malformed bytes become replacement characters, one per byte.
-    EXPECT_EQ(TextLayout::DecodeUtf8("a\xff\xe4\xbd"), (std::vector<std::uint32_t>{'a', 0xFFFD, 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(TextLayout::DecodeUtf8("a\xff\xe4\xbd"),
+              (std::vector<std::uint32_t>{'a', 0xFFFD, 0xFFFD, 0xFFFD}));
     EXPECT_EQ(TextLayout::DecodeUtf8("\xe4\xbd\xa0"), (std::vector<std::uint32_t>{0x4F60}));
 }
 

@@ -93,7 +93,8 @@ protected:
     engine::ScriptedInput& input() { return world.Service<engine::Input>().Scripted(); }
     std::vector<std::string> HitNames(glm::vec2 p) {
         std::vector<std::string> names;
-        for (const auto& r : world.Service<engine::EventSystem>().RaycastAll(p)) names.push_back(r.gameObject->name());
+        for (const auto& r : world.Service<engine::EventSystem>().RaycastAll(p))
+            names.push_back(r.gameObject->name());
         return names;
     }
 };

@@ -11,8 +11,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
-#include "engine/ui/VerticalLayoutGroup.h"
 #include "engine/ui/UiFixture.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 using namespace engine;
 
@@ -121,8 +121,8 @@ TEST_F(UiTemplateTest, EveryUiComponentRoundTripsThroughATemplate) {
     GameObject* original = BuildScreen(world);
     Steps(1);
     const nlohmann::json written = ObjectSerializer::Write(*original);
-    for (const char* type : {"Canvas", "CanvasGroup", "RectTransform", "Image", "RectMask2D", "RawImage", "Text",
-                             "Button", "ToggleGroup", "Toggle", "ScrollRect", "VerticalLayoutGroup",
+    for (const char* type : {"Canvas", "CanvasGroup", "RectTransform", "Image", "RectMask2D", "RawImage",
+                             "Text", "Button", "ToggleGroup", "Toggle", "ScrollRect", "VerticalLayoutGroup",
                              "ContentSizeFitter", "HorizontalLayoutGroup", "Slider"})
         EXPECT_NE(written.dump().find(std::string("\"") + type + "\""), std::string::npos) << type;
 
@@ -133,18 +133,21 @@ TEST_F(UiTemplateTest, EveryUiComponentRoundTripsThroughATemplate) {
 
     // References point into the copy.
     auto* scroll = copy->transform()->Find("ScrollView")->gameObject()->GetComponent<ScrollRect>();
-    EXPECT_EQ(scroll->content.Get(), copy->transform()->Find("ScrollView/Content")->gameObject()->GetComponent<RectTransform>());
+    EXPECT_EQ(scroll->content.Get(),
+              copy->transform()->Find("ScrollView/Content")->gameObject()->GetComponent<RectTransform>());
     auto* toggle = copy->transform()->Find("tabs/tab")->gameObject()->GetComponent<Toggle>();
     EXPECT_EQ(toggle->group(), copy->transform()->Find("tabs")->gameObject()->GetComponent<ToggleGroup>());
     EXPECT_EQ(copy->transform()->Find("tx_name")->gameObject()->GetComponent<Text>()->text, "狙击手");
-    EXPECT_EQ(copy->transform()->Find("sp_icon")->gameObject()->GetComponent<Image>()->sprite.path(), "UI/Game:icon_gold");
+    EXPECT_EQ(copy->transform()->Find("sp_icon")->gameObject()->GetComponent<Image>()->sprite.path(),
+              "UI/Game:icon_gold");
 
     // A plain element writes nothing but its name and type.
     GameObject* plain = world.CreateGameObject("plain");
     plain->AddComponent<RectTransform>();
     plain->AddComponent<Image>();
     EXPECT_EQ(ObjectSerializer::Write(*plain),
-              nlohmann::json::parse(R"({"name": "plain", "components": [{"type": "RectTransform"}, {"type": "Image"}]})"));
+              nlohmann::json::parse(
+                  R"({"name": "plain", "components": [{"type": "RectTransform"}, {"type": "Image"}]})"));
 }
 
 TEST_F(UiTemplateTest, ATemplatesAnchoredPositionPlacesTheCopyUnderItsParent) {

@@ -41,7 +41,8 @@ TEST_F(GameApplicationTest, CreationBringsUpThePlatformLayerAndTheProcessSetting
     EXPECT_FALSE(app->IsRewardedVideoAvailable);
     EXPECT_EQ(ads->inits, 1);
     EXPECT_EQ(world.time().targetFrameRate(), 60);
-    EXPECT_EQ(world.Service<engine::RenderSettings>().qualityLevel(), 1) << "no platform version: the middle class";
+    EXPECT_EQ(world.Service<engine::RenderSettings>().qualityLevel(), 1)
+        << "no platform version: the middle class";
     EXPECT_FALSE(engine::Log::IsEnabled());
     auto& quality = static_cast<game::LocalAdQuality&>(game::PlatformSdks::Get().AdQuality());
     EXPECT_TRUE(quality.initialised()) << "the key of the settings asset: " << quality.applicationKey();
@@ -62,7 +63,8 @@ TEST_F(GameApplicationTest, TheGameSceneIsEnteredOneFrameAfterThePublisherIsRead
     Steps(1);
     EXPECT_TRUE(LoadingScene::Loading());
     EXPECT_EQ(LoadingScene::NextScene(), "GameScene");
-    EXPECT_NE(world.scenes().GetSceneByName("LoadingScene"), nullptr) << "loaded on top of the application scene";
+    EXPECT_NE(world.scenes().GetSceneByName("LoadingScene"), nullptr)
+        << "loaded on top of the application scene";
     EXPECT_GT(StepsToGameScene(120), 0);
     EXPECT_NE(world.Find("UICanva/Canvas_Top/TipsParent"), nullptr);
     EXPECT_EQ(GameApplication::Instance(), app) << "the application lives on";

@@ -50,7 +50,8 @@ TEST_F(GameSettingTest, WithoutTheAssetEveryFieldHasTheDefaultOfANewAsset) {
 TEST_F(GameSettingTest, FieldsTheAssetLeavesOutKeepTheirDefaultsAndABadAssetIsRefused) {
     GameSetting s;
     std::string error;
-    ASSERT_TRUE(s.FromJson(R"({"f_force": 2, "lis_SceneStyle": [{"SceneStyleName": "City"}]})", error)) << error;
+    ASSERT_TRUE(s.FromJson(R"({"f_force": 2, "lis_SceneStyle": [{"SceneStyleName": "City"}]})", error))
+        << error;
     EXPECT_EQ(s.f_force, 2);
     EXPECT_EQ(s.f_PenetrateUnit, 0.5f);
     ASSERT_EQ(s.lis_SceneStyle.size(), 1u);
@@ -80,7 +81,8 @@ TEST_F(GameSettingTest, TheShippedStylesNameRowsOfTheLevelTable) {
             EXPECT_TRUE(keys.count(style.BossLevelName)) << style.BossLevelName;
             EXPECT_TRUE(keys.count(style.AwardLevelName)) << style.AwardLevelName;
             EXPECT_GE(style.LevelList.size(), 5u);
-            for (const auto& level : style.LevelList) EXPECT_TRUE(keys.count(level)) << level;
+            for (const auto& level : style.LevelList)
+                EXPECT_TRUE(keys.count(level)) << level;
         }
     }
     EXPECT_EQ(s.AdQualityKey.size(), 36u);
@@ -91,7 +93,8 @@ TEST_F(GameSettingTest, TheNewLevelGroupsCAndDUseTheTestBossStyles) {
     s.lis_SceneStyle.resize(3);
     s.lis_SceneStyleTestBoss.resize(2);
     for (int group = 0; group <= 5; ++group)
-        EXPECT_EQ(&s.ListSceneStyle(group), group == 2 || group == 3 ? &s.lis_SceneStyleTestBoss : &s.lis_SceneStyle);
+        EXPECT_EQ(&s.ListSceneStyle(group),
+                  group == 2 || group == 3 ? &s.lis_SceneStyleTestBoss : &s.lis_SceneStyle);
     EXPECT_EQ(&s.ListSceneStyle(), &s.lis_SceneStyle);
     GameSetting::NewLevelGroup = [] { return 3; };
     EXPECT_EQ(&s.ListSceneStyle(), &s.lis_SceneStyleTestBoss);

@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         ASSERT_EQ(startup_test::BuildStartupResources(dir.path()), "");
         world.resources().SetRoot(dir.path());
-        world.scenes().RegisterScene("Level", [](engine::World& w, engine::Scene& s) { w.CreateGameObject("Town", &s); });
+        world.scenes().RegisterScene(
+            "Level", [](engine::World& w, engine::Scene& s) { w.CreateGameObject("Town", &s); });
         ASSERT_TRUE(world.scenes().LoadScene("Level"));
     }
     game::LoadingSceneFade* Fade() const { return world.FindObjectOfType<game::LoadingSceneFade>(); }
@@ -65,13 +66,15 @@ TEST_F(LoadingSceneTest, ASecondGotoSceneIsIgnoredWhileOneRuns) {
     Steps(5);
     LoadingScene::GotoScene("Level", "LoadingScene");
     EXPECT_EQ(world.FindObjectsOfType<LoadingScene>().size(), 1u);
-    for (int i = 0; i < 120 && LoadingScene::Loading(); ++i) Steps(1);
+    for (int i = 0; i < 120 && LoadingScene::Loading(); ++i)
+        Steps(1);
     EXPECT_FALSE(LoadingScene::Loading());
     EXPECT_EQ(world.scenes().ActiveSceneName(), "GameScene");
 
     LoadingScene::GotoScene("Level", "LoadingScene");
     EXPECT_TRUE(LoadingScene::Loading()) << "a finished transition lets the next one run";
-    for (int i = 0; i < 120 && LoadingScene::Loading(); ++i) Steps(1);
+    for (int i = 0; i < 120 && LoadingScene::Loading(); ++i)
+        Steps(1);
     EXPECT_EQ(world.scenes().ActiveSceneName(), "Level");
 }
 

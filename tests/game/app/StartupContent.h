@@ -11,7 +11,9 @@
 namespace startup_test {
 
 // The designer data folder of the source tree.
-inline std::filesystem::path ContentDir() { return std::filesystem::path(COLOSSUS_TEST_FIXTURES) / ".." / ".." / "content"; }
+inline std::filesystem::path ContentDir() {
+    return std::filesystem::path(COLOSSUS_TEST_FIXTURES) / ".." / ".." / "content";
+}
 
 // Runs the start-up scene builder into `resources` (in a world of its own, as the content build does)
 // and copies the tables beside them; returns the builder's errors joined, empty on success.
@@ -22,7 +24,8 @@ inline std::string BuildStartupResources(const std::filesystem::path& resources)
         engine::World builderWorld;
         content::BuildContext ctx(builderWorld, resources, ContentDir());
         content::BuilderRegistry::RunAll(ctx, {"StartupScenes"});
-        for (const auto& e : ctx.errors()) errors += e + "\n";
+        for (const auto& e : ctx.errors())
+            errors += e + "\n";
     }
     if (previous) previous->MakeCurrent();
     for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "tables"))

@@ -30,7 +30,8 @@ protected:
     }
     std::size_t NotReadyReports() const {
         std::size_t n = 0;
-        for (const auto& e : Events("engine", "rewardedVideoFail")) n += e["params"]["reason"] == "notready" ? 1 : 0;
+        for (const auto& e : Events("engine", "rewardedVideoFail"))
+            n += e["params"]["reason"] == "notready" ? 1 : 0;
         return n;
     }
 };
@@ -55,7 +56,8 @@ TEST_F(AdManagerTest, UnavailablePressesShowTheTipEachTimeAndReportOncePerRunOfO
 TEST_F(AdManagerTest, ARewardedVideoReportsItsPlacementAndAnswersTrue) {
     ads->SetAvailable(true);
     const AnalyticsParameters extra{{"weapon", "awm"}};
-    ASSERT_TRUE(AdManager::Instance()->PlayIncentivizedAndTag("DoubleWin", "End_Level_Winnings", Watch(), &extra));
+    ASSERT_TRUE(
+        AdManager::Instance()->PlayIncentivizedAndTag("DoubleWin", "End_Level_Winnings", Watch(), &extra));
     EXPECT_EQ(ads->shows, std::vector<std::string>{"End_Level_Winnings"});
     ads->Opened();
     ads->Rewarded();
@@ -77,13 +79,15 @@ TEST_F(AdManagerTest, DeclinedAndFailedVideosAnswerFalseAndReportACancel) {
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
     const auto fails = Events("engine", "rewardedVideoFail");
     ASSERT_EQ(fails.size(), 2u);
-    for (const auto& e : fails) EXPECT_EQ(e["params"].dump(), R"({"action":"fail","reason":"cancel"})");
+    for (const auto& e : fails)
+        EXPECT_EQ(e["params"].dump(), R"({"action":"fail","reason":"cancel"})");
 }
 
 TEST_F(AdManagerTest, AnAnswerForARequesterThatIsGoneIsDropped) {
     ads->SetAvailable(true);
     engine::GameObject* panel = Make("SignInPanel");
-    ASSERT_TRUE(AdManager::Instance()->PlayIncentivizedAndTag("OnlineX2", "Gift_Online", Watch(), nullptr, false, panel));
+    ASSERT_TRUE(AdManager::Instance()->PlayIncentivizedAndTag("OnlineX2", "Gift_Online", Watch(), nullptr,
+                                                              false, panel));
     ads->Opened();
     ads->Closed();
     world.Destroy(panel);

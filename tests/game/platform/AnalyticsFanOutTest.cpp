@@ -11,18 +11,24 @@ using AnalyticsFanOutTest = platform_test::PlatformTest;
 
 TEST_F(AnalyticsFanOutTest, OneEventReachesEveryReceiverInItsOwnShape) {
     auto* app = App();
-    const AnalyticsParameters params{{"action", "fail"}, {"reason", "cancel"}, {"n", 3}, {"t", 0.5}, {"ok", true}};
+    const AnalyticsParameters params{
+        {"action", "fail"}, {"reason", "cancel"}, {"n", 3}, {"t", 0.5}, {"ok", true}};
     app->EngineAnalyticsCustom("rewardedVideoFail", &params);
 
     const auto all = Events("", "rewardedVideoFail");
     ASSERT_EQ(all.size(), 4u);
-    EXPECT_EQ(all[0].dump(),
-              R"({"receiver":"engine","event":"rewardedVideoFail","params":{"action":"fail","reason":"cancel","n":3,"t":0.5,"ok":true}})");
-    EXPECT_EQ(all[1].dump(), R"({"receiver":"host","event":"rewardedVideoFail","args":"action,fail,reason,cancel,n,3,t,0.5,ok,True"})");
-    EXPECT_EQ(all[2].dump(),
-              R"({"receiver":"design","event":"rewardedVideoFail","params":{"action":"fail","reason":"cancel","n":3,"t":0.5,"ok":true}})");
-    EXPECT_EQ(all[3].dump(),
-              R"({"receiver":"strings","event":"rewardedVideoFail","params":{"action":"fail","reason":"cancel","n":"3","t":"0.5","ok":"True"}})");
+    EXPECT_EQ(
+        all[0].dump(),
+        R"({"receiver":"engine","event":"rewardedVideoFail","params":{"action":"fail","reason":"cancel","n":3,"t":0.5,"ok":true}})");
+    EXPECT_EQ(
+        all[1].dump(),
+        R"({"receiver":"host","event":"rewardedVideoFail","args":"action,fail,reason,cancel,n,3,t,0.5,ok,True"})");
+    EXPECT_EQ(
+        all[2].dump(),
+        R"({"receiver":"design","event":"rewardedVideoFail","params":{"action":"fail","reason":"cancel","n":3,"t":0.5,"ok":true}})");
+    EXPECT_EQ(
+        all[3].dump(),
+        R"({"receiver":"strings","event":"rewardedVideoFail","params":{"action":"fail","reason":"cancel","n":"3","t":"0.5","ok":"True"}})");
 }
 
 TEST_F(AnalyticsFanOutTest, AnEventWithoutParametersHasNoSecondHostArgumentAndIsBareElsewhere) {

@@ -84,7 +84,8 @@ TEST_F(LocalSdkTest, ThePublisherIsReadyAfterAFewFramesOrNever) {
 
 TEST_F(LocalSdkTest, RemoteValuesComeFromTheDataDirectoryAndTheCommandLineWins) {
     world.SetDataDirectory(dir.path());
-    std::ofstream(dir.path() / "remote.json") << R"({"newlevel": "B", "BonusLevel": "C", "CanAdsByRemote": false})";
+    std::ofstream(dir.path() / "remote.json")
+        << R"({"newlevel": "B", "BonusLevel": "C", "CanAdsByRemote": false})";
     PlatformOptions options;
     options.remote = {{"newlevel", "D"}, {"TimerTest", "B"}, {"newlevel", "C"}};
     game::LocalPublisher publisher(world, options);

@@ -92,10 +92,13 @@ protected:
     }
 
     game::GameApplication* App() { return game::GameApplication::Instance(); }
-    game::LocalHostBridge& Host() { return static_cast<game::LocalHostBridge&>(game::PlatformSdks::Get().Host()); }
+    game::LocalHostBridge& Host() {
+        return static_cast<game::LocalHostBridge&>(game::PlatformSdks::Get().Host());
+    }
 
     // The analytics log's lines, of one receiver (every receiver when empty), optionally of one event.
-    std::vector<nlohmann::ordered_json> Events(const std::string& receiver = "", const std::string& event = "") const {
+    std::vector<nlohmann::ordered_json> Events(const std::string& receiver = "",
+                                               const std::string& event = "") const {
         std::vector<nlohmann::ordered_json> out;
         std::ifstream in(dir.path() / engine::AnalyticsService::kFileName);
         for (std::string line; std::getline(in, line);) {

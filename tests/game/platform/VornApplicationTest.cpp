@@ -134,7 +134,8 @@ TEST_F(VornApplicationTest, HostFactsRemoteValuesAndLevels) {
     EXPECT_EQ(publisher->started, std::vector<std::int32_t>{1007});
     EXPECT_EQ(Host().CountOf("Login"), 1u) << "the login runs once at start-up";
 
-    EXPECT_EQ(VornApplication::ParseChannel("Android_GooglePlay"), VornApplication::Channel::android_googleplay);
+    EXPECT_EQ(VornApplication::ParseChannel("Android_GooglePlay"),
+              VornApplication::Channel::android_googleplay);
     EXPECT_EQ(VornApplication::ParseChannel("m4399"), VornApplication::Channel::m4399);
     EXPECT_FALSE(VornApplication::ParseChannel("steam"));
 }

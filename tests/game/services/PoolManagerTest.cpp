@@ -76,7 +76,8 @@ TEST_F(PoolManagerTest, DelayedRecyclesCompleteInOrderOfTheirDelays) {
     std::vector<GameObject*> order;
     auto note = [&] {
         for (GameObject* go : {three, four, five})
-            if (!go->activeSelf() && std::find(order.begin(), order.end(), go) == order.end()) order.push_back(go);
+            if (!go->activeSelf() && std::find(order.begin(), order.end(), go) == order.end())
+                order.push_back(go);
     };
     double firstAt = -1;
     for (int frame = 0; frame < 6 * 60; ++frame) {

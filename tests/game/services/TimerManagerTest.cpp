@@ -28,14 +28,16 @@ TEST_F(TimerManagerTest, DelaysRunOnScaledGameTime) {
         int steps;
         bool fired;
     };
-    const Case cases[] = {{1.0f, 49, false}, {1.0f, 50, true}, {0.1f, 499, false}, {0.1f, 500, true}, {0.0f, 2000, false}};
+    const Case cases[] = {
+        {1.0f, 49, false}, {1.0f, 50, true}, {0.1f, 499, false}, {0.1f, 500, true}, {0.0f, 2000, false}};
     for (const Case& c : cases) {
         World w;
         auto* t = w.CreateGameObject("t")->AddComponent<TimerManager>();
         w.time().SetTimeScale(c.scale);
         bool fired = false;
         t->DoTime(1.0f, [&] { fired = true; });
-        for (int i = 0; i < c.steps; ++i) w.Step(0.02);
+        for (int i = 0; i < c.steps; ++i)
+            w.Step(0.02);
         EXPECT_EQ(fired, c.fired) << "scale " << c.scale << " after " << c.steps << " frames";
     }
 }
@@ -159,7 +161,8 @@ TEST(TimerManagerSingleton, MadeOnFirstUseKeptAcrossLoadsAndGoneAfterDestruction
     bool fired = false;
     t->DoTime(0.5f, [&] { fired = true; });
     world.scenes().LoadScene("Level");
-    for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
+    for (int i = 0; i < 30; ++i)
+        world.Step(1.0 / 60);
     EXPECT_TRUE(fired) << "the scheduler survives the reload";
     world.Destroy(t->gameObject());
     world.Step(1.0 / 60);

@@ -28,11 +28,12 @@ protected:
 
     void SetUp() override {
         UiFrameworkTest::SetUp();
-        GameObject* view = UiRoot::Element(world, "carousel", Find("UICanva/Canvas"), {0.5f, 0.5f}, {0.5f, 0.5f},
-                                           {0, 0}, {900, 400});
+        GameObject* view = UiRoot::Element(world, "carousel", Find("UICanva/Canvas"), {0.5f, 0.5f},
+                                           {0.5f, 0.5f}, {0, 0}, {900, 400});
         view->AddComponent<Image>();
         view->AddComponent<RectMask2D>();
-        GameObject* content = UiRoot::Element(world, "content", view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
+        GameObject* content =
+            UiRoot::Element(world, "content", view, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 300});
         scroll = view->AddComponent<ScrollRect>();
         scroll->content = content->GetComponent<RectTransform>();
         scroll->vertical = false;
@@ -53,7 +54,8 @@ protected:
         const int mid = list->CenterDataIndex();
         for (int d = std::max(0, mid - 2); d <= std::min(19, mid + 2); ++d) {
             int cells = 0;
-            for (int c = 0; c < list->CellCount(); ++c) cells += list->DataOfCell(c) == d;
+            for (int c = 0; c < list->CellCount(); ++c)
+                cells += list->DataOfCell(c) == d;
             EXPECT_EQ(cells, 1) << "data " << d;
         }
     }

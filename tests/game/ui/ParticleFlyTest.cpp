@@ -27,7 +27,8 @@ TEST_F(ParticleFlyTest, AFlightOf800KeepsAtMost500CoinsAndEndsOnceWhenTheyHaveAr
         if (!go) break;
         most = std::max(most, ps->particleCount());
         for (const Particle& p : ps->particles())
-            if (p.remainingLifetime < 0.05f) nearest = std::min(nearest, glm::distance(ps->ToWorld(p.position), target));
+            if (p.remainingLifetime < 0.05f)
+                nearest = std::min(nearest, glm::distance(ps->ToWorld(p.position), target));
     }
     EXPECT_GT(most, 400);
     EXPECT_LE(most, 500);
@@ -37,7 +38,8 @@ TEST_F(ParticleFlyTest, AFlightOf800KeepsAtMost500CoinsAndEndsOnceWhenTheyHaveAr
 }
 
 TEST_F(ParticleFlyTest, AFlightThatCannotPlayEndsAtOnceAndCloses) {
-    WriteFile("UI/Prefabs/NoPosFly.prefab", R"({"name": "NoPosFly", "components": [{"type": "ParticleFly"}]})");
+    WriteFile("UI/Prefabs/NoPosFly.prefab",
+              R"({"name": "NoPosFly", "components": [{"type": "ParticleFly"}]})");
     int ended = 0;
     ED_1Param<ParticleFly*> setUp;
     setUp.Add([&](ParticleFly* f) { f->ED_OnEnd.Add([&] { ++ended; }); });

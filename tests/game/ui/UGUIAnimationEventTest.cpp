@@ -42,7 +42,10 @@ TEST_F(UGUIAnimationEventTest, AddedEventsAreTimedByTheirKind) {
     for (const Case c : {Case{UGUIAnimationEvent::TimeAdd::LaterAdd, 0.5f, 2.5f},
                          Case{UGUIAnimationEvent::TimeAdd::Percent, 0.25f, 0.5f},
                          Case{UGUIAnimationEvent::TimeAdd::Fixation, 1.5f, 1.5f}}) {
-        EXPECT_FLOAT_EQ(a->AddAnimatorEvent("open", "k", [] {}, c.t, c.kind), 2.0f) << "the clip's length";
+        EXPECT_FLOAT_EQ(a->AddAnimatorEvent(
+                            "open", "k", [] {}, c.t, c.kind),
+                        2.0f)
+            << "the clip's length";
         bool found = false;
         for (const AnimationEvent& e : Events())
             if (e.stringParameter == "k" && e.functionName == "DoCallBackEvent") found = e.time == c.expected;
@@ -54,12 +57,14 @@ TEST_F(UGUIAnimationEventTest, AddedEventsAreTimedByTheirKind) {
 
 TEST_F(UGUIAnimationEventTest, AMissingClipAddsNothing) {
     int calls = 0;
-    EXPECT_EQ(a->AddAnimatorEvent("nope", "k", [&] { ++calls; }, 1, UGUIAnimationEvent::TimeAdd::Percent), 0);
+    EXPECT_EQ(a->AddAnimatorEvent(
+                  "nope", "k", [&] { ++calls; }, 1, UGUIAnimationEvent::TimeAdd::Percent),
+              0);
     EXPECT_FALSE(a->HasCallBackEvent("k"));
     EXPECT_EQ(Events().size(), 1u);
     GameObject* bare = Make("bare");
-    EXPECT_EQ(bare->AddComponent<UGUIAnimationEvent>()->AddAnimatorEvent("open", "k", [] {}, 1,
-                                                                         UGUIAnimationEvent::TimeAdd::Percent),
+    EXPECT_EQ(bare->AddComponent<UGUIAnimationEvent>()->AddAnimatorEvent(
+                  "open", "k", [] {}, 1, UGUIAnimationEvent::TimeAdd::Percent),
               0)
         << "no animator";
 }
@@ -73,7 +78,8 @@ TEST_F(UGUIAnimationEventTest, ClipEventsReachTheCallbacksByKeyAndSplitKeysRunIn
     EXPECT_EQ(order, (std::vector<std::string>{"y", "x"})) << "one callback per key, the newest";
 
     order.clear();
-    a->AddAnimatorEvent("open", "z", [&] { order.push_back("z"); }, 0.5f, UGUIAnimationEvent::TimeAdd::Percent);
+    a->AddAnimatorEvent(
+        "open", "z", [&] { order.push_back("z"); }, 0.5f, UGUIAnimationEvent::TimeAdd::Percent);
     Steps(70);  // about 1.17 s of the 2 s clip
     EXPECT_EQ(order, (std::vector<std::string>{"z"}));
 
@@ -83,13 +89,17 @@ TEST_F(UGUIAnimationEventTest, ClipEventsReachTheCallbacksByKeyAndSplitKeysRunIn
 }
 
 TEST_F(UGUIAnimationEventTest, DestroyingARelayTakesItsKeysOffTheSharedClipAndLeavesTheRest) {
-    a->AddAnimatorEvent("open", "mine", [] {}, 0.5f, UGUIAnimationEvent::TimeAdd::Percent);
-    b->AddAnimatorEvent("open", "theirs", [] {}, 0.7f, UGUIAnimationEvent::TimeAdd::Percent);
-    a->AddAnimatorEvent("open", "mine", [] {}, 0.9f, UGUIAnimationEvent::TimeAdd::Percent);
+    a->AddAnimatorEvent(
+        "open", "mine", [] {}, 0.5f, UGUIAnimationEvent::TimeAdd::Percent);
+    b->AddAnimatorEvent(
+        "open", "theirs", [] {}, 0.7f, UGUIAnimationEvent::TimeAdd::Percent);
+    a->AddAnimatorEvent(
+        "open", "mine", [] {}, 0.9f, UGUIAnimationEvent::TimeAdd::Percent);
     ASSERT_EQ(Events().size(), 4u);
     world.DestroyImmediate(a->gameObject());
     std::vector<std::string> left;
-    for (const AnimationEvent& e : Events()) left.push_back(e.stringParameter);
+    for (const AnimationEvent& e : Events())
+        left.push_back(e.stringParameter);
     EXPECT_EQ(left, (std::vector<std::string>{"click", "theirs"}));
 }
 

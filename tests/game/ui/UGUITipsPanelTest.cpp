@@ -43,7 +43,8 @@ TEST_F(UGUITipsPanelTest, TipsWithinASecondReuseOneObjectAndLeaveASecondAfterThe
     EXPECT_EQ(UGUITipsPanel::mPopupTipsPanel(), nullptr);
 
     UGUITipsPanel::PopupForTemp("@nokey");
-    EXPECT_EQ(TextOf(UGUITipsPanel::mPopupTipsPanel(), "Text"), "@nokey") << "a key without a row shows itself";
+    EXPECT_EQ(TextOf(UGUITipsPanel::mPopupTipsPanel(), "Text"), "@nokey")
+        << "a key without a row shows itself";
 }
 
 TEST_F(UGUITipsPanelTest, TheShotBannerShowsTheKeysPictureTextAndBadges) {

@@ -19,7 +19,9 @@ TEST_F(UILocaliserTest, NewPooledObjectsTakeTheirAtTextsAndImagesFromTheStringTa
     ui();  // making the manager installs the localisation
     GameObject* go = game::PoolManager::Instance()->CreatePool("UI/Prefabs/Labels");
     ASSERT_NE(go, nullptr);
-    auto text = [&](const char* name) { return go->transform()->Find(name)->gameObject()->GetComponent<Text>()->text; };
+    auto text = [&](const char* name) {
+        return go->transform()->Find(name)->gameObject()->GetComponent<Text>()->text;
+    };
     EXPECT_EQ(text("@title"), "Hello\nworld") << "inactive ones included, through the shared text setter";
     EXPECT_EQ(text("@unknown"), "kept");
     EXPECT_EQ(text("plain"), "plain");

@@ -22,10 +22,16 @@ protected:
     }
     CountingPanel* Open(UIManager::OpenType type, float duration = 0.3f, ED_1Param<CountingPanel*> done = {},
                         ED_1Param<CountingPanel*> callback = {}) {
-        return ui().Open<CountingPanel>("UI/Prefabs/CountingPanel", Find("UICanva/Canvas"), std::move(callback), type,
-                                        duration, Ease::Linear, std::move(done));
+        return ui().Open<CountingPanel>("UI/Prefabs/CountingPanel", Find("UICanva/Canvas"),
+                                        std::move(callback), type, duration, Ease::Linear, std::move(done));
     }
-    CanvasGroup* CutScreen() { return Find("UICanva/Canvas")->transform()->Find("CutScreen")->gameObject()->GetComponent<CanvasGroup>(); }
+    CanvasGroup* CutScreen() {
+        return Find("UICanva/Canvas")
+            ->transform()
+            ->Find("CutScreen")
+            ->gameObject()
+            ->GetComponent<CanvasGroup>();
+    }
 };
 
 TEST_F(UIManagerTest, AMaskIsExtendedButNeverShortened) {
@@ -212,7 +218,8 @@ protected:
     }
     CountingPanel* OpenAnimated(float percent, ED_1Param<CountingPanel*> done) {
         return ui().Open<CountingPanel>("UI/Prefabs/AnimatedPanel", Find("UICanva/Canvas"), {},
-                                        UIManager::OpenType::Animator, percent, Ease::Linear, std::move(done));
+                                        UIManager::OpenType::Animator, percent, Ease::Linear,
+                                        std::move(done));
     }
 };
 

@@ -55,9 +55,11 @@ protected:
         world.resources().SetRoot(dir.path());
         world.Service<engine::Screen>().SetSize(1080, 1920);
         if (!game::ConfigManager::IsInitialized()) game::ConfigManager::Initialize();
-        game::StringTemplate::SetSerializeCsv("@HeadShot%^%Head shot!%-%@Penetrate%^%Penetrate%-%@adsfail%^%No video");
+        game::StringTemplate::SetSerializeCsv(
+            "@HeadShot%^%Head shot!%-%@Penetrate%^%Penetrate%-%@adsfail%^%No video");
         uiRoot = content::UiRoot::Build(world);
-        WriteFile("UI/Prefabs/CountingPanel.prefab", R"({"name": "CountingPanel", "components": [{"type": "RectTransform"}]})");
+        WriteFile("UI/Prefabs/CountingPanel.prefab",
+                  R"({"name": "CountingPanel", "components": [{"type": "RectTransform"}]})");
     }
 
     void WriteFile(const std::string& relative, const std::string& text) {

@@ -21,7 +21,8 @@ protected:
     GameObject* canvas() { return Find("UICanva/Canvas"); }
 
     game::SliderProgressBars* Bar(float max, float speed = 3) {
-        GameObject* go = UiRoot::Element(world, "bar", canvas(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40});
+        GameObject* go =
+            UiRoot::Element(world, "bar", canvas(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 40});
         GameObject* fill = UiRoot::Stretch(world, "fill", go);
         GameObject* label = UiRoot::Stretch(world, "label", go);
         auto* bar = go->AddComponent<game::SliderProgressBars>();
@@ -43,8 +44,8 @@ TEST_F(WidgetsTest, BarsShowCountsOrPercentagesAndHoldAtTheirMaximum) {
         float fill;
         float shown;
     };
-    for (const Case c : {Case{40, 45, "40%", 1, 40}, Case{40, 10, "10%", 0.25f, 10}, Case{1, 0.375f, "37%", 0.375f, 0.375f},
-                         Case{1, 0, "0%", 0, 0}}) {
+    for (const Case c : {Case{40, 45, "40%", 1, 40}, Case{40, 10, "10%", 0.25f, 10},
+                         Case{1, 0.375f, "37%", 0.375f, 0.375f}, Case{1, 0, "0%", 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.max << " / " << c.value);
         game::SliderProgressBars* bar = Bar(c.max);
         Steps(1, kStep);  // start: the fill becomes a filled image
@@ -93,7 +94,8 @@ TEST_F(WidgetsTest, PipsLightUpToTheValueAndFollowDirectWrites) {
     Steps(1, kStep);
     ASSERT_EQ(pips->lis_FillRect.size(), 3u);
     EXPECT_EQ(pips->Value, 3);
-    for (const auto& pip : pips->lis_FillRect) EXPECT_TRUE(pip->gameObject()->activeSelf());
+    for (const auto& pip : pips->lis_FillRect)
+        EXPECT_TRUE(pip->gameObject()->activeSelf());
     EXPECT_EQ(pips->FillRect.Get(), pips->lis_FillRect[2].Get());
 
     pips->Value = 1;
@@ -101,7 +103,8 @@ TEST_F(WidgetsTest, PipsLightUpToTheValueAndFollowDirectWrites) {
     Steps(1, kStep);
     ASSERT_EQ(pips->lis_FillRect.size(), 4u);
     std::vector<bool> lit;
-    for (const auto& pip : pips->lis_FillRect) lit.push_back(pip->gameObject()->activeSelf());
+    for (const auto& pip : pips->lis_FillRect)
+        lit.push_back(pip->gameObject()->activeSelf());
     EXPECT_EQ(lit, (std::vector<bool>{true, false, false, false}));
     EXPECT_EQ(pips->FillRect.Get(), pips->lis_FillRect[0].Get());
 }
@@ -115,7 +118,8 @@ protected:
 
     void SetUp() override {
         WidgetsTest::SetUp();
-        GameObject* view = UiRoot::Element(world, "view", canvas(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400});
+        GameObject* view =
+            UiRoot::Element(world, "view", canvas(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400});
         view->AddComponent<Image>();
         view->AddComponent<RectMask2D>();
         GameObject* content = UiRoot::Element(world, "content", view, {0, 0}, {0, 1}, {0, 0}, {3000, 0});
@@ -175,7 +179,8 @@ TEST_F(PageViewTest, AQuickShortFlickTurnsOnePageAndASlowShortDragReturns) {
 }
 
 TEST_F(WidgetsTest, GeneratedTogglesAreNamedByIndexAndReportTheChosenOne) {
-    GameObject* dots = UiRoot::Element(world, "dots", canvas(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 40});
+    GameObject* dots =
+        UiRoot::Element(world, "dots", canvas(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 40});
     auto* group = dots->AddComponent<game::UGUIToggleGroup>();
     std::vector<int> chosen;
     group->ED_OnChangeToggle.Add([&](int i) { chosen.push_back(i); });
