@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/core/ElapsedTime.h"
+
 namespace engine {
 
 class Animator;
@@ -28,8 +30,7 @@ public:
 private:
     World& m_world;
     std::vector<Animator*> m_animators;  // null: unregistered during a pass, dropped after it
-    double m_lastTime = 0;
-    double m_lastUnscaledTime = 0;
+    ElapsedTime m_elapsed;
     bool m_ticking = false;
 };
 

@@ -8,16 +8,11 @@
 
 namespace engine {
 
-TweenRunner::TweenRunner(World& world)
-    : m_world(world), m_lastTime(world.time().time()), m_lastUnscaledTime(world.time().unscaledTime()) {
+TweenRunner::TweenRunner(World& world) : m_world(world), m_elapsed(world.time()) {
     // The hook goes with the world; the runner is a service and lives exactly as long.
     world.AddHook(FramePhase::LateUpdate, HookOrder::Tweens, [this] {
-        const Time& time = m_world.time();
-        const double scaled = time.time() - m_lastTime;
-        const double unscaled = time.unscaledTime() - m_lastUnscaledTime;
-        m_lastTime = time.time();
-        m_lastUnscaledTime = time.unscaledTime();
-        Tick(scaled, unscaled);
+        const ElapsedTime::Elapsed e = m_elapsed.Take();
+        Tick(e.scaled, e.unscaled);
     });
 }
 

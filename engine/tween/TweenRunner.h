@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/ElapsedTime.h"
 #include "engine/tween/TweenId.h"
 
 namespace engine {
@@ -53,8 +54,7 @@ private:
 
     World& m_world;
     std::vector<std::shared_ptr<TweenCore>> m_tweens;
-    double m_lastTime = 0;
-    double m_lastUnscaledTime = 0;
+    ElapsedTime m_elapsed;
     bool m_ticking = false;
 };
 
