@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/SplitText.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/TableCell.h"
 
@@ -178,20 +179,6 @@ private:
         return out;
     }
 
-    static std::vector<std::string_view> Split(std::string_view text, std::string_view sep) {
-        std::vector<std::string_view> parts;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t at = text.find(sep, start);
-            if (at == std::string_view::npos) {
-                parts.push_back(text.substr(start));
-                return parts;
-            }
-            parts.push_back(text.substr(start, at - start));
-            start = at + sep.size();
-        }
-    }
-
     struct Describer {
         std::vector<TableColumnInfo> columns;
         template <class T>
@@ -232,7 +219,7 @@ private:
                 member = std::string(cell);
             } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
                 member.clear();
-                for (std::string_view piece : Split(cell, ","))
+                for (std::string_view piece : engine::SplitText(cell, ","))
                     if (!piece.empty()) member.emplace_back(piece);
             } else if constexpr (std::is_same_v<T, int>) {
                 Read(name, "an int", TableCell::TryInt(cell), member, 0, cell);
@@ -271,14 +258,14 @@ private:
             return;
         }
         const std::size_t columns = ColumnCount();
-        const std::vector<std::string_view> records = Split(text, kRecordSeparator);
+        const std::vector<std::string_view> records = engine::SplitText(text, kRecordSeparator);
         for (std::size_t r = 0; r < records.size(); ++r) {
             const int number = static_cast<int>(r + 1);
             if (r + 1 == records.size() && records[r].empty() && records.size() > 1) {
                 errors.push_back({number, "the text ends with a record separator"});
                 return;
             }
-            const std::vector<std::string_view> fields = Split(records[r], kFieldSeparator);
+            const std::vector<std::string_view> fields = engine::SplitText(records[r], kFieldSeparator);
             if (fields.size() < columns + 1) {
                 errors.push_back({number, "short record: " + std::to_string(fields.size()) + " fields, " +
                                               std::to_string(columns + 1) + " needed"});

@@ -1,5 +1,7 @@
 #include "game/data/LargeNumberController.h"
 
+#include "engine/core/SplitText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,20 +12,6 @@
 
 namespace game {
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(sep, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
 
 // An integer as the invariant integer parse reads it: white space around, an optional leading sign.
 std::optional<int> ParseInteger(std::string_view text) {
@@ -144,8 +132,8 @@ std::string LargeNumberController::ScientificCountToText(std::string* text, cons
 std::optional<LargeNumberController::LN> LargeNumberController::ToScientificCountForTemp(
     std::string_view value, bool random) {
     std::map<std::string, int> counts;
-    for (std::string_view part : Split(value, '.')) {
-        const auto pieces = Split(part, '^');
+    for (std::string_view part : engine::SplitText(value, ".")) {
+        const auto pieces = engine::SplitText(part, "^");
         if (pieces.size() < 2) return std::nullopt;
         auto count = ParseInteger(pieces[0]);
         if (!count) return std::nullopt;
@@ -165,7 +153,7 @@ std::optional<LargeNumberController::LN> LargeNumberController::ToScientificCoun
 
 std::optional<LargeNumberController::LN> LargeNumberController::ToScientificCountForCache(
     std::string_view value) {
-    const auto pieces = Split(value, ',');
+    const auto pieces = engine::SplitText(value, ",");
     if (pieces.size() > kUnits) return std::nullopt;
     LN out;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -177,7 +165,7 @@ std::optional<LargeNumberController::LN> LargeNumberController::ToScientificCoun
 }
 
 float LargeNumberController::AnalysisPowerForString(std::string_view parameter) {
-    const auto pieces = Split(parameter, '^');
+    const auto pieces = engine::SplitText(parameter, "^");
     const float x = TableCell::TryFloat(pieces[0]).value_or(0.0f);
     int power = 0;
     if (pieces.size() > 1)

@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SplitText.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -56,17 +57,7 @@ bool ShowNaN(bool found, const std::string& tips) {
 
 std::string SKUtils::RandomString(std::string_view str, bool random) {
     if (!random) return std::string(str);
-    std::vector<std::string_view> pieces;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = str.find(kVariantSeparator, start);
-        if (at == std::string_view::npos) {
-            pieces.push_back(str.substr(start));
-            break;
-        }
-        pieces.push_back(str.substr(start, at - start));
-        start = at + kVariantSeparator.size();
-    }
+    const std::vector<std::string_view> pieces = engine::SplitText(str, kVariantSeparator);
     return std::string(pieces[*Rng().Pick(pieces.size())]);
 }
 
