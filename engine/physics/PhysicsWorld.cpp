@@ -1131,6 +1131,22 @@ void Keep(std::vector<QueryHit>& hits, const QueryHit& hit) {
     hits.push_back(hit);
 }
 
+// Appends the hits to `out` nearest first, with distances along a cast of `distance`; only the nearest
+// one unless `all`.
+void AppendNearestFirst(std::vector<QueryHit>& hits, float distance, bool all, std::vector<RaycastHit>& out) {
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const QueryHit& x, const QueryHit& y) { return x.fraction < y.fraction; });
+    for (const QueryHit& h : hits) {
+        RaycastHit hit;
+        hit.collider = Ref<Collider>(h.collider);
+        hit.point = h.point;
+        hit.normal = h.normal;
+        hit.distance = h.fraction * distance;
+        out.push_back(std::move(hit));
+        if (!all) break;
+    }
+}
+
 std::uint32_t ObjectLayers(const btCollisionObject* o) {
     return InfoOf(*o).layers;
 }
@@ -1184,17 +1200,7 @@ std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm
     cb.from = from;
     cb.to = to;
     m_dynamics->rayTest(from, to, cb);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                     [](const QueryHit& x, const QueryHit& y) { return x.fraction < y.fraction; });
-    for (const QueryHit& h : cb.hits) {
-        RaycastHit hit;
-        hit.collider = Ref<Collider>(h.collider);
-        hit.point = h.point;
-        hit.normal = h.normal;
-        hit.distance = h.fraction * distance;
-        out.push_back(std::move(hit));
-        if (!all) break;
-    }
+    AppendNearestFirst(cb.hits, distance, all, out);
     return out;
 }
 
@@ -1286,8 +1292,6 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const gl
     const btTransform from = ToBt(origin, rotation);
     const btTransform to = ToBt(origin + dir * distance, rotation);
     m_dynamics->convexSweepTest(&shape, from, to, cb, 0.0f);
-    std::stable_sort(cb.hits.begin(), cb.hits.end(),
-                     [](const QueryHit& x, const QueryHit& y) { return x.fraction < y.fraction; });
     if (all) {
         for (Collider* c : atStart) {
             RaycastHit hit;
@@ -1296,15 +1300,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const gl
             out.push_back(std::move(hit));
         }
     }
-    for (const QueryHit& h : cb.hits) {
-        RaycastHit hit;
-        hit.collider = Ref<Collider>(h.collider);
-        hit.point = h.point;
-        hit.normal = h.normal;
-        hit.distance = h.fraction * distance;
-        out.push_back(std::move(hit));
-        if (!all) break;
-    }
+    AppendNearestFirst(cb.hits, distance, all, out);
     return out;
 }
 
