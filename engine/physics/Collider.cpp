@@ -26,6 +26,7 @@ void Collider::SetIsTrigger(bool trigger) {
 
 void Collider::ShapeChanged() {
     m_shapeChanged = true;
+    if (m_physics) m_physics->ColliderChanged(*this);
 }
 
 void Collider::OnEnable() {

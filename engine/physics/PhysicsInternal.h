@@ -88,6 +88,7 @@ struct PhysicsBodyState;
 
 struct PhysicsColliderState {
     Collider* collider = nullptr;
+    std::size_t index = 0;                      // in the world's collider list
     std::unique_ptr<btCollisionShape> shape;    // null when the collider has no usable shape
     glm::vec3 shapeOffset{0.0f};                // shape centre in the collider's frame (hulls are centred)
     float volume = 0.0f;                        // rough, for the body's centre of mass
