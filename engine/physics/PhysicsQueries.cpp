@@ -46,6 +46,7 @@ struct QueryHit {
     float fraction = 1.0f;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
+    int triangle = -1;
 };
 
 // The nearest hit per collider, found by collider without a search through the hits so far (a cast
@@ -76,6 +77,7 @@ void AppendNearestFirst(std::vector<QueryHit>& hits, float distance, bool all, s
         hit.point = h.point;
         hit.normal = h.normal;
         hit.distance = h.fraction * distance;
+        hit.triangleIndex = h.triangle;
         out.push_back(std::move(hit));
         if (!all) break;
     }
@@ -121,6 +123,8 @@ std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm
                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             h.normal = SafeNormalize(ToGlm(n));
             h.point = ToGlm(from.lerp(to, r.m_hitFraction));
+            if (r.m_collisionObject->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+                h.triangle = child;
             hits.Keep(h);
             m_collisionObject = r.m_collisionObject;
             if (!all) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);

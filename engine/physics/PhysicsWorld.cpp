@@ -287,6 +287,14 @@ void PhysicsWorld::Sync() {
         SyncCollider(*c);
     for (auto& b : m_bodies)
         if (b->dirty) RebuildBody(*b);
+    for (const Ref<Collider>& ref : m_problems) {
+        Collider* c = ref.Get();
+        PhysicsColliderState* st = c && c->m_physics == this ? c->m_state : nullptr;
+        if (!st || st->problem.empty() || st->reported) continue;
+        Log::Error("mesh collider on '" + c->gameObject()->name() + "' " + st->problem);
+        st->reported = true;
+    }
+    m_problems.clear();
     if (m_jointsDirty) {
         m_jointsDirty = false;
         for (auto& j : m_joints)

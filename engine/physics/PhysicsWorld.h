@@ -192,6 +192,7 @@ private:
     std::vector<Transform*> m_changed;                 // scratch of Sync
     std::vector<PhysicsColliderState*> m_syncScratch;  // scratch of Sync
     std::vector<Ref<Collider>> m_changedColliders;     // shapes changed since the last Sync
+    std::vector<Ref<Collider>> m_problems;             // shapes with a problem not yet reported
     bool m_jointsDirty = true;
 
     struct PairKey {
