@@ -11,6 +11,7 @@
 #include "game/data/DataTest.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MoneyManager.h"
+#include "game/platform/AnalyseTools.h"
 
 using namespace game;
 
@@ -158,6 +159,28 @@ TEST_P(CrashSafetyTest, APurchaseIsAllOrNothingAtEveryWritePoint) {
                                !Look({{"Weapon-awm", 1}}).any;
         EXPECT_TRUE(bought || untouched) << "half a purchase survived";
     }
+}
+
+// A once-event's mark is committed before the event leaves, so a kill right after the send cannot
+// send it again; inside a transaction the event waits for the commit.
+TEST_F(CrashSafetyTest, AOnceMarkIsDurableBeforeItsEventIsSent) {
+    Fresh();
+    world.SetPreferenceStore(engine::PreferenceStore::Open(File()));
+    AnalyseTools::Send("BulletUnlockPanel", "open", true);
+    ASSERT_EQ(Count("BulletUnlockPanel-open"), 1);
+    EXPECT_TRUE(Look({{"BulletUnlockPanel-open", 1}}).all) << "committed by the time it was sent";
+
+    {
+        GamePlayerPrefs::Transaction transaction;
+        AnalyseTools::Send("Probe", "once", true);
+        AnalyseTools::Send("Probe", "plain", false);
+        EXPECT_EQ(Count("Probe-once"), 0);
+        EXPECT_EQ(Count("Probe-plain"), 0);
+        EXPECT_FALSE(Look({{"Probe-once", 1}}).any);
+    }
+    EXPECT_EQ(Count("Probe-once"), 1);
+    EXPECT_EQ(Count("Probe-plain"), 1);
+    EXPECT_TRUE(Look({{"Probe-once", 1}}).all);
 }
 
 INSTANTIATE_TEST_SUITE_P(Death, CrashSafetyTest, ::testing::Values(Death::Exit, Death::Kill),
