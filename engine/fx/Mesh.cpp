@@ -104,6 +104,22 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::filesystem::path& file, const st
             mesh->m_uv.emplace_back(v[0].get<float>(), v[1].get<float>());
         }
     }
+    if (doc->contains("colors")) {
+        const auto& colours = (*doc)["colors"];
+        if (!colours.is_array() || colours.size() != mesh->m_vertices.size()) {
+            error = "'colors' is not a list as long as 'vertices'";
+            return nullptr;
+        }
+        for (const auto& c : colours) {
+            if (!c.is_array() || (c.size() != 3 && c.size() != 4) || !c[0].is_number() || !c[1].is_number() ||
+                !c[2].is_number() || (c.size() == 4 && !c[3].is_number())) {
+                error = "an entry of 'colors' is not three or four numbers";
+                return nullptr;
+            }
+            mesh->m_colors.emplace_back(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(),
+                                        c.size() == 4 ? c[3].get<float>() : 1.0f);
+        }
+    }
     std::vector<nlohmann::json> lists;
     if (doc->contains("subMeshes")) {
         const auto& subs = (*doc)["subMeshes"];
@@ -140,6 +156,7 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     m_vertices = std::move(vertices);
     if (m_normals.size() != m_vertices.size()) m_normals.clear();
     if (m_uv.size() != m_vertices.size()) m_uv.clear();
+    if (m_colors.size() != m_vertices.size()) m_colors.clear();
     RecalculateBounds();
 }
 
@@ -185,6 +202,7 @@ void Mesh::Clear() {
     m_vertices.clear();
     m_normals.clear();
     m_uv.clear();
+    m_colors.clear();
     m_subMeshes.clear();
     m_bounds = Bounds{};
 }

@@ -28,8 +28,9 @@ struct Bounds {
 // Triangle geometry in the mesh's own coordinates: shared vertex arrays and one triangle index list
 // per sub-mesh (each sub-mesh is drawn with the renderer's material of the same index). Made at run
 // time (shatter shards, ground areas, baked poses) or loaded as a resource ("<path>.mesh", JSON:
-// {"vertices": [[x,y,z], ...], "normals": [...], "uv": [[u,v], ...], "subMeshes": [[i0,i1,i2, ...], ...]}
-// or "triangles": [...] for a single sub-mesh). No GL state lives here; the renderer uploads what it needs.
+// {"vertices": [[x,y,z], ...], "normals": [...], "uv": [[u,v], ...], "colors": [[r,g,b,a], ...],
+//  "subMeshes": [[i0,i1,i2, ...], ...]} or "triangles": [...] for a single sub-mesh). No GL state lives here;
+//  the renderer uploads what it needs.
 class Mesh {
 public:
     Mesh() = default;
@@ -51,6 +52,9 @@ public:
     void SetNormals(std::vector<glm::vec3> normals) { m_normals = std::move(normals); }
     const std::vector<glm::vec2>& uv() const { return m_uv; }
     void SetUV(std::vector<glm::vec2> uv) { m_uv = std::move(uv); }
+    // Per-vertex colours (sRGB, 0..1, multiplied with the material colour); empty means white.
+    const std::vector<glm::vec4>& colors() const { return m_colors; }
+    void SetColors(std::vector<glm::vec4> colors) { m_colors = std::move(colors); }
     std::size_t vertexCount() const { return m_vertices.size(); }
 
     int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
@@ -97,6 +101,7 @@ private:
     std::vector<glm::vec3> m_vertices;
     std::vector<glm::vec3> m_normals;
     std::vector<glm::vec2> m_uv;
+    std::vector<glm::vec4> m_colors;
     std::vector<std::vector<std::uint32_t>> m_subMeshes;
     Bounds m_bounds;
 };
