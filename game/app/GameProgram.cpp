@@ -15,7 +15,7 @@
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/render/Renderer.h"
+#include "engine/platform/WindowRunner.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameApplication.h"
 #include "game/platform/PlatformSdks.h"
@@ -105,7 +105,7 @@ int GameProgram::Run() {
             std::printf("colossus: no display found; running headless\n");
             headless = true;
         } else {
-            window = engine::Window::Open("Colossus", 720, 1280, &error);
+            window = engine::Window::Open("Colossus", m_options.windowWidth, m_options.windowHeight, &error);
             if (!window) {
                 std::printf("colossus: %s; running headless\n", error.c_str());
                 headless = true;
@@ -117,50 +117,58 @@ int GameProgram::Run() {
             }
         }
     }
+    std::unique_ptr<engine::WindowRunner> runner;
+    if (window) {
+        runner = std::make_unique<engine::WindowRunner>(world, *window);
+        if (!runner->Init(&error)) {
+            std::printf("colossus: the renderer cannot start: %s; running headless\n", error.c_str());
+            runner.reset();
+            window.reset();
+            headless = true;
+        }
+    }
+    if (m_options.screenshot && !runner) {
+        std::fprintf(stderr, "colossus: --screenshot needs a window; a headless run draws nothing\n");
+        world.Quit();
+        return kUsageExitStatus;
+    }
     std::fflush(stdout);
 
     const std::int64_t frameLimit = m_options.frames ? *m_options.frames : -1;
-    engine::Renderer renderer;
-    auto last = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
-    bool paused = false;
     while (!g_stopRequested.load() && (frameLimit < 0 || frames < frameLimit)) {
-        double delta = m_options.fixedDelta;
-        if (window) {
-            const engine::WindowEvents ev = window->Poll();
-            if (ev.quit) break;
-            if (ev.focusChanged) world.SetApplicationFocused(ev.focused);
-            if (ev.minimizedChanged && ev.minimized != paused) {
-                paused = ev.minimized;
-                world.SetApplicationPaused(paused);
-            }
-            const auto now = std::chrono::steady_clock::now();
-            delta = std::chrono::duration<double>(now - last).count();
-            last = now;
+        if (runner) {
+            // Frames count game frames: paused frames do not step the world.
+            if (!runner->Frame()) break;
+            frames = runner->framesStepped();
+            if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
+            continue;
         }
-        world.Step(delta);
+        world.Step(m_options.fixedDelta);
         // Writes without a flush of their own (signs, items in use) reach the file within seconds.
         if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
         ++frames;
-        if (window) {
-            renderer.BeginFrame(window->width(), window->height(), glm::vec4(0.35f, 0.55f, 0.75f, 1.0f));
-            window->Present();
-            const int fps = world.time().targetFrameRate();
-            if (fps > 0) {
-                const auto frameEnd = last + std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(frameEnd);
-            }
-        } else if (frameLimit < 0) {
+        if (frameLimit < 0) {
             // An endless headless run keeps real time instead of spinning a core.
             std::this_thread::sleep_for(std::chrono::duration<double>(m_options.fixedDelta));
         }
     }
+    int status = 0;
+    if (runner && m_options.screenshot) {
+        if (!runner->SaveScreenshot(*m_options.screenshot, &error)) {
+            std::fprintf(stderr, "colossus: cannot write the screenshot %s: %s\n", m_options.screenshot->c_str(),
+                         error.c_str());
+            status = 1;
+        } else
+            std::printf("colossus: screenshot written to %s\n", m_options.screenshot->c_str());
+    }
+    runner.reset();
 
     const std::string lastScene = world.scenes().ActiveSceneName();
     world.Quit();
     std::printf("colossus: stopped after %lld frames (%s, scene '%s')\n", static_cast<long long>(frames),
                 headless ? "headless" : "window", lastScene.c_str());
-    return 0;
+    return status;
 }
 
 }  // namespace game
