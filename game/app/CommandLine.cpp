@@ -121,11 +121,12 @@ constexpr FlagSpec kFlags[] = {
          return {};
      }},
     {"--fixed-delta", "", "S",
-     "real seconds per frame in headless runs, above 0 and at\n"
-     "most 1 (default 0.0166667, a 60 Hz frame)",
+     "real seconds per frame in headless runs, from 0.0001 to 1\n"
+     "(default 0.0166667, a 60 Hz frame)",
      [](GameOptions& o, std::string_view v) -> std::string {
+         // Below a tenth of a millisecond a start-up that waits seconds of real time never ends.
          const auto s = Decimal(v);
-         if (!s || !std::isfinite(*s) || *s <= 0 || *s > 1) return "needs seconds above 0 and at most 1";
+         if (!s || !std::isfinite(*s) || *s < 0.0001 || *s > 1) return "needs seconds from 0.0001 to 1";
          o.fixedDelta = *s;
          return {};
      }},

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/platform/WindowRunner.h"
@@ -44,8 +45,6 @@ int GameProgram::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    engine::World world;
-
     // Progress first: everything else may fail and the game still runs, but it must know where to keep
     // the player's progress before the first frame.
     const std::filesystem::path dataDir = engine::DataDirectory::Resolve(
@@ -53,13 +52,39 @@ int GameProgram::Run() {
     std::string error;
     if (!engine::DataDirectory::Ensure(dataDir, &error))
         engine::Log::Report("colossus: cannot use the data directory " + dataDir.string() + ": " + error);
+    // Two games on one store would take turns at its write lock and drop each other's writes.
+    std::unique_ptr<engine::DataDirectoryLock> dataLock;
+    std::error_code dirError;
+    if (std::filesystem::is_directory(dataDir, dirError)) {
+        dataLock = engine::DataDirectoryLock::Acquire(dataDir, &error);
+        if (!dataLock && error.rfind("another game", 0) == 0) {
+            std::fprintf(stderr, "colossus: %s\n", error.c_str());
+            return 1;
+        }
+        if (!dataLock) engine::Log::Report("colossus: " + error);
+    }
+    // Declared after the lock, so the store's last flush happens while the lock is still held.
+    engine::World world;
     world.SetDataDirectory(dataDir);
     world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / "prefs.sqlite3"));
 
     if (m_options.resources) world.resources().SetRoot(*m_options.resources);
-    if (!std::filesystem::is_directory(world.resources().root()))
-        engine::Log::Report("colossus: the resource folder " + world.resources().root().string() +
-                            " does not exist; the game has no content");
+    {
+        // A loop of links or an over-long name is an answer from the file system, not an exception.
+        std::error_code ec;
+        const std::filesystem::path& root = world.resources().root();
+        const std::filesystem::file_type type = std::filesystem::status(root, ec).type();
+        std::string problem;
+        if (type == std::filesystem::file_type::not_found)
+            problem = " does not exist";
+        else if (ec)
+            problem = " cannot be used (" + ec.message() + ")";
+        else if (type != std::filesystem::file_type::directory)
+            problem = " is not a folder";
+        if (!problem.empty())
+            engine::Log::Report("colossus: the resource folder " + root.string() + problem +
+                                "; the game has no content");
+    }
 
     world.random().Seed(m_options.seed ? *m_options.seed : TimeSeed());
     if (m_options.clock) world.clock().Set(*m_options.clock);
@@ -116,9 +141,12 @@ int GameProgram::Run() {
             // Frames count game frames: paused frames do not step the world.
             if (!runner->Frame()) break;
             frames = runner->framesStepped();
+            if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
             continue;
         }
         world.Step(m_options.fixedDelta);
+        // Writes without a flush of their own (signs, items in use) reach the file within seconds.
+        if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
         ++frames;
         if (frameLimit < 0) {
             // An endless headless run keeps real time instead of spinning a core.
