@@ -62,7 +62,7 @@ void CameraMove::Follow(float dt) {
     const glm::vec3 pivot = t->TransformPoint(v3_Offset);
     _heigth = std::clamp(Height, std::min(MinHeight, MaxHeight), std::max(MinHeight, MaxHeight));
     Distance = std::clamp(Distance, std::min(MinDistance, MaxDistance), std::max(MinDistance, MaxDistance));
-    if (b_AngleSmooth) f_AddAngle += (Angle - f_AddAngle) * (dt * AngleFactor);
+    if (b_AngleSmooth) f_AddAngle += (Angle - f_AddAngle) * std::clamp(dt * AngleFactor, 0.0f, 1.0f);
 
     const float yaw = f_AddAngle + t->eulerAngles().y + 180.0f;
     const glm::vec3 offset = Yaw(yaw) * glm::vec3(0, 0, Distance);

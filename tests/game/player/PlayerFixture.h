@@ -16,6 +16,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Screen.h"
 #include "game/data/Archives.h"
+#include "game/data/ConfigManager.h"
 #include "game/data/GameManager.h"
 #include "game/data/StringTemplate.h"
 #include "game/data/WeaponTemplate.h"
@@ -57,6 +58,8 @@ protected:
         std::ifstream in(SourceRoot() / "content" / "tables" / "WeaponTemplate.txt");
         std::stringstream text;
         text << in.rdbuf();
+        // The table texts are fetched once per run, at the first use of any table; ours replace them.
+        if (!game::ConfigManager::IsInitialized()) game::ConfigManager::Initialize();
         game::WeaponTemplate::SetSerializeCsv(text.str());
         game::StringTemplate::SetSerializeCsv("@adsfail%^%No video");
         uiRoot = content::UiRoot::Build(world);
