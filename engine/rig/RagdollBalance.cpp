@@ -1,6 +1,7 @@
 #include "engine/rig/RagdollBalance.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -11,6 +12,11 @@
 
 namespace engine {
 
+namespace {
+// Neighbours loosened by less than this are left alone (it keeps far muscles untouched).
+constexpr float kNegligibleUnpin = 1e-4f;
+}  // namespace
+
 RagdollRoot* RagdollBalance::root() const {
     return m_root.Get();
 }
@@ -18,6 +24,18 @@ RagdollRoot* RagdollBalance::root() const {
 void RagdollBalance::SetRoot(RagdollRoot* root) {
     m_root = Ref<RagdollRoot>(root);
     if (root) root->m_balance = Ref<RagdollBalance>(this);
+}
+
+void RagdollBalance::SetKnockDownPinWeight(float weight) {
+    m_knockDownPinWeight = std::clamp(weight, 0.0f, 1.0f);
+}
+
+void RagdollBalance::SetNeighbourFalloff(float falloff) {
+    m_neighbourFalloff = std::clamp(falloff, 0.0f, 1.0f);
+}
+
+void RagdollBalance::SetKnockDownUnpin(float unpin) {
+    SetKnockDownPinWeight(1.0f - std::max(0.0f, unpin) / m_hitResistance);
 }
 
 void RagdollBalance::OnEnable() {
@@ -45,12 +63,26 @@ float RagdollBalance::pinFactor() const {
 }
 
 void RagdollBalance::OnMuscleHit(RagdollMuscle& muscle, float unpin) {
-    if (!isActiveAndEnabled() || !(unpin > 0.0f)) return;
+    if (!isActiveAndEnabled() || !(unpin > 0.0f) || !std::isfinite(unpin)) return;
     RagdollRoot* r = m_root.Get();
     if (r && r->isDead()) return;
     if (m_state == BalanceState::KnockedDown) return;
-    muscle.SetUnpin(muscle.unpin() + unpin);
-    if (muscle.unpin() >= m_knockDownUnpin) KnockDown();
+    bool falls = false;
+    auto loosen = [&](RagdollMuscle& m, float amount) {
+        m.SetUnpin(m.unpin() + amount);
+        if (1.0f - m.unpin() / m_hitResistance <= m_knockDownPinWeight + 1e-6f) falls = true;
+    };
+    if (r && muscle.root() == r) {
+        for (RagdollMuscle* m : r->muscles()) {
+            const int d = r->HierarchyDistance(muscle, *m);
+            if (d < 0) continue;
+            const float amount = unpin * std::pow(m_neighbourFalloff, static_cast<float>(d));
+            if (amount > kNegligibleUnpin) loosen(*m, amount);
+        }
+    } else {
+        loosen(muscle, unpin);
+    }
+    if (falls) KnockDown();
 }
 
 void RagdollBalance::KnockDown() {
@@ -72,9 +104,9 @@ void RagdollBalance::FixedUpdate() {
     m_stateTime += Time::Seconds(dt);
     switch (m_state) {
         case BalanceState::Balanced:
-            if (r && m_unpinRecovery > 0.0f)
+            if (r && m_regainSpeed > 0.0f)
                 for (RagdollMuscle* m : r->muscles())
-                    m->SetUnpin(m->unpin() - m_unpinRecovery * dt);
+                    m->SetUnpin(m->unpin() - m_regainSpeed * m_hitResistance * dt);
             break;
         case BalanceState::KnockedDown:
             if (m_stateTime >= Time::Seconds(m_getUpDelay)) {
@@ -96,10 +128,18 @@ void RagdollBalance::FixedUpdate() {
 void RagdollBalance::Fields(FieldArchive& archive) {
     Component::Fields(archive);
     archive.Field("root", m_root);
-    archive.Field("knockDownUnpin", m_knockDownUnpin);
-    archive.Field("unpinRecovery", m_unpinRecovery);
+    archive.Field("hitResistance", m_hitResistance);
+    archive.Field("knockDownPinWeight", m_knockDownPinWeight);
+    archive.Field("neighbourFalloff", m_neighbourFalloff);
+    archive.Field("regainSpeed", m_regainSpeed);
     archive.Field("getUpDelay", m_getUpDelay);
     archive.Field("getUpDuration", m_getUpDuration);
+    if (archive.IsReading()) {
+        SetHitResistance(m_hitResistance);
+        SetKnockDownPinWeight(m_knockDownPinWeight);
+        SetNeighbourFalloff(m_neighbourFalloff);
+        SetRegainSpeed(m_regainSpeed);
+    }
 }
 
 COLOSSUS_COMPONENT(RagdollBalance);

@@ -11,12 +11,25 @@ class RagdollMuscle;
 
 enum class BalanceState { Balanced = 0, KnockedDown = 1, GettingUp = 2 };
 
-// Keeps an active ragdoll on its feet. A muscle whose unpin from hits reaches `knockDownUnpin` knocks
-// the body down: every muscle goes limp, and after `getUpDelay` seconds lying down the body gets up,
-// regaining its strength evenly over `getUpDuration` seconds, then it is balanced again. While
-// balanced, muscles recover `unpinRecovery` unpin per second. Times are game time, counted in fixed steps.
-// A disabled behaviour keeps its state and the strength it allows, and hits no longer knock the body
-// down (a dying giant switches it off). A dead ragdoll never gets up.
+// Keeps an active ragdoll on its feet.
+//
+// A hit of unpin u on a muscle (RagdollHitBroadcaster) adds u to that muscle's unpin and
+// u × `neighbourFalloff`^d to every muscle d steps away along the muscle hierarchy. A muscle's hit
+// strength is 1 − unpin / `hitResistance` (so `hitResistance` unpin takes its whole pin). While
+// balanced, every muscle regains `regainSpeed` strength per second (unpin falls by
+// regainSpeed × hitResistance per second). When the hit strength of any muscle drops below
+// `knockDownPinWeight`, the body is knocked down: every muscle goes limp (its unpin is cleared, the
+// limpness is the state's), after `getUpDelay` seconds lying down it gets up, regaining its strength
+// evenly over `getUpDuration` seconds, then it is balanced again. Times are game time, counted in
+// fixed steps.
+//
+// The defaults (hitResistance 20, knockDownPinWeight 0.3, neighbourFalloff 0.5, regainSpeed 0.25,
+// getUpDelay 2, getUpDuration 1) make one hit of unpin 10 a stagger (the muscle keeps half its pin,
+// its neighbours three quarters, back in 2 s), while a second hit on the same muscle within 1.2 s, or
+// three or more in a burst on one limb, knock the body down; it gets up 2 s later.
+//
+// A disabled behaviour keeps its state and the strength it allows, and hits no longer loosen or
+// knock the body down (a dying giant switches it off). A dead ragdoll never gets up.
 class RagdollBalance final : public Component {
 public:
     BalanceState state() const { return m_state; }
@@ -28,16 +41,29 @@ public:
     RagdollRoot* root() const;
     void SetRoot(RagdollRoot* root);
 
-    float knockDownUnpin() const { return m_knockDownUnpin; }
-    void SetKnockDownUnpin(float unpin) { m_knockDownUnpin = unpin > 0.0f ? unpin : 0.0f; }
-    float unpinRecovery() const { return m_unpinRecovery; }
-    void SetUnpinRecovery(float perSecond) { m_unpinRecovery = perSecond > 0.0f ? perSecond : 0.0f; }
+    float hitResistance() const { return m_hitResistance; }
+    void SetHitResistance(float unpin) { m_hitResistance = unpin > 1e-3f ? unpin : 1e-3f; }
+    float knockDownPinWeight() const { return m_knockDownPinWeight; }
+    void SetKnockDownPinWeight(float weight);
+    float neighbourFalloff() const { return m_neighbourFalloff; }
+    void SetNeighbourFalloff(float falloff);
+    // Hit strength regained per second while balanced.
+    float regainSpeed() const { return m_regainSpeed; }
+    void SetRegainSpeed(float perSecond) { m_regainSpeed = perSecond > 0.0f ? perSecond : 0.0f; }
     float getUpDelay() const { return m_getUpDelay; }
     void SetGetUpDelay(float seconds) { m_getUpDelay = seconds > 0.0f ? seconds : 0.0f; }
     float getUpDuration() const { return m_getUpDuration; }
     void SetGetUpDuration(float seconds) { m_getUpDuration = seconds > 0.0f ? seconds : 0.0f; }
 
-    // A hit loosened `muscle` by `unpin` (from its hit broadcaster).
+    // The same thresholds in unpin units: the unpin at which a muscle knocks the body down
+    // (hitResistance × (1 − knockDownPinWeight)), and the unpin recovered per second.
+    float knockDownUnpin() const { return m_hitResistance * (1.0f - m_knockDownPinWeight); }
+    void SetKnockDownUnpin(float unpin);
+    float unpinRecovery() const { return m_regainSpeed * m_hitResistance; }
+    void SetUnpinRecovery(float perSecond) { SetRegainSpeed(perSecond / m_hitResistance); }
+
+    // A hit loosened `muscle` by `unpin` (from its hit broadcaster): loosens it and its neighbours and
+    // knocks the body down when one of them falls below the threshold.
     void OnMuscleHit(RagdollMuscle& muscle, float unpin);
     // Knocks the body down now, whatever its state (a no-op once the ragdoll is dead).
     void KnockDown();
@@ -55,8 +81,10 @@ protected:
 private:
     Ref<RagdollRoot> m_root;
     BalanceState m_state = BalanceState::Balanced;
-    float m_knockDownUnpin = 5.0f;
-    float m_unpinRecovery = 5.0f;
+    float m_hitResistance = 20.0f;
+    float m_knockDownPinWeight = 0.3f;
+    float m_neighbourFalloff = 0.5f;
+    float m_regainSpeed = 0.25f;
     float m_getUpDelay = 2.0f;
     float m_getUpDuration = 1.0f;
     double m_stateTime = 0.0;

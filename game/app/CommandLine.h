@@ -16,6 +16,9 @@ struct GameOptions {
     bool help = false;
     bool headless = false;
     std::optional<std::int64_t> frames;  // stop after this many frames (> 0)
+    std::optional<std::string> screenshot;  // PNG written after the last frame (window runs)
+    int windowWidth = 540;                  // --window WxH
+    int windowHeight = 960;
     std::optional<std::string> dataDir;
     std::optional<std::string> resources;
     std::optional<std::uint64_t> seed;

@@ -9,6 +9,9 @@
 #include "engine/rig/RagdollRoot.h"
 #include "support/Harness.h"
 
+#include <cmath>
+#include <map>
+
 using namespace engine;
 
 namespace {
@@ -160,6 +163,174 @@ TEST_F(RagdollTest, DisabledBalanceIgnoresHitsAndKeepsItsState) {
     balance->SetEnabled(false);
     Broadcaster(2)->Hit(10, {0, 0, 0}, {0, 4, 0});
     EXPECT_EQ(balance->state(), BalanceState::Balanced);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the local position of a bone as the frame's Update sees it.
+class BoneProbe final : public Component {
+public:
+    Transform* bone = nullptr;
+    glm::vec3 seen{0.0f};
+
+protected:
+    void Update() override {
+        if (bone) seen = bone->localPosition();
+    }
+};
+
+// A drawn skeleton (Hips/Chest/Head, Chest/Arm) and a ragdoll whose muscles follow its bones, with the
+// balance behaviour at its defaults. The ragdoll's muscles are nested like the bones.
+class AnimatedRagdollTest : public testing_support::WorldTest {
+protected:
+    struct Part {
+        const char* name;
+        const char* parent;
+        glm::vec3 position;
+    };
+    void SetUp() override {
+        Make("ground")->AddComponent<PlaneCollider>();
+        GameObject* skeleton = Make("skeleton");
+        GameObject* ragdoll = Make("ragdoll");
+        root = ragdoll->AddComponent<RagdollRoot>();
+        balance = ragdoll->AddComponent<RagdollBalance>();
+        const Part parts[] = {{"Hips", nullptr, {0, 2, 0}},
+                              {"Chest", "Hips", {0, 3, 0}},
+                              {"Head", "Chest", {0, 4, 0}},
+                              {"Arm", "Chest", {1, 3, 0}}};
+        for (const Part& p : parts) {
+            GameObject* bone =
+                Make(p.name, p.parent ? bones.at(p.parent)->transform() : skeleton->transform());
+            bone->transform()->SetPosition(p.position);
+            bones[p.name] = bone;
+            GameObject* m = Make(p.name, p.parent ? muscles.at(p.parent)->transform() : ragdoll->transform());
+            m->transform()->SetPosition(p.position);
+            m->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f, 0.5f});
+            m->AddComponent<Rigidbody>()->SetMass(10);
+            m->AddComponent<RagdollMuscle>()->SetTarget(bone->transform());
+            m->AddComponent<RagdollHitBroadcaster>();
+            muscles[p.name] = m;
+        }
+    }
+    void Seconds(double s) { Steps(static_cast<int>(s / 0.02 + 0.5), 0.02); }
+    RagdollMuscle* Muscle(const char* name) { return muscles.at(name)->GetComponent<RagdollMuscle>(); }
+    RagdollHitBroadcaster* Hitter(const char* name) {
+        return muscles.at(name)->GetComponent<RagdollHitBroadcaster>();
+    }
+    glm::vec3 BodyAt(const char* name) { return muscles.at(name)->transform()->position(); }
+    glm::vec3 BoneAt(const char* name) { return bones.at(name)->transform()->position(); }
+    bool AllFinite() {
+        for (auto& [name, m] : muscles) {
+            const glm::vec3 p = m->transform()->position();
+            const glm::quat q = m->transform()->rotation();
+            if (!std::isfinite(p.x + p.y + p.z + q.w + q.x + q.y + q.z)) return false;
+        }
+        return true;
+    }
+
+    RagdollRoot* root = nullptr;
+    RagdollBalance* balance = nullptr;
+    std::map<std::string, GameObject*> bones, muscles;
+};
+
+TEST_F(AnimatedRagdollTest, PinnedMusclesFollowTheAnimatedBones) {
+    Seconds(0.2);
+    bones.at("Hips")->transform()->SetPosition({2, 2, 0});  // the animation walks the body sideways
+    Seconds(0.5);
+    EXPECT_NEAR(BodyAt("Head").x, 2.0f, 0.05f);
+    EXPECT_NEAR(BodyAt("Arm").x, 3.0f, 0.05f);
+    EXPECT_NEAR(BodyAt("Head").y, 4.0f, 0.05f);
+    // Fully pinned, the drawn skeleton is the animation itself.
+    EXPECT_NEAR(BoneAt("Head").x, 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(Muscle("Head")->currentMapping(), 0.0f);
+}
+
+TEST_F(AnimatedRagdollTest, OneHitStaggersAndLoosensNeighboursByDistanceThenRegains) {
+    Seconds(0.2);
+    Hitter("Head")->Hit(10, {0, 0, 500}, BodyAt("Head"));
+    EXPECT_EQ(balance->state(), BalanceState::Balanced);  // a single shot never fells it
+    EXPECT_FLOAT_EQ(Muscle("Head")->unpin(), 10.0f);
+    EXPECT_FLOAT_EQ(Muscle("Chest")->unpin(), 5.0f);
+    EXPECT_FLOAT_EQ(Muscle("Hips")->unpin(), 2.5f);
+    EXPECT_FLOAT_EQ(Muscle("Arm")->unpin(), 2.5f);  // two steps away, through the chest
+    EXPECT_EQ(root->HierarchyDistance(*Muscle("Head"), *Muscle("Arm")), 2);
+    Seconds(0.02);
+    EXPECT_NEAR(Muscle("Head")->currentPin(), 0.5f, 0.01f);
+    EXPECT_NEAR(Muscle("Head")->currentMapping(), 0.5f, 0.01f);  // the stagger is drawn
+    Seconds(2.1);
+    EXPECT_FLOAT_EQ(Muscle("Head")->unpin(), 0.0f);
+    EXPECT_FLOAT_EQ(Muscle("Head")->currentPin(), 1.0f);
+    EXPECT_EQ(balance->state(), BalanceState::Balanced);
+}
+
+TEST_F(AnimatedRagdollTest, QuickHitsKnockDownThenItGetsUpAndIsBalancedWithinItsTime) {
+    Seconds(0.2);
+    Hitter("Chest")->Hit(10, {0, 0, 8500}, BodyAt("Chest"));
+    Seconds(0.5);
+    ASSERT_EQ(balance->state(), BalanceState::Balanced);
+    Hitter("Chest")->Hit(10, {0, 0, 8500}, BodyAt("Chest"));
+    ASSERT_EQ(balance->state(), BalanceState::KnockedDown);
+    Seconds(1.5);
+    // Lying: the drawn bones are the bodies.
+    EXPECT_LT(BodyAt("Head").y, 2.5f);
+    EXPECT_NEAR(glm::length(BoneAt("Head") - BodyAt("Head")), 0.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(Muscle("Head")->currentMapping(), 1.0f);
+    Seconds(0.6);
+    ASSERT_EQ(balance->state(), BalanceState::GettingUp);
+    Seconds(0.4);
+    // Half way up: the drawn pose is half the lying one, half the animation.
+    EXPECT_NEAR(Muscle("Head")->currentMapping(), 0.5f, 0.05f);
+    Seconds(0.6);
+    EXPECT_EQ(balance->state(), BalanceState::Balanced);
+    Seconds(1.0);
+    EXPECT_NEAR(BodyAt("Head").y, 4.0f, 0.1f);
+    EXPECT_NEAR(BoneAt("Head").y, 4.0f, 1e-4f);
+}
+
+TEST_F(AnimatedRagdollTest, TheFrameStartsFromTheAnimatedPoseNotTheWrittenBackOne) {
+    auto* probe = Make("probe")->AddComponent<BoneProbe>();
+    probe->bone = bones.at("Head")->transform();
+    Seconds(0.2);
+    root->SetDead();
+    Seconds(1.0);
+    ASSERT_GT(glm::length(BoneAt("Head") - glm::vec3(0, 4, 0)), 0.5f);  // drawn where the body lies
+    EXPECT_NEAR(probe->seen.y, 1.0f, 1e-5f);  // the animation's local pose (1 above the chest)
+    EXPECT_NEAR(probe->seen.x, 0.0f, 1e-5f);
+}
+
+TEST_F(AnimatedRagdollTest, SeveredLimbLeavesTheRestSoundForSixHundredSteps) {
+    Seconds(0.2);
+    const std::size_t joints = world.Service<PhysicsWorld>().jointCount();
+    Muscle("Chest")->Sever();
+    EXPECT_TRUE(Muscle("Chest")->isSevered());
+    EXPECT_TRUE(Muscle("Head")->isSevered());  // below it
+    EXPECT_TRUE(Muscle("Arm")->isSevered());
+    EXPECT_FALSE(Muscle("Hips")->isSevered());
+    EXPECT_EQ(root->muscles().size(), 1u);
+    EXPECT_EQ(root->GetMuscle("Head"), nullptr);
+    EXPECT_EQ(world.Service<PhysicsWorld>().jointCount(), joints - 1);  // only the cut joint went
+    // Hits on the cut piece only push it.
+    Hitter("Head")->Hit(30, {0, 0, 100}, BodyAt("Head"));
+    EXPECT_EQ(balance->state(), BalanceState::Balanced);
+    Hitter("Hips")->Hit(20, {0, 0, 100}, BodyAt("Hips"));
+    EXPECT_EQ(balance->state(), BalanceState::KnockedDown);  // the rest still falls
+    Steps(600, 0.02);
+    EXPECT_TRUE(AllFinite());
+    EXPECT_LT(BodyAt("Head").y, 1.0f);  // the limb fell
+    EXPECT_EQ(balance->state(), BalanceState::Balanced);
+    EXPECT_NEAR(BodyAt("Hips").y, 2.0f, 0.1f);  // and what is left stands again
+}
+
+TEST_F(AnimatedRagdollTest, DeadBodiesLieStillAndSleep) {
+    Seconds(0.2);
+    root->SetDead();
+    EXPECT_FLOAT_EQ(Muscle("Head")->currentPin(), 0.0f);
+    Seconds(8);
+    for (auto& [name, m] : muscles)
+        EXPECT_TRUE(m->GetComponent<Rigidbody>()->IsSleeping()) << name;
+    EXPECT_TRUE(AllFinite());
 }
 
 }  // namespace
