@@ -350,6 +350,28 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::filesystem::path& file, const st
             mesh->m_uv.emplace_back(v[0].get<float>(), v[1].get<float>());
         }
     }
+    if (doc->contains("colors")) {
+        const auto& colors = (*doc)["colors"];
+        if (!colors.is_array() || colors.size() != mesh->m_vertices.size()) {
+            error = "'colors' is not a list as long as 'vertices'";
+            return nullptr;
+        }
+        for (const auto& c : colors) {
+            if (!c.is_array() || (c.size() != 3 && c.size() != 4)) {
+                error = "an entry of 'colors' is not three or four numbers";
+                return nullptr;
+            }
+            glm::vec4 v(1.0f);
+            for (std::size_t k = 0; k < c.size(); ++k) {
+                if (!c[k].is_number()) {
+                    error = "an entry of 'colors' is not three or four numbers";
+                    return nullptr;
+                }
+                v[static_cast<int>(k)] = c[k].get<float>();
+            }
+            mesh->m_colors.push_back(v);
+        }
+    }
     std::vector<nlohmann::json> lists;
     if (doc->contains("subMeshes")) {
         const auto& subs = (*doc)["subMeshes"];
@@ -387,6 +409,8 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     m_vertices = std::move(vertices);
     if (m_normals.size() != m_vertices.size()) m_normals.clear();
     if (m_uv.size() != m_vertices.size()) m_uv.clear();
+    if (m_colors.size() != m_vertices.size()) m_colors.clear();
+    ++m_version;
     if (m_boneWeights.size() != m_vertices.size()) {
         m_boneWeights.clear();
         m_rigidBone = -1;
@@ -398,6 +422,7 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
 
 void Mesh::SetSubMeshCount(int count) {
     m_subMeshes.resize(static_cast<std::size_t>(std::max(0, count)));
+    ++m_version;
 }
 
 std::vector<std::uint32_t> Mesh::triangles() const {
@@ -426,6 +451,7 @@ bool Mesh::SetTriangles(std::vector<std::uint32_t> indices, int subMesh) {
     if (static_cast<std::size_t>(subMesh) >= m_subMeshes.size())
         m_subMeshes.resize(static_cast<std::size_t>(subMesh) + 1);
     m_subMeshes[static_cast<std::size_t>(subMesh)] = std::move(indices);
+    ++m_version;
     return true;
 }
 
@@ -438,12 +464,14 @@ void Mesh::Clear() {
     m_vertices.clear();
     m_normals.clear();
     m_uv.clear();
+    m_colors.clear();
     m_subMeshes.clear();
     m_bones.clear();
     m_boneWeights.clear();
     m_blendShapes.clear();
     m_rigidBone = -1;
     m_bounds = Bounds{};
+    ++m_version;
 }
 
 void Mesh::RecalculateNormals() {
@@ -463,6 +491,7 @@ void Mesh::RecalculateNormals() {
         n = len > 0.0f ? n / len : glm::vec3(0, 1, 0);
     }
     m_normals = std::move(normals);
+    ++m_version;
 }
 
 void Mesh::RecalculateBounds() {

@@ -53,7 +53,7 @@ struct Bounds {
 // Triangle geometry in the mesh's own coordinates: shared vertex arrays and one triangle index list
 // per sub-mesh (each sub-mesh is drawn with the renderer's material of the same index). Made at run
 // time (shatter shards, ground areas, baked poses) or loaded as a resource ("<path>.mesh", JSON:
-// {"vertices": [[x,y,z], ...], "normals": [...], "uv": [[u,v], ...], "subMeshes": [[i0,i1,i2, ...], ...]}
+// {"vertices": [[x,y,z], ...], "normals": [...], "uv": [[u,v], ...], "colors": [[r,g,b,a], ...], "subMeshes": [[i0,i1,i2, ...], ...]}
 // or "triangles": [...] for a single sub-mesh). No GL state lives here; the renderer uploads what it needs.
 //
 // A skinned mesh also carries (all optional; files without them load as before):
@@ -79,9 +79,22 @@ public:
     // Keeps the triangles; indices must stay below the new vertex count (SetTriangles checks).
     void SetVertices(std::vector<glm::vec3> vertices);
     const std::vector<glm::vec3>& normals() const { return m_normals; }
-    void SetNormals(std::vector<glm::vec3> normals) { m_normals = std::move(normals); }
+    void SetNormals(std::vector<glm::vec3> normals) {
+        m_normals = std::move(normals);
+        ++m_version;
+    }
+    // Texture coordinates follow the Texture rule: v = 0 is the image's top row.
     const std::vector<glm::vec2>& uv() const { return m_uv; }
-    void SetUV(std::vector<glm::vec2> uv) { m_uv = std::move(uv); }
+    void SetUV(std::vector<glm::vec2> uv) {
+        m_uv = std::move(uv);
+        ++m_version;
+    }
+    // Per-vertex colours (RGBA, multiplied with the material's colour); empty means white.
+    const std::vector<glm::vec4>& colors() const { return m_colors; }
+    void SetColors(std::vector<glm::vec4> colors) {
+        m_colors = std::move(colors);
+        ++m_version;
+    }
     std::size_t vertexCount() const { return m_vertices.size(); }
 
     int subMeshCount() const { return static_cast<int>(m_subMeshes.size()); }
@@ -128,6 +141,8 @@ public:
     void RecalculateNormals();
     void RecalculateBounds();
     const Bounds& bounds() const { return m_bounds; }
+    // Grows whenever the geometry changes, so a GPU copy knows when to upload again.
+    std::uint64_t version() const { return m_version; }
 
     // The sum over every triangle of every sub-mesh of the signed volume of the tetrahedron spanned by
     // the origin and the triangle, (p0 · (p1 × p2)) / 6. For a closed mesh wound consistently this is
@@ -152,12 +167,14 @@ private:
     std::vector<glm::vec3> m_vertices;
     std::vector<glm::vec3> m_normals;
     std::vector<glm::vec2> m_uv;
+    std::vector<glm::vec4> m_colors;
     std::vector<std::vector<std::uint32_t>> m_subMeshes;
     std::vector<MeshBone> m_bones;
     std::vector<BoneWeights> m_boneWeights;
     std::vector<BlendShape> m_blendShapes;
     int m_rigidBone = -1;
     Bounds m_bounds;
+    std::uint64_t m_version = 0;
 
     void FindRigidBone();
     static bool ReadSkin(const nlohmann::json& doc, Mesh& mesh, std::string& error);

@@ -62,6 +62,7 @@ void ParticleSystem::Fields(FieldArchive& a) {
     a.Field("shapeAngle", m_shapeAngle);
     a.Field("shapeMesh", m_shapeMesh);
     a.Field("randomSeed", m_randomSeed);
+    a.Field("material", m_material);
 }
 
 void ParticleSystem::Awake() {}

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/fx/AssetHandle.h"
+#include "engine/fx/Material.h"
 #include "engine/fx/Mesh.h"
 
 namespace engine {
@@ -144,6 +145,11 @@ public:
         m_seeded = false;
     }
 
+    // How the particles are drawn (colour and texture multiply each particle's colour); null draws
+    // soft white discs. Drawing only: the simulation never reads it.
+    std::shared_ptr<Material> sharedMaterial() const { return m_material.Get(); }
+    void SetSharedMaterial(std::shared_ptr<Material> material) { m_material.Set(std::move(material)); }
+
     void Fields(FieldArchive& archive) override;
 
     // One step of this system alone (the frame hook's work).
@@ -189,6 +195,7 @@ private:
     float m_shapeAngle = 25.0f;
     AssetHandle<Mesh> m_shapeMesh;
     std::uint32_t m_randomSeed = 0;
+    AssetHandle<Material> m_material;
 
     // run state
     State m_state = State::Stopped;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/World.h"
@@ -39,6 +41,19 @@ bool Window::DisplayAvailable() {
     return (x && *x) || (wayland && *wayland);
 }
 
+void Window::FitToArea(int& width, int& height, int areaW, int areaH) {
+    // Room for the title bar and borders the window manager adds.
+    constexpr int kFrameW = 16, kFrameH = 64;
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const int availW = std::max(1, areaW - kFrameW);
+    const int availH = std::max(1, areaH - kFrameH);
+    if (width <= availW && height <= availH) return;
+    const double s = std::min(static_cast<double>(availW) / width, static_cast<double>(availH) / height);
+    width = std::max(1, static_cast<int>(std::floor(width * s)));
+    height = std::max(1, static_cast<int>(std::floor(height * s)));
+}
+
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
@@ -51,6 +66,9 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_Rect area{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0)
+        FitToArea(width, height, area.w, area.h);
     w->m_impl->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -63,7 +81,7 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
         if (error) *error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(1);
+    w->m_vsync = SDL_GL_SetSwapInterval(1) == 0;
     return w;
 }
 
@@ -80,11 +98,39 @@ WindowEvents Window::Poll() {
     WindowEvents out;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (m_impl->input) m_impl->input->Handle(e);
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_impl->Resized();
+        const bool pointer = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                             e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP ||
+                             e.type == SDL_FINGERMOTION;
+        if (m_impl->input && (!pointer || !m_pointerHeld)) m_impl->input->Handle(e);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            m_impl->Resized();
+            out.resized = true;
+        }
         switch (e.type) {
             case SDL_QUIT:
                 out.quit = true;
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                switch (e.key.keysym.sym) {
+                    case SDLK_ESCAPE:
+                        out.escape = true;
+                        break;
+                    case SDLK_F3:
+                        out.statsKey = true;
+                        break;
+                    case SDLK_F11:
+                        out.fullscreenKey = true;
+                        break;
+                    case SDLK_F12:
+                        out.screenshotKey = true;
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (m_pointerHeld && e.button.button == SDL_BUTTON_LEFT) out.clicked = true;
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -129,6 +175,34 @@ int Window::height() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(m_impl->window, &w, &h);
     return h;
+}
+
+int Window::logicalWidth() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_impl->window, &w, &h);
+    return w;
+}
+
+int Window::logicalHeight() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_impl->window, &w, &h);
+    return h;
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::SetFullscreen(bool on) {
+    SDL_SetWindowFullscreen(m_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    m_impl->Resized();
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m_impl->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -35,7 +36,7 @@ constexpr const char* kCreateTable =
 
 // The order follows PreferenceStore::Statement.
 constexpr std::array<const char*, 7> kStatementSql = {
-    "SELECT value FROM prefs WHERE key = ?1 AND kind = ?2",
+    "SELECT kind, value FROM prefs WHERE key = ?1",
     "SELECT 1 FROM prefs WHERE key = ?1",
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
@@ -145,8 +146,10 @@ Verdict Inspect(sqlite3* db, std::string* reason) {
         });
     if (rc != SQLITE_DONE) return FromError(db, rc, reason);
     if (tables.empty()) return Verdict::Empty;
-    if (tables.size() != 1 || tables[0] != "prefs") {
-        *reason = "foreign database (tables:";
+    // Other tables (a tool's notes, a later version's extras) do not make the file any less the
+    // player's store; only the prefs table itself must be what this code reads.
+    if (std::find(tables.begin(), tables.end(), "prefs") == tables.end()) {
+        *reason = "no prefs table (tables:";
         for (const std::string& t : tables)
             *reason += " " + t;
         *reason += ")";
@@ -181,21 +184,9 @@ Verdict Inspect(sqlite3* db, std::string* reason) {
         return Verdict::NotAStore;
     }
 
-    // A row no getter could ever read means the file was written by something that does not
-    // follow the contract; trusting the rest of it would be guesswork.
-    bool badRow = false;
-    rc = ForEachRow(db,
-                    "SELECT kind, typeof(value) FROM prefs WHERE NOT ("
-                    "(kind = 'int' AND typeof(value) = 'integer') OR "
-                    "(kind = 'float' AND typeof(value) = 'real') OR "
-                    "(kind = 'string' AND typeof(value) = 'text')) LIMIT 1",
-                    [&](sqlite3_stmt* s) {
-                        badRow = true;
-                        *reason = "a value of kind '" + ColumnText(s, 0) + "' stored as " + ColumnText(s, 1);
-                        return false;
-                    });
-    if (rc != SQLITE_DONE) return FromError(db, rc, reason);
-    return badRow ? Verdict::NotAStore : Verdict::Valid;
+    // Single rows of the wrong kind are not checked here: each reads as its caller's default
+    // (reported once), and the rest of the player's progress stays.
+    return Verdict::Valid;
 }
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
@@ -336,6 +327,7 @@ std::string MemoryFallbackNote() {
 PreferenceStore::PreferenceStore(sqlite3* db) : db_(db) {}
 
 PreferenceStore::~PreferenceStore() {
+    holdDepth_ = 0;
     if (!Flush()) Log::Error("Preference store: unflushed writes lost on close");
     for (sqlite3_stmt*& stmt : statements_)
         sqlite3_finalize(stmt);
@@ -471,48 +463,98 @@ bool PreferenceStore::HasKey(std::string_view key) const {
     return rc == SQLITE_ROW;
 }
 
-sqlite3_stmt* PreferenceStore::FindValue(std::string_view key, const char* kind) const {
+sqlite3_stmt* PreferenceStore::FindValue(std::string_view key, const char* kind, int sqlType,
+                                        int altSqlType) const {
     sqlite3_stmt* stmt = statements_[kGet];
     BindText(stmt, 1, key);
-    sqlite3_bind_text(stmt, 2, kind, -1, SQLITE_STATIC);
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) return stmt;
-    if (rc != SQLITE_DONE) LogFailure("read", key);
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) LogFailure("read", key);
+        return nullptr;
+    }
+    const std::string storedKind = ColumnText(stmt, 0);
+    const int storedType = sqlite3_column_type(stmt, 1);
+    if (storedKind == kind && (storedType == sqlType || storedType == altSqlType)) return stmt;
+    ReportBadValue(key, kind, storedKind, storedType);
     return nullptr;
+}
+
+void PreferenceStore::ReportBadValue(std::string_view key, const char* wanted, const std::string& storedKind,
+                                     int storedType) const {
+    if (!reportedKeys_.insert(std::string(key)).second) return;
+    const char* typeName = storedType == SQLITE_INTEGER ? "integer"
+                           : storedType == SQLITE_FLOAT ? "real"
+                           : storedType == SQLITE_TEXT  ? "text"
+                           : storedType == SQLITE_BLOB  ? "blob"
+                                                        : "null";
+    const auto article = [](std::string_view word) { return word.starts_with('i') ? "an " : "a "; };
+    Log::Warning("Preference store: '" + std::string(key) + "' holds " + article(typeName) + typeName +
+                 " value of kind '" + storedKind + "' where " + article(wanted) + wanted +
+                 " is read; the default is used");
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
     ResetOnExit reset(statements_[kGet]);
-    sqlite3_stmt* row = FindValue(key, kKindInt);
-    if (!row || sqlite3_column_type(row, 0) != SQLITE_INTEGER) return defaultValue;
-    const sqlite3_int64 value = sqlite3_column_int64(row, 0);
-    // Another tool may have written a wider integer; truncating it would invent a value.
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return defaultValue;
-    return static_cast<int>(value);
+    sqlite3_stmt* row = FindValue(key, kKindInt, SQLITE_INTEGER, SQLITE_INTEGER);
+    if (!row) return defaultValue;
+    // Another tool may have written a wider integer: the nearest end of the range is the closest
+    // value an int can hold, where a truncation would invent one.
+    const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+    return static_cast<int>(std::clamp<sqlite3_int64>(value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
     ResetOnExit reset(statements_[kGet]);
-    sqlite3_stmt* row = FindValue(key, kKindFloat);
+    sqlite3_stmt* row = FindValue(key, kKindFloat, SQLITE_FLOAT, SQLITE_INTEGER);
     if (!row) return defaultValue;
-    const int type = sqlite3_column_type(row, 0);
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return defaultValue;
-    return static_cast<float>(sqlite3_column_double(row, 0));
+    return static_cast<float>(sqlite3_column_double(row, 1));
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
     ResetOnExit reset(statements_[kGet]);
-    sqlite3_stmt* row = FindValue(key, kKindString);
-    if (!row || sqlite3_column_type(row, 0) != SQLITE_TEXT) return std::string(defaultValue);
-    return ColumnText(row, 0);
+    sqlite3_stmt* row = FindValue(key, kKindString, SQLITE_TEXT, SQLITE_TEXT);
+    if (!row) return std::string(defaultValue);
+    return ColumnText(row, 1);
 }
 
 bool PreferenceStore::BeginWriteIfNeeded() {
+    CommitIfDue();
     if (!sqlite3_get_autocommit(db_)) return true;
     sqlite3_stmt* begin = statements_[kBegin];
     ResetOnExit reset(begin);
-    return sqlite3_step(begin) == SQLITE_DONE;
+    if (sqlite3_step(begin) != SQLITE_DONE) return false;
+    pendingSince_ = std::chrono::steady_clock::now();
+    return true;
+}
+
+void PreferenceStore::CommitIfDue() {
+    if (holdDepth_ > 0 || sqlite3_get_autocommit(db_)) return;
+    if (std::chrono::steady_clock::now() - pendingSince_ >= maxPending_) Flush();
+}
+
+bool PreferenceStore::FlushIfDue() {
+    if (holdDepth_ > 0 || sqlite3_get_autocommit(db_)) return true;
+    if (std::chrono::steady_clock::now() - pendingSince_ < maxPending_) return true;
+    return Flush();
+}
+
+void PreferenceStore::SetMaxPending(std::chrono::milliseconds limit) {
+    maxPending_ = limit;
+}
+
+void PreferenceStore::SetWriteObserver(std::function<void(std::string_view)> observer) {
+    writeObserver_ = std::move(observer);
+}
+
+void PreferenceStore::HoldCommits() {
+    ++holdDepth_;
+}
+
+bool PreferenceStore::ReleaseCommits() {
+    if (holdDepth_ == 0) return Flush();
+    if (--holdDepth_ > 0) return true;
+    return Flush();
 }
 
 sqlite3_stmt* PreferenceStore::StartSet(std::string_view key, const char* kind) {
@@ -529,7 +571,9 @@ sqlite3_stmt* PreferenceStore::StartSet(std::string_view key, const char* kind) 
 void PreferenceStore::FinishSet(std::string_view key) {
     sqlite3_stmt* stmt = statements_[kSet];
     ResetOnExit reset(stmt);
+    if (writeObserver_) writeObserver_(key);
     if (sqlite3_step(stmt) != SQLITE_DONE) LogFailure("write", key);
+    reportedKeys_.erase(std::string(key));
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -565,19 +609,27 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     sqlite3_stmt* stmt = statements_[kDelete];
     ResetOnExit reset(stmt);
     BindText(stmt, 1, key);
+    if (writeObserver_) writeObserver_(key);
     if (sqlite3_step(stmt) != SQLITE_DONE) LogFailure("delete", key);
 }
 
 void PreferenceStore::DeleteAll() {
     sqlite3_stmt* stmt = statements_[kDeleteAll];
     ResetOnExit reset(stmt);
-    if (!BeginWriteIfNeeded() || sqlite3_step(stmt) != SQLITE_DONE) LogFailure("delete", "every key");
+    if (!BeginWriteIfNeeded()) {
+        LogFailure("delete", "every key");
+        return;
+    }
+    if (writeObserver_) writeObserver_("");
+    if (sqlite3_step(stmt) != SQLITE_DONE) LogFailure("delete", "every key");
+    reportedKeys_.clear();
 }
 
 bool PreferenceStore::Flush() {
-    if (sqlite3_get_autocommit(db_)) return true;
+    if (holdDepth_ > 0 || sqlite3_get_autocommit(db_)) return true;
     sqlite3_stmt* commit = statements_[kCommit];
     ResetOnExit reset(commit);
+    if (writeObserver_) writeObserver_("COMMIT");
     if (sqlite3_step(commit) == SQLITE_DONE) return true;
     // A busy commit leaves the transaction open and can be retried; other failures roll it back.
     Log::Error(std::string("Preference store: flush failed: ") + sqlite3_errmsg(db_) +

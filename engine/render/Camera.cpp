@@ -143,6 +143,7 @@ void Camera::Fields(FieldArchive& a) {
     a.Field("cullingMask", m_cullingMask);
     a.Field("clearFlags", m_clearFlags);
     a.Field("backgroundColor", m_backgroundColor);
+    a.Field("rect", m_rect);
 }
 
 }  // namespace engine

@@ -51,6 +51,10 @@ public:
     void SetClearFlags(CameraClearFlags f) { m_clearFlags = f; }
     const glm::vec4& backgroundColor() const { return m_backgroundColor; }
     void SetBackgroundColor(const glm::vec4& c) { m_backgroundColor = c; }
+    // The part of the screen drawn into, in viewport fractions: (x, y, width, height) from the
+    // bottom-left corner. The whole screen by default; drawing clips it to the screen.
+    const glm::vec4& rect() const { return m_rect; }
+    void SetRect(const glm::vec4& r) { m_rect = r; }
 
     int pixelWidth() const;
     int pixelHeight() const;
@@ -81,6 +85,7 @@ private:
     int m_cullingMask = -1;
     CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
     glm::vec4 m_backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    glm::vec4 m_rect{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
 }  // namespace engine

@@ -1,14 +1,536 @@
 #include "engine/render/Renderer.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/fx/Material.h"
+#include "engine/fx/Mesh.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/UiBatcher.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Texture.h"
+#include "engine/ui/Screen.h"
 
 namespace engine {
 
-void Renderer::BeginFrame(int width, int height, const glm::vec4& c) {
-    glViewport(0, 0, width, height);
-    glClearColor(c.x, c.y, c.z, c.w);
+namespace {
+
+constexpr int kShadowMapSize = 1024;
+
+std::shared_ptr<Texture> SolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    return Texture::FromPixels(1, 1, {r, g, b, a});
+}
+
+// A soft white disc: particles without a texture of their own.
+std::shared_ptr<Texture> DiscTexture() {
+    constexpr int n = 32;
+    std::vector<std::uint8_t> px(n * n * 4);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
+            const float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+            const float d = std::sqrt(dx * dx + dy * dy);
+            const float a = std::clamp((1.0f - d) * 3.0f, 0.0f, 1.0f);
+            std::uint8_t* p = &px[static_cast<std::size_t>(y * n + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(a * 255.0f);
+        }
+    return Texture::FromPixels(n, n, std::move(px));
+}
+
+void SetBlend(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            break;
+    }
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    GlProgram scene, depth, outline, ui, post;
+    GpuCache cache;
+    GlyphAtlas atlas;
+    UiBatcher batcher{atlas};
+    std::shared_ptr<Texture> white = SolidTexture(255, 255, 255, 255);
+    std::shared_ptr<Texture> disc = DiscTexture();
+    unsigned dynVao = 0, dynVbo = 0, dynIbo = 0;
+    unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
+    unsigned emptyVao = 0;
+    // The 3D view.
+    unsigned fbo = 0, colorTex = 0, depthRb = 0;
+    glm::ivec2 fboSize{0};
+    // The sun's depth.
+    unsigned shadowFbo = 0, shadowTex = 0;
+    DrawList list;
+    // Main textures by path: weak, so an unloaded texture is not kept; misses are remembered.
+    struct TextureSlot {
+        std::weak_ptr<Texture> texture;
+        bool missing = false;
+    };
+    std::map<std::string, TextureSlot, std::less<>> texturesByPath;
+
+    ~Impl() {
+        unsigned vaos[] = {dynVao, uiVao, emptyVao};
+        glDeleteVertexArrays(3, vaos);
+        unsigned bufs[] = {dynVbo, dynIbo, uiVbo, uiIbo};
+        glDeleteBuffers(4, bufs);
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colorTex) glDeleteTextures(1, &colorTex);
+        if (depthRb) glDeleteRenderbuffers(1, &depthRb);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+    }
+
+    std::shared_ptr<Texture> TextureAt(World& world, const std::string& path) {
+        if (path.empty()) return nullptr;
+        auto it = texturesByPath.find(path);
+        if (it != texturesByPath.end()) {
+            if (auto t = it->second.texture.lock()) return t;
+            if (it->second.missing) return nullptr;
+        }
+        std::shared_ptr<Texture> t = world.resources().Load<Texture>(path);
+        TextureSlot& slot = texturesByPath[path];
+        slot.texture = t;
+        slot.missing = !t;
+        return t;
+    }
+
+    void MakeGeometryBuffers(unsigned& vao, unsigned& vbo, unsigned& ibo, bool ui) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        if (ui) {
+            const GLsizei s = sizeof(UiVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(UiVertex, position)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(UiVertex, color)));
+        } else {
+            const GLsizei s = sizeof(SceneVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SceneVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SceneVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SceneVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+        }
+        glBindVertexArray(0);
+    }
+
+    void EnsureSceneTarget(glm::ivec2 size) {
+        if (fbo && size == fboSize) return;
+        if (!fbo) glGenFramebuffers(1, &fbo);
+        if (!colorTex) glGenTextures(1, &colorTex);
+        if (!depthRb) glGenRenderbuffers(1, &depthRb);
+        glActiveTexture(GL_TEXTURE0 + GpuCache::kUploadUnit);
+        glBindTexture(GL_TEXTURE_2D, colorTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+        fboSize = size;
+    }
+
+    void EnsureShadowTarget() {
+        if (shadowFbo) return;
+        glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &shadowTex);
+        glActiveTexture(GL_TEXTURE0 + GpuCache::kUploadUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+    }
+
+    void BindTexture(unsigned unit, unsigned name) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, name);
+    }
+
+    // Draws one item's geometry with the bound program; returns the triangles drawn.
+    std::uint64_t DrawGeometry(const DrawItem& item) {
+        if (item.dynamic >= 0) {
+            const DynamicBatch& b = list.dynamic[static_cast<std::size_t>(item.dynamic)];
+            glBindVertexArray(dynVao);
+            glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(SceneVertex)),
+                         b.vertices.data(), GL_STREAM_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
+                         b.indices.data(), GL_STREAM_DRAW);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+            return b.indices.size() / 3;
+        }
+        const GpuCache::MeshEntry* e = cache.MeshFor(item.mesh);
+        if (!e || item.subMesh >= static_cast<int>(e->subMeshes.size())) return 0;
+        const GpuCache::SubRange& r = e->subMeshes[static_cast<std::size_t>(item.subMesh)];
+        if (r.count == 0) return 0;
+        glBindVertexArray(e->vao);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(r.first) * sizeof(std::uint32_t)));
+        return r.count / 3;
+    }
+};
+
+Renderer::Renderer() : m_impl(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(std::string* error) {
+    Impl& d = *m_impl;
+    if (!d.scene.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, error)) return false;
+    if (!d.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
+    if (!d.outline.Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment, error)) return false;
+    if (!d.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
+    if (!d.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error)) return false;
+    d.MakeGeometryBuffers(d.dynVao, d.dynVbo, d.dynIbo, false);
+    d.MakeGeometryBuffers(d.uiVao, d.uiVbo, d.uiIbo, true);
+    glGenVertexArrays(1, &d.emptyVao);
+    return true;
+}
+
+UiBatcher& Renderer::overlayBatcher() {
+    return m_impl->batcher;
+}
+
+std::size_t Renderer::cachedMeshes() const {
+    return m_impl->cache.meshCount();
+}
+std::size_t Renderer::cachedTextures() const {
+    return m_impl->cache.textureCount();
+}
+std::uint64_t Renderer::meshUploads() const {
+    return m_impl->cache.counters().meshUploads;
+}
+
+void Renderer::Render(World& world, int width, int height) {
+    Impl& d = *m_impl;
+    m_stats = RenderStats{};
+    if (width <= 0 || height <= 0) return;
+    FrameEffects effects;
+    if (m_collector) m_collector(world, effects);
+    const RenderSettings& settings = world.Service<RenderSettings>();
+    const float scale = settings.ResolutionScale();
+    const glm::ivec2 sceneSize(std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale))),
+                               std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale))));
+    m_stats.sceneSize = sceneSize;
+    d.EnsureSceneTarget(sceneSize);
+
+    // The sun.
+    glm::vec3 lightDir = Light::DefaultDirection();
+    glm::vec3 lightColor(1.0f, 0.96f, 0.9f);
+    bool lightShadows = true;
+    for (Light* l : world.FindObjectsOfType<Light>(false))
+        if (l->enabled()) {
+            lightDir = l->direction();
+            lightColor = glm::vec3(l->color()) * l->intensity();
+            lightShadows = l->shadows();
+            break;
+        }
+
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    m_stats.cameras = static_cast<int>(cameras.size());
+
+    // Shadow map of the sun around what the first camera looks at.
+    glm::mat4 shadowMatrix(1.0f);
+    const bool shadows = settings.ShadowsDrawn() && lightShadows && !cameras.empty();
+    if (shadows) {
+        d.EnsureShadowTarget();
+        const Camera& cam = *cameras.front();
+        const float reach = std::min(settings.shadowDistance(), cam.farClipPlane());
+        const glm::vec3 eye = cam.transform()->position();
+        const glm::vec3 fwd = cam.transform()->rotation() * glm::vec3(0, 0, 1);
+        const float radius = reach * 0.5f;
+        const glm::vec3 centre = eye + fwd * radius;
+        const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+        const glm::mat4 view = glm::lookAtLH(centre - lightDir * radius * 3.0f, centre, up);
+        const glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 6.0f);
+        shadowMatrix = proj * view;
+        glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        d.depth.Use();
+        d.depth.Set("uViewProj", shadowMatrix);
+        const std::vector<DrawItem> casters = DrawList::ShadowCasters(world, cameras.front()->cullingMask());
+        m_stats.shadowCasters = static_cast<int>(casters.size());
+        for (const DrawItem& item : casters) {
+            d.depth.Set("uModel", item.model);
+            m_stats.triangles += d.DrawGeometry(item);
+            ++m_stats.drawCalls;
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        m_stats.shadowMap = true;
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    glViewport(0, 0, sceneSize.x, sceneSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFrontFace(GL_CW);
+
+    for (const Camera* cam : cameras) {
+        const glm::vec4 r = glm::clamp(cam->rect(), glm::vec4(0.0f), glm::vec4(1.0f));
+        const int vx = static_cast<int>(std::lround(r.x * static_cast<float>(sceneSize.x)));
+        const int vy = static_cast<int>(std::lround(r.y * static_cast<float>(sceneSize.y)));
+        const int vw = std::min(sceneSize.x - vx, static_cast<int>(std::lround(r.z * static_cast<float>(sceneSize.x))));
+        const int vh = std::min(sceneSize.y - vy, static_cast<int>(std::lround(r.w * static_cast<float>(sceneSize.y))));
+        if (vw <= 0 || vh <= 0) continue;
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        switch (cam->clearFlags()) {
+            case CameraClearFlags::Skybox:
+            case CameraClearFlags::SolidColor: {
+                const glm::vec4 c = cam->backgroundColor();
+                glClearColor(c.x, c.y, c.z, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            }
+            case CameraClearFlags::Depth:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClearFlags::Nothing:
+                break;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        const float aspect = cam->aspect() * (r.w > 0.0f ? r.z / r.w : 1.0f);
+        d.list.Collect(world, *cam, aspect, &effects);
+        const glm::mat4 viewProj = DrawList::ViewProjection(*cam, aspect);
+        const glm::vec3 eye = cam->transform()->position();
+
+        d.scene.Use();
+        d.scene.Set("uViewProj", viewProj);
+        d.scene.Set("uLightDir", lightDir);
+        d.scene.Set("uLightColor", lightColor);
+        d.scene.Set("uSky", glm::vec3(settings.ambientSkyColor()));
+        d.scene.Set("uGround", glm::vec3(settings.ambientGroundColor()));
+        d.scene.Set("uCamPos", eye);
+        d.scene.Set("uFog", settings.fog() ? 1 : 0);
+        d.scene.Set("uFogColor", glm::vec3(settings.fogColor()));
+        d.scene.Set("uFogRange", glm::vec2(settings.fogStartDistance(), settings.fogEndDistance()));
+        d.scene.Set("uShadowMatrix", shadowMatrix);
+        d.scene.Set("uShadowTexel", 1.0f / kShadowMapSize);
+        d.scene.Set("uTex", 0);
+        d.scene.Set("uShadowMap", 1);
+        d.BindTexture(1, shadows ? d.shadowTex : d.cache.TextureFor(d.white));
+
+        auto drawItem = [&](const DrawItem& item) {
+            const MaterialState& s = item.state;
+            std::shared_ptr<Texture> tex = d.TextureAt(world, s.texturePath);
+            if (!tex && item.dynamic >= 0 && d.list.dynamic[static_cast<std::size_t>(item.dynamic)].defaultParticleTexture)
+                tex = d.disc;
+            d.scene.Set("uModel", item.model);
+            d.scene.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
+            d.scene.Set("uColor", s.color);
+            d.scene.Set("uEmission", s.emission);
+            d.scene.Set("uLit", s.lit ? 1 : 0);
+            d.scene.Set("uUseTex", tex ? 1 : 0);
+            d.scene.Set("uShadow", shadows && s.lit && item.dynamic < 0 ? 1 : 0);
+            d.BindTexture(0, tex ? d.cache.TextureFor(tex) : d.cache.TextureFor(d.white));
+            m_stats.triangles += d.DrawGeometry(item);
+            ++m_stats.drawCalls;
+        };
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        SetBlend(BlendMode::Opaque);
+        for (const DrawItem& item : d.list.opaque) {
+            if (item.dynamic >= 0)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            drawItem(item);
+        }
+
+        // Outlines: back faces pushed out, visible only beyond the silhouette.
+        bool outlined = false;
+        for (const DrawItem& item : d.list.opaque) {
+            if (item.outline < 0 || item.dynamic >= 0) continue;
+            const OutlineStyle& o = effects.outlines[static_cast<std::size_t>(item.outline)];
+            if (!outlined) {
+                d.outline.Use();
+                d.outline.Set("uViewProj", viewProj);
+                d.outline.Set("uViewport", glm::vec2(static_cast<float>(vw), static_cast<float>(vh)));
+                glEnable(GL_CULL_FACE);
+                glCullFace(GL_FRONT);
+                outlined = true;
+            }
+            d.outline.Set("uModel", item.model);
+            d.outline.Set("uWidth", o.width * scale);
+            d.outline.Set("uColor", o.color);
+            m_stats.triangles += d.DrawGeometry(item);
+            ++m_stats.drawCalls;
+        }
+        if (outlined) {
+            glCullFace(GL_BACK);
+            d.scene.Use();
+        }
+
+        glDepthMask(GL_FALSE);
+        for (const DrawItem& item : d.list.transparent) {
+            // Closed meshes show their near side only; ribbons and billboards show both.
+            if (item.dynamic >= 0)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            SetBlend(item.state.blend);
+            drawItem(item);
+        }
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_TRUE);
+        SetBlend(BlendMode::Opaque);
+    }
+
+    // The 3D view onto the window, with the screen effects.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const PostEffect& p = effects.post;
+    d.post.Use();
+    d.post.Set("uScene", 0);
+    d.post.Set("uFilter", p.colorFilter);
+    d.post.Set("uExposure", std::exp2(p.postExposure));
+    d.post.Set("uSaturation", std::max(0.0f, 1.0f + p.saturation / 100.0f));
+    d.post.Set("uContrast", std::max(0.0f, 1.0f + p.contrast / 100.0f));
+    d.post.Set("uVignette", std::clamp(p.vignetteIntensity, 0.0f, 1.0f));
+    d.post.Set("uVignetteSmooth", std::clamp(p.vignetteSmoothness, 0.01f, 1.0f));
+    d.post.Set("uVignetteCenter", p.vignetteCenter);
+    d.post.Set("uVignetteColor", p.vignetteColor);
+    d.post.Set("uAspect", static_cast<float>(width) / static_cast<float>(height));
+    d.BindTexture(0, d.colorTex);
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_stats.drawCalls;
+
+    // Canvases: those of cameras in camera order, then overlays; by sorting order within each.
+    const Screen& screen = world.Service<Screen>();
+    std::vector<UiCanvasDraw> canvases = d.batcher.Collect(world);
+    std::vector<UiBatch> ordered;
+    auto take = [&](const Camera* cam) {
+        for (UiCanvasDraw& c : canvases)
+            if (c.camera == cam)
+                for (UiBatch& b : c.batches)
+                    ordered.push_back(std::move(b));
+    };
+    for (const Camera* cam : cameras)
+        take(cam);
+    take(nullptr);
+    const int before = m_stats.drawCalls;
+    DrawOverlay(ordered, static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    m_stats.uiDrawCalls = m_stats.drawCalls - before;
+
+    d.cache.Prune();
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, float screenH) {
+    Impl& d = *m_impl;
+    if (batches.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    SetBlend(BlendMode::Alpha);
+    d.ui.Use();
+    d.ui.Set("uProjection", glm::orthoLH_NO(0.0f, std::max(1.0f, screenW), 0.0f, std::max(1.0f, screenH), -1.0f, 1.0f));
+    d.ui.Set("uTex", 0);
+    glBindVertexArray(d.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
+    for (const UiBatch& b : batches) {
+        if (b.indices.empty()) continue;
+        d.BindTexture(0, d.cache.TextureFor(b.texture ? b.texture : d.white));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)), b.vertices.data(),
+                     GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
+                     b.indices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+        ++m_stats.drawCalls;
+        m_stats.triangles += b.indices.size() / 3;
+    }
+    glDepthMask(GL_TRUE);
+    SetBlend(BlendMode::Opaque);
+    glBindVertexArray(0);
+}
+
+std::shared_ptr<Texture> Renderer::ReadPixels(int width, int height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * row), row,
+                    topDown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    for (std::size_t i = 3; i < topDown.size(); i += 4)
+        topDown[i] = 255;
+    return Texture::FromPixels(width, height, std::move(topDown));
 }
 
 }  // namespace engine

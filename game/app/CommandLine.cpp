@@ -63,6 +63,28 @@ constexpr FlagSpec kFlags[] = {
          o.frames = *n;
          return {};
      }},
+    {"--screenshot", "", "FILE",
+     "write a PNG of the window after the last of --frames N\n"
+     "(window runs only; F12 saves one into the data directory)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a file name";
+         o.screenshot = std::string(v);
+         return {};
+     }},
+    {"--window", "", "WxH",
+     "open the window at W by H pixels (default 540x960, scaled\n"
+     "down to fit a smaller display)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const auto x = v.find('x');
+         if (x == std::string_view::npos) return "needs a size WxH such as 540x960";
+         const auto w = WholeNumber<int>(v.substr(0, x));
+         const auto h = WholeNumber<int>(v.substr(x + 1));
+         if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384)
+             return "needs a size WxH with sides from 64 to 16384";
+         o.windowWidth = *w;
+         o.windowHeight = *h;
+         return {};
+     }},
     {"--data-dir", "", "DIR",
      "keep the preference store and the analytics file in DIR\n"
      "(default: $XDG_DATA_HOME/colossus)",
@@ -99,12 +121,26 @@ constexpr FlagSpec kFlags[] = {
          return {};
      }},
     {"--fixed-delta", "", "S",
-     "real seconds per frame in headless runs, above 0 and at\n"
-     "most 1 (default 0.0166667, a 60 Hz frame)",
+     "real seconds per frame in headless runs, from 0.0001 to 1\n"
+     "(default 0.0166667, a 60 Hz frame)",
      [](GameOptions& o, std::string_view v) -> std::string {
+         // Below a tenth of a millisecond a start-up that waits seconds of real time never ends.
          const auto s = Decimal(v);
-         if (!s || !std::isfinite(*s) || *s <= 0 || *s > 1) return "needs seconds above 0 and at most 1";
+         if (!s || !std::isfinite(*s) || *s < 0.0001 || *s > 1) return "needs seconds from 0.0001 to 1";
          o.fixedDelta = *s;
+         return {};
+     }},
+    {"--script", "", "FILE",
+     "play a script of steps, one per line: wait S, frames N,\n"
+     "click NAME, tap X Y, press X Y, drag X Y, release, clock +S,\n"
+     "screenshot FILE, quit (X, Y fractions of the screen, y down;\n"
+     "# starts a comment). A bad line or a click that finds\n"
+     "nothing stops the run with FILE:LINE: and status 1; a file\n"
+     "that cannot be read, status 2. Headless runs with a script\n"
+     "run as fast as they can",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a file name";
+         o.script = std::string(v);
          return {};
      }},
     {"--ads", "", "MODE",

@@ -16,10 +16,14 @@ struct GameOptions {
     bool help = false;
     bool headless = false;
     std::optional<std::int64_t> frames;  // stop after this many frames (> 0)
+    std::optional<std::string> screenshot;  // PNG written after the last frame (window runs)
+    int windowWidth = 540;                  // --window WxH
+    int windowHeight = 960;
     std::optional<std::string> dataDir;
     std::optional<std::string> resources;
     std::optional<std::uint64_t> seed;
     std::optional<engine::DateTime> clock;  // start the clock in manual mode at this local time
+    std::optional<std::string> script;      // --script FILE: play this script of steps first
     double fixedDelta = 1.0 / 60.0;         // real seconds per frame in headless runs, in (0, 1]
     // The local stand-ins of the services outside the game: --ads, --publisher, --remote (repeatable:
     // every pair is kept, a later one wins), --ad-quality-key.

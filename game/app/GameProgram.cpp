@@ -12,11 +12,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Window.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/render/Renderer.h"
+#include "engine/platform/WindowRunner.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameApplication.h"
+#include "game/autoplay/ScriptRunner.h"
 #include "game/platform/PlatformSdks.h"
 
 namespace game {
@@ -36,6 +38,16 @@ std::uint64_t TimeSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// Whether the run ends here because of the script: it quit, or a step failed (status 1, reported).
+bool StopForScript(const ScriptRunner& runner, int& status) {
+    if (runner.failed()) {
+        std::fprintf(stderr, "colossus: %s\n", runner.error().c_str());
+        status = 1;
+        return true;
+    }
+    return runner.quitRequested();
+}
+
 }  // namespace
 
 GameProgram::GameProgram(GameOptions options) : m_options(std::move(options)) {}
@@ -44,7 +56,17 @@ int GameProgram::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    engine::World world;
+    // A script that cannot be played is refused before anything of the player's is touched.
+    std::optional<Script> script;
+    if (m_options.script) {
+        std::string scriptError;
+        int scriptStatus = 0;
+        script = Script::Load(*m_options.script, &scriptError, &scriptStatus);
+        if (!script) {
+            std::fprintf(stderr, "colossus: %s\n", scriptError.c_str());
+            return scriptStatus;
+        }
+    }
 
     // Progress first: everything else may fail and the game still runs, but it must know where to keep
     // the player's progress before the first frame.
@@ -53,13 +75,39 @@ int GameProgram::Run() {
     std::string error;
     if (!engine::DataDirectory::Ensure(dataDir, &error))
         engine::Log::Report("colossus: cannot use the data directory " + dataDir.string() + ": " + error);
+    // Two games on one store would take turns at its write lock and drop each other's writes.
+    std::unique_ptr<engine::DataDirectoryLock> dataLock;
+    std::error_code dirError;
+    if (std::filesystem::is_directory(dataDir, dirError)) {
+        dataLock = engine::DataDirectoryLock::Acquire(dataDir, &error);
+        if (!dataLock && error.rfind("another game", 0) == 0) {
+            std::fprintf(stderr, "colossus: %s\n", error.c_str());
+            return 1;
+        }
+        if (!dataLock) engine::Log::Report("colossus: " + error);
+    }
+    // Declared after the lock, so the store's last flush happens while the lock is still held.
+    engine::World world;
     world.SetDataDirectory(dataDir);
     world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / "prefs.sqlite3"));
 
     if (m_options.resources) world.resources().SetRoot(*m_options.resources);
-    if (!std::filesystem::is_directory(world.resources().root()))
-        engine::Log::Report("colossus: the resource folder " + world.resources().root().string() +
-                            " does not exist; the game has no content");
+    {
+        // A loop of links or an over-long name is an answer from the file system, not an exception.
+        std::error_code ec;
+        const std::filesystem::path& root = world.resources().root();
+        const std::filesystem::file_type type = std::filesystem::status(root, ec).type();
+        std::string problem;
+        if (type == std::filesystem::file_type::not_found)
+            problem = " does not exist";
+        else if (ec)
+            problem = " cannot be used (" + ec.message() + ")";
+        else if (type != std::filesystem::file_type::directory)
+            problem = " is not a folder";
+        if (!problem.empty())
+            engine::Log::Report("colossus: the resource folder " + root.string() + problem +
+                                "; the game has no content");
+    }
 
     world.random().Seed(m_options.seed ? *m_options.seed : TimeSeed());
     if (m_options.clock) world.clock().Set(*m_options.clock);
@@ -80,7 +128,7 @@ int GameProgram::Run() {
             std::printf("colossus: no display found; running headless\n");
             headless = true;
         } else {
-            window = engine::Window::Open("Colossus", 720, 1280, &error);
+            window = engine::Window::Open("Colossus", m_options.windowWidth, m_options.windowHeight, &error);
             if (!window) {
                 std::printf("colossus: %s; running headless\n", error.c_str());
                 headless = true;
@@ -92,48 +140,71 @@ int GameProgram::Run() {
             }
         }
     }
+    std::unique_ptr<engine::WindowRunner> runner;
+    if (window) {
+        runner = std::make_unique<engine::WindowRunner>(world, *window);
+        if (!runner->Init(&error)) {
+            std::printf("colossus: the renderer cannot start: %s; running headless\n", error.c_str());
+            runner.reset();
+            window.reset();
+            headless = true;
+        }
+    }
+    if (m_options.screenshot && !runner) {
+        std::fprintf(stderr, "colossus: --screenshot needs a window; a headless run draws nothing\n");
+        world.Quit();
+        return kUsageExitStatus;
+    }
+    std::unique_ptr<ScriptRunner> scriptRunner;
+    if (script) {
+        scriptRunner = std::make_unique<ScriptRunner>(world, std::move(*script));
+        scriptRunner->note = [](const std::string& line) { std::printf("colossus: %s\n", line.c_str()); };
+        if (runner)
+            scriptRunner->SetScreenshot([&runner](const std::string& file, std::string* why) {
+                return runner->SaveScreenshot(file, why);
+            });
+    }
+    // A played run goes as fast as the machine allows; only an endless run of nobody's keeps real time.
+    const bool paced = !scriptRunner;
+    int status = 0;
     std::fflush(stdout);
 
     const std::int64_t frameLimit = m_options.frames ? *m_options.frames : -1;
-    engine::Renderer renderer;
-    auto last = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
-    bool paused = false;
     while (!g_stopRequested.load() && (frameLimit < 0 || frames < frameLimit)) {
-        double delta = m_options.fixedDelta;
-        if (window) {
-            const engine::WindowEvents ev = window->Poll();
-            if (ev.quit) break;
-            if (ev.focusChanged) world.SetApplicationFocused(ev.focused);
-            if (ev.minimizedChanged && ev.minimized != paused) {
-                paused = ev.minimized;
-                world.SetApplicationPaused(paused);
-            }
-            const auto now = std::chrono::steady_clock::now();
-            delta = std::chrono::duration<double>(now - last).count();
-            last = now;
+        if (runner) {
+            // Frames count game frames: paused frames do not step the world.
+            if (!runner->Frame()) break;
+            frames = runner->framesStepped();
+            if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
+            if (scriptRunner && StopForScript(*scriptRunner, status)) break;
+            continue;
         }
-        world.Step(delta);
+        world.Step(m_options.fixedDelta);
+        // Writes without a flush of their own (signs, items in use) reach the file within seconds.
+        if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
         ++frames;
-        if (window) {
-            renderer.BeginFrame(window->width(), window->height(), glm::vec4(0.35f, 0.55f, 0.75f, 1.0f));
-            window->Present();
-            const int fps = world.time().targetFrameRate();
-            if (fps > 0) {
-                const auto frameEnd = last + std::chrono::duration<double>(1.0 / fps);
-                std::this_thread::sleep_until(frameEnd);
-            }
-        } else if (frameLimit < 0) {
+        if (scriptRunner && StopForScript(*scriptRunner, status)) break;
+        if (paced && frameLimit < 0) {
             // An endless headless run keeps real time instead of spinning a core.
             std::this_thread::sleep_for(std::chrono::duration<double>(m_options.fixedDelta));
         }
     }
+    if (runner && m_options.screenshot) {
+        if (!runner->SaveScreenshot(*m_options.screenshot, &error)) {
+            std::fprintf(stderr, "colossus: cannot write the screenshot %s: %s\n", m_options.screenshot->c_str(),
+                         error.c_str());
+            status = 1;
+        } else
+            std::printf("colossus: screenshot written to %s\n", m_options.screenshot->c_str());
+    }
+    runner.reset();
 
     const std::string lastScene = world.scenes().ActiveSceneName();
     world.Quit();
     std::printf("colossus: stopped after %lld frames (%s, scene '%s')\n", static_cast<long long>(frames),
                 headless ? "headless" : "window", lastScene.c_str());
-    return 0;
+    return status;
 }
 
 }  // namespace game

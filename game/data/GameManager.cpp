@@ -1,5 +1,7 @@
 #include "game/data/GameManager.h"
 
+#include <limits>
+
 #include "engine/core/World.h"
 #include "game/data/Archives.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -32,15 +34,29 @@ std::string GameManager::DateText(int year, int month, int day) {
     return std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
 }
 
+bool GameManager::HoldsStartingGrant() {
+    return GamePlayerPrefs::HasKey("OnlineLevel") || Archives::IsHaveArchive(ArchivesType::Weapon, "98k");
+}
+
 void GameManager::Login() {
+    // The grant and the day's bookkeeping are one commit: a run killed half-way leaves either none of
+    // it (the next start grants once) or all of it (the next start grants nothing). Analytics events
+    // go out after the commit, so a once-event's mark is durable before it is sent.
+    GamePlayerPrefs::Transaction transaction;
     m_loginTimes = GamePlayerPrefs::GetInt("GA-LoginTimes", 0);
-    if (m_loginTimes == 0) InitFirstLogin();
+    if (m_loginTimes <= 0) {
+        // A count at 0 or below on a store that already holds the grant is damage, not a new player.
+        if (HoldsStartingGrant())
+            m_loginTimes = 0;
+        else
+            InitFirstLogin();
+    }
 
     const engine::DateTime now = engine::World::Current().clock().Now();
     const std::string today = DateText(now.year, now.month, now.day);
     if (today == GamePlayerPrefs::GetString("GA-LastLoginDate", "")) return;
 
-    m_loginTimes += 1;
+    if (m_loginTimes < std::numeric_limits<int>::max()) m_loginTimes += 1;
     GamePlayerPrefs::SetInt("GA-LoginTimes", m_loginTimes);
     GamePlayerPrefs::SetString("GA-LastLoginDate", today);
     AnalyseTools::Send("LoginTimes", "GameScene",
@@ -53,6 +69,7 @@ void GameManager::Login() {
 }
 
 void GameManager::InitFirstLogin() {
+    GamePlayerPrefs::Transaction transaction;
     const std::string from = "null";
     GamePlayerPrefs::SetInt("OnlineLevel", Chapter());
     GamePlayerPrefs::SetActionTimer("OnlineEarnings", 0);

@@ -23,10 +23,14 @@ public:
     void Init();
     // Day counting and daily resets: a new installation gets its starting inventory; the first start
     // on a new local date counts the day, sends "LoginTimes-GameScene" once per installation, re-opens
-    // every online reward and extends its countdown by the row's Time.
+    // every online reward and extends its countdown by the row's Time. All of it is one commit of the
+    // store, its analytics sent after the commit; a stored count of 0 or below grants again only
+    // when the store holds no part of the grant. The count saturates at the int maximum.
     void Login();
-    // The starting inventory, every archive operation with the origin "null".
+    // The starting inventory, every archive operation with the origin "null". One commit.
     void InitFirstLogin();
+    // True when the store holds a record only the starting grant writes.
+    static bool HoldsStartingGrant();
 
     int LoginTimes() const { return m_loginTimes; }
     // The stored "GA-ChapterIndex", 1 when absent.

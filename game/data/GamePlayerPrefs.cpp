@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -13,6 +14,12 @@
 
 namespace game {
 namespace {
+
+int g_transactionDepth = 0;
+std::vector<std::function<void()>>& AfterCommitActions() {
+    static std::vector<std::function<void()>> actions;
+    return actions;
+}
 
 void NoStore(std::string_view key) {
     engine::Log::Error("preferences: no store; write of \"" + std::string(key) + "\" dropped");
@@ -37,6 +44,32 @@ void GamePlayerPrefs::DeleteAll() {
 }
 void GamePlayerPrefs::Save() {
     if (auto* s = Store()) s->Flush();
+}
+
+GamePlayerPrefs::Transaction::Transaction() : m_store(Store()) {
+    ++g_transactionDepth;
+    if (m_store) m_store->HoldCommits();
+}
+
+GamePlayerPrefs::Transaction::~Transaction() {
+    // The store is the one the transaction began on; a world torn down meanwhile takes it along.
+    if (m_store && Store() == m_store) m_store->ReleaseCommits();
+    if (--g_transactionDepth > 0) return;
+    std::vector<std::function<void()>> actions;
+    actions.swap(AfterCommitActions());
+    for (auto& action : actions)
+        action();
+}
+
+void GamePlayerPrefs::AfterCommit(std::function<void()> action) {
+    if (g_transactionDepth > 0)
+        AfterCommitActions().push_back(std::move(action));
+    else
+        action();
+}
+
+bool GamePlayerPrefs::InTransaction() {
+    return g_transactionDepth > 0;
 }
 
 int GamePlayerPrefs::GetInt(std::string_view key, int defaultValue) {
@@ -189,8 +222,17 @@ void GamePlayerPrefs::SetCountdown(std::string_view action, double t) {
     SetDouble(action, Now() + t);
 }
 
+std::optional<double> GamePlayerPrefs::GetMoment(std::string_view key) {
+    if (!HasKey(key)) return 0.0;
+    const std::optional<double> value = TryStringToDouble(GetString(key));
+    if (!value || !std::isfinite(*value) || std::abs(*value) >= kMaxStoredMagnitude) return std::nullopt;
+    return value;
+}
+
 double GamePlayerPrefs::GetCountdownTime(std::string_view action, int digits) {
-    const double r = Round(GetDouble(action, 0) - Now(), digits);
+    const std::optional<double> end = GetMoment(action);
+    if (!end) return 0;
+    const double r = Round(*end - Now(), digits);
     return r > 0 ? r : 0;
 }
 
@@ -207,7 +249,8 @@ void GamePlayerPrefs::SetActionTimer(std::string_view action, double offset) {
 }
 
 double GamePlayerPrefs::GetActionTimer(std::string_view action, int digits) {
-    return Round(Now() - GetDouble(action, 0), digits);
+    const double now = Now();
+    return Round(now - GetMoment(action).value_or(now), digits);
 }
 
 }  // namespace game

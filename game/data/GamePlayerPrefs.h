@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,27 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Flushes the store: one atomic commit of every write since the last flush.
+    // Flushes the store: one atomic commit of every write since the last flush. Inside a Transaction
+    // the commit waits for the transaction's end.
     static void Save();
+
+    // Makes every write while it lives one commit (nestable): the store holds all of them or none,
+    // whatever flushes happen inside. The outermost end commits, then runs the AfterCommit actions.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        engine::PreferenceStore* m_store;
+    };
+    // Runs `action` once the writes made so far are committed: at once outside a Transaction, at its
+    // end inside one. Whatever must not happen before its record is durable (an analytics event
+    // marked as sent once) goes through here.
+    static void AfterCommit(std::function<void()> action);
+    static bool InTransaction();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
@@ -48,7 +68,8 @@ public:
 
     // Stores now + t as the countdown's end.
     static void SetCountdown(std::string_view action, double t);
-    // Seconds left, rounded to `digits` places (halves to even); 0 when expired or absent.
+    // Seconds left, rounded to `digits` places (halves to even); 0 when expired or absent, and when
+    // the stored end is not a usable moment (not a number, not finite, 1e308 or beyond): due now.
     static double GetCountdownTime(std::string_view action, int digits);
     static bool IsCountdown(std::string_view action, int digits);
     // Extends a running countdown by t, or starts one of t.
@@ -56,12 +77,20 @@ public:
     // Stores now + offset as the timer's start.
     static void SetActionTimer(std::string_view action, double offset);
     // Seconds since the stored start, rounded to `digits` places; an unset timer counts from the epoch.
+    // A stored start that is not a usable moment (empty, not a number, not finite, 1e308 or beyond)
+    // counts as now: 0 seconds, never the whole epoch or an infinity.
     static double GetActionTimer(std::string_view action, int digits);
 
     // `value` rounded to `digits` decimal places (0..15), halves going to the even neighbour.
     static double Round(double value, int digits);
     // The engine clock's local seconds since 1970-01-01 00:00:00.
     static double Now();
+
+    // Values of this magnitude or more are clamped wherever the game reads a stored amount or moment:
+    // sums and differences with them overflow to infinity.
+    static constexpr double kMaxStoredMagnitude = 1e308;
+    // A stored moment (countdown end, timer start), or none when the key holds no usable moment.
+    static std::optional<double> GetMoment(std::string_view key);
 
 private:
     static engine::PreferenceStore* Store();

@@ -1,6 +1,7 @@
 #include "game/data/MoneyManager.h"
 
 #include "engine/resources/ComponentRegistry.h"
+#include "game/data/GamePlayerPrefs.h"
 
 namespace game {
 
@@ -10,6 +11,15 @@ MoneyData& MoneyManager::GetMoney(MoneyType type) {
     auto& record = dic_MoneyData[type];
     if (!record) record = std::make_unique<MoneyData>(type);
     return *record;
+}
+
+bool MoneyManager::Buy(MoneyType type, int price, std::string_view from, const std::function<void()>& grant) {
+    MoneyData& money = GetMoney(type);
+    if (price < 0 || money.i_Count < price) return false;
+    GamePlayerPrefs::Transaction transaction;
+    money.Use(price, from);
+    if (grant) grant();
+    return true;
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -18,6 +19,10 @@ public:
     MoneyData& GetMoney(MoneyType type);
     void Add(MoneyType type, int count, std::string_view from) { GetMoney(type).Add(count, from); }
     void Use(MoneyType type, int count, std::string_view from) { GetMoney(type).Use(count, from); }
+    // A purchase: when the balance covers `price`, spends it and runs `grant` (the archive changes it
+    // buys) as one commit of the store, so a run killed half-way keeps the gold or the goods, never
+    // one without the other. False, changing nothing, when the balance is short.
+    bool Buy(MoneyType type, int price, std::string_view from, const std::function<void()>& grant);
 
 private:
     std::map<MoneyType, std::unique_ptr<MoneyData>> dic_MoneyData;

@@ -1,5 +1,7 @@
 #include "game/platform/AnalyseTools.h"
 
+#include <optional>
+
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/core/World.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -27,9 +29,21 @@ void AnalyseTools::Send(const std::string& prefix, const std::string& events, bo
 void AnalyseTools::SendFull(const std::string& fullName, const Parameters* parameters, bool isOnce) {
     if (isOnce) {
         if (GamePlayerPrefs::GetInt(fullName, 0) != 0) return;
+        // Durable before it is sent: a run killed right after the send must not send it again.
         GamePlayerPrefs::SetInt(fullName, 1);
+        GamePlayerPrefs::Save();
     }
-    AnalyticsCustom(fullName, parameters);
+    // Inside a store transaction the event waits for the commit, so a kill before the commit leaves
+    // neither the change nor its event.
+    if (!GamePlayerPrefs::InTransaction()) {
+        AnalyticsCustom(fullName, parameters);
+        return;
+    }
+    std::optional<Parameters> copy;
+    if (parameters) copy = *parameters;
+    GamePlayerPrefs::AfterCommit([fullName, copy = std::move(copy)] {
+        AnalyticsCustom(fullName, copy ? &*copy : nullptr);
+    });
 }
 
 void AnalyseTools::AnalyticsCustom(const std::string& eventName, const Parameters* parameters) {

@@ -8,8 +8,9 @@ namespace game {
 
 // The one entry every analytics event of the game goes through. The full name is `prefix`, or
 // `prefix` + "-" + `events` when `events` is not empty. A once-only event (`isOnce`) is sent only while
-// the store holds no non-zero int under its full name, and 1 is stored there before it is sent, so a
-// failed send is not retried. Sending never fails towards the game.
+// the store holds no non-zero int under its full name, and 1 is stored and flushed there before it is
+// sent, so a failed send is not retried and a killed run never sends it twice. Inside a store
+// transaction (GamePlayerPrefs::Transaction) delivery waits for the commit. Sending never fails towards the game.
 class AnalyseTools {
 public:
     using Parameters = engine::AnalyticsParameters;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "engine/platform/DataDirectoryLock.h"
 #include "support/Harness.h"
 #include "support/Process.h"
 
@@ -72,6 +73,38 @@ TEST_F(ProgramTest, AGarbageStoreIsSetAsideAndTheGameStillStarts) {
         SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, "SELECT key, kind, value FROM prefs", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+}
+
+TEST_F(ProgramTest, ASecondGameOnTheSameDataDirectoryExitsWithOne) {
+    std::filesystem::create_directories(DataDir());
+    std::string error;
+    auto running = engine::DataDirectoryLock::Acquire(DataDir(), &error);
+    ASSERT_NE(running, nullptr) << error;
+    auto r = Run({"--headless", "--frames", "5", "--data-dir", DataDir()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("another game is using " + DataDir()), std::string::npos) << r.err;
+    running.reset();
+    EXPECT_EQ(Run({"--headless", "--frames", "5", "--data-dir", DataDir()}).status, 0);
+}
+
+// A resource folder the file system refuses is a message, never an uncaught exception.
+TEST_F(ProgramTest, AnUnusableResourceFolderIsReportedAndTheGameRunsOn) {
+    const auto loop = dir.path() / "loop";
+    std::filesystem::create_symlink(loop, loop);
+    const auto file = dir.path() / "plain-file";
+    std::ofstream(file) << "not a folder";
+    const struct {
+        std::string path;
+        std::string says;
+    } cases[] = {{loop.string(), "cannot be used"},
+                 {(dir.path() / std::string(300, 'x')).string(), "cannot be used"},
+                 {file.string(), "is not a folder"},
+                 {(dir.path() / "absent").string(), "does not exist"}};
+    for (const auto& c : cases) {
+        auto r = Run({"--headless", "--frames", "5", "--data-dir", DataDir(), "--resources", c.path});
+        EXPECT_EQ(r.status, 0) << c.path << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.path << ": " << r.err;
+    }
 }
 
 }  // namespace

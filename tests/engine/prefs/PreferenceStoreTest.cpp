@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -297,7 +298,7 @@ TEST_F(PreferenceStoreFileTest, OtherConnectionsSeeOnlyFlushedWrites) {
     other.Exec(
         "INSERT INTO prefs(key, kind, value) VALUES('fromTool', 'int', 77), ('wide', 'int', 1099511627776)");
     EXPECT_EQ(store->GetInt("fromTool"), 77);
-    EXPECT_EQ(store->GetInt("wide", -1), -1);  // not an int: never a truncated one
+    EXPECT_EQ(store->GetInt("wide", -1), INT_MAX);  // the nearest int, never a truncated one
     EXPECT_TRUE(store->Flush());               // nothing pending
 }
 
@@ -443,18 +444,6 @@ const CorruptCase kCorruptCases[] = {
      }},
     {"ForeignTable",
      [](const fs::path& f) { MakeDatabase(f, "CREATE TABLE scores(player TEXT, points INTEGER)"); }},
-    {"UnknownKind",
-     [](const fs::path& f) {
-         MakeDatabase(f,
-                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
-                      "INSERT INTO prefs VALUES('coins', 'int', 5), ('speed', 'double', 1.5)");
-     }},
-    {"KindDisagreesWithValue",
-     [](const fs::path& f) {
-         MakeDatabase(f,
-                      "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
-                      "INSERT INTO prefs VALUES('coins', 'int', 'lots')");
-     }},
 };
 
 class PreferenceStoreCorruptTest : public PreferenceStoreFileTest,
@@ -494,6 +483,101 @@ INSTANTIATE_TEST_SUITE_P(Files, PreferenceStoreCorruptTest, ::testing::ValuesIn(
                          [](const ::testing::TestParamInfo<CorruptCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// The player's store is kept whatever single rows or extra tables hold: each bad row reads as its
+// caller's default, reported once by key, and every other value stays.
+TEST_F(PreferenceStoreFileTest, BadRowsAndExtraTablesKeepThePlayersStore) {
+    MakeDatabase(File(),
+                 "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL);"
+                 "CREATE TABLE notes(text TEXT);"
+                 "INSERT INTO prefs VALUES('GA-ChapterIndex', 'int', 7), ('Weapon-98k', 'int', 1),"
+                 "('Currency_Gold', 'int', 'lots'), ('GA-LoginTimes', 'float', 1.5),"
+                 "('rich', 'int', 3000000000), ('poor', 'int', -3000000000), ('speed', 'double', 1.5),"
+                 "('name', 'string', 42)");
+    std::vector<std::string> warnings;
+    Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+        if (level == LogLevel::Error) errors_.emplace_back(line);
+    });
+    auto store = OpenFile();
+    EXPECT_FALSE(store->WasRecovered());
+    EXPECT_TRUE(errors_.empty());
+    EXPECT_EQ(store->GetInt("GA-ChapterIndex"), 7);
+    EXPECT_EQ(store->GetInt("Weapon-98k"), 1);
+    EXPECT_EQ(store->GetInt("rich"), INT_MAX);
+    EXPECT_EQ(store->GetInt("poor"), INT_MIN);
+
+    const struct {
+        const char* key;
+        int asInt;
+    } bad[] = {{"Currency_Gold", -1}, {"GA-LoginTimes", -1}, {"speed", -1}, {"name", -1}};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& b : bad) {
+            SCOPED_TRACE(b.key);
+            EXPECT_TRUE(store->HasKey(b.key));
+            EXPECT_EQ(store->GetInt(b.key, -1), b.asInt);
+            EXPECT_EQ(store->GetString(b.key, "none"), "none");
+        }
+    }
+    ASSERT_EQ(warnings.size(), std::size(bad)) << "one line per key, once";
+    for (size_t i = 0; i < std::size(bad); ++i)
+        EXPECT_NE(warnings[i].find(std::string("'") + bad[i].key + "'"), std::string::npos) << warnings[i];
+    EXPECT_EQ(store->GetFloat("GA-LoginTimes"), 1.5f) << "the row is kept for a reader of its own kind";
+
+    // Writing the key mends it; a later mismatch is reported afresh.
+    store->SetInt("Currency_Gold", 200);
+    EXPECT_EQ(store->GetInt("Currency_Gold"), 200);
+    store->SetString("Currency_Gold", "x");
+    EXPECT_EQ(store->GetInt("Currency_Gold", -1), -1);
+    EXPECT_EQ(warnings.size(), std::size(bad) + 1);
+    ASSERT_TRUE(store->Flush());
+    RawDb raw(File(), SQLITE_OPEN_READONLY);
+    EXPECT_EQ(raw.Query("SELECT count(*) FROM notes"), (Rows{{"0"}}));
+}
+
+// ---- Short transactions ---------------------------------------------------------------------
+
+TEST_F(PreferenceStoreFileTest, PendingWritesAreCommittedOnceTheyReachThePendingLimit) {
+    auto store = OpenFile();
+    RawDb other(File());
+    const std::string count = "SELECT count(*) FROM prefs";
+
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->FlushIfDue());
+    EXPECT_EQ(other.Query(count), (Rows{{"0"}})) << "younger than 2 s: still pending";
+
+    store->SetMaxPending(std::chrono::milliseconds(0));
+    EXPECT_TRUE(store->FlushIfDue());
+    EXPECT_EQ(other.Query(count), (Rows{{"1"}}));
+
+    store->SetInt("b", 2);
+    store->SetInt("c", 3);  // "b" has reached the limit: committed before "c" is written
+    EXPECT_EQ(other.Query(count), (Rows{{"2"}}));
+    // Once the frame's FlushIfDue has run, another connection can write: no long write lock.
+    EXPECT_TRUE(store->FlushIfDue());
+    other.Exec("INSERT INTO prefs VALUES('tool', 'int', 9)");
+    EXPECT_EQ(store->GetInt("tool"), 9);
+}
+
+TEST_F(PreferenceStoreFileTest, HeldCommitsMakeOneTransactionWhateverFlushesHappenInside) {
+    auto store = OpenFile();
+    RawDb other(File());
+    std::vector<std::string> seen;
+    store->SetWriteObserver([&](std::string_view what) { seen.emplace_back(what); });
+    store->SetMaxPending(std::chrono::milliseconds(0));
+
+    store->HoldCommits();
+    store->SetInt("gold", 200);
+    EXPECT_TRUE(store->Flush());
+    store->HoldCommits();  // nested
+    store->SetInt("weapon", 1);
+    EXPECT_TRUE(store->ReleaseCommits());
+    EXPECT_TRUE(store->FlushIfDue());
+    EXPECT_EQ(other.Query("SELECT count(*) FROM prefs"), (Rows{{"0"}}));
+    EXPECT_TRUE(store->ReleaseCommits());
+    EXPECT_EQ(other.Query("SELECT count(*) FROM prefs"), (Rows{{"2"}}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"gold", "weapon", "COMMIT"}));
+}
 
 // Data committed only to the WAL is part of the file: it must travel with it, not be folded in or
 // dropped while the file is inspected.

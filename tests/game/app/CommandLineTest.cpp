@@ -57,6 +57,7 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"--fixed-delta", "0.02"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.02); }},
         {{"--fixed-delta=1"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 1.0); }},
         {{"--fixed-delta=5e-3"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.005); }},
+        {{"--fixed-delta=0.0001"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.0001); }},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -97,12 +98,14 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineAndStatusTwo) {
          "colossus: --clock needs a date and time \"YYYY-MM-DD HH:MM:SS\", got '2023-02-29 00:00:00'"},
         {{"--clock", "tomorrow"},
          "colossus: --clock needs a date and time \"YYYY-MM-DD HH:MM:SS\", got 'tomorrow'"},
-        {{"--fixed-delta", "0"}, "colossus: --fixed-delta needs seconds above 0 and at most 1, got '0'"},
+        {{"--fixed-delta", "0"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0'"},
+        {{"--fixed-delta", "1e-300"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '1e-300'"},
+        {{"--fixed-delta", "0.00009"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0.00009'"},
         {{"--fixed-delta", "1.01"},
-         "colossus: --fixed-delta needs seconds above 0 and at most 1, got '1.01'"},
-        {{"--fixed-delta", "inf"}, "colossus: --fixed-delta needs seconds above 0 and at most 1, got 'inf'"},
-        {{"--fixed-delta", "nan"}, "colossus: --fixed-delta needs seconds above 0 and at most 1, got 'nan'"},
-        {{"--fixed-delta", "0,5"}, "colossus: --fixed-delta needs seconds above 0 and at most 1, got '0,5'"},
+         "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '1.01'"},
+        {{"--fixed-delta", "inf"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'inf'"},
+        {{"--fixed-delta", "nan"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'nan'"},
+        {{"--fixed-delta", "0,5"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0,5'"},
         // The first bad argument is the one reported.
         {{"--headless", "--frames", "x", "--bogus"},
          "colossus: --frames needs a positive whole number, got 'x'"},
@@ -131,6 +134,7 @@ TEST(CommandLineTest, HelpStartsWithUsageAndExplainsEveryFlag) {
     for (const char* flag : {"-h, --help", "--headless", "--frames N", "--data-dir DIR", "--resources DIR",
                              "--seed N", "--clock \"YYYY-MM-DD HH:MM:SS\"", "--fixed-delta S"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    EXPECT_NE(help.find("from 0.0001 to 1"), std::string::npos) << "the range of --fixed-delta";
     EXPECT_EQ(help.back(), '\n');
 }
 

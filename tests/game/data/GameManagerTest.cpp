@@ -1,6 +1,7 @@
 #include "game/data/GameManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,36 @@ TEST_F(GameManagerTest, ChapterAndCachedLists) {
     EXPECT_EQ(profile.SignInTemp().size(), 14u);
     const auto* cached = &profile.WeaponTemp();
     EXPECT_EQ(cached->data(), profile.WeaponTemp().data()) << "built once";
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged login count must not hand out the starting grant a second time.
+TEST_F(GameManagerTest, ACountOfZeroOrBelowOnAGrantedStoreDoesNotGrantAgain) {
+    for (int stored : {0, -5}) {
+        SCOPED_TRACE(stored);
+        Restart();
+        ASSERT_EQ(MoneyManager::Instance()->GetMoney(MoneyType::Gold).i_Count, 200);
+        prefs().SetInt("GA-LoginTimes", stored);
+        world.clock().Advance(86400);  // a new day, so the count moves
+
+        GameManager& again = Restart();
+        EXPECT_EQ(again.LoginTimes(), 1);
+        EXPECT_EQ(prefs().GetInt("GA-LoginTimes"), 1);
+        EXPECT_EQ(MoneyManager::Instance()->GetMoney(MoneyType::Gold).i_Count, 200);
+        EXPECT_EQ(Archives::GetArchiveCount(ArchivesType::WeaponDebris, "rpg", 0), 40);
+        EXPECT_EQ(Archives::GetArchiveCount(ArchivesType::ViewLevel, 0), 1);
+    }
+}
+
+TEST_F(GameManagerTest, TheDayCountSaturates) {
+    GameManager::Inst();
+    prefs().SetInt("GA-LoginTimes", std::numeric_limits<int>::max());
+    world.clock().Advance(86400);
+    EXPECT_EQ(Restart().LoginTimes(), std::numeric_limits<int>::max());
+    EXPECT_EQ(prefs().GetInt("GA-LoginTimes"), std::numeric_limits<int>::max());
 }
 
 }  // namespace

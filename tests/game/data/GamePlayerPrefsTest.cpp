@@ -116,3 +116,26 @@ TEST_F(GamePlayerPrefsTest, CountdownsAndActionTimersFollowTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hand-edited or damaged moments: due now, never never-due, never the whole epoch.
+TEST_F(GamePlayerPrefsTest, UnusableStoredMomentsAreDueNow) {
+    const char* texts[] = {"Infinity", "-Infinity", "NaN", "garbage", "", "1e308", "-1E+308", "1e999"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        prefs().SetString("gift", text);
+        EXPECT_EQ(GamePlayerPrefs::GetCountdownTime("gift", 0), 0);
+        EXPECT_FALSE(GamePlayerPrefs::IsCountdown("gift", 0));
+        GamePlayerPrefs::AddCountdown("gift", 600);
+        EXPECT_EQ(GamePlayerPrefs::GetCountdownTime("gift", 0), 600) << "extending starts afresh";
+
+        prefs().SetString("OnlineEarnings", text);
+        EXPECT_EQ(GamePlayerPrefs::GetActionTimer("OnlineEarnings", 0), 0);
+    }
+    prefs().SetInt("gift", 5);  // a moment stored with the wrong kind
+    EXPECT_EQ(GamePlayerPrefs::GetCountdownTime("gift", 0), 0);
+    EXPECT_EQ(GamePlayerPrefs::GetActionTimer("gift", 0), 0);
+}
+
+}  // namespace

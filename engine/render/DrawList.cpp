@@ -1,0 +1,375 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/fx/LineRenderer.h"
+#include "engine/fx/Material.h"
+#include "engine/fx/Mesh.h"
+#include "engine/fx/MeshFilter.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/fx/SkinnedMeshRenderer.h"
+#include "engine/fx/TrailRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FrameEffects.h"
+
+namespace engine {
+
+namespace {
+
+bool Has(const std::string& lowerName, const char* word) {
+    return lowerName.find(word) != std::string::npos;
+}
+
+bool InMask(int mask, const GameObject& go) {
+    return (static_cast<unsigned>(mask) >> static_cast<unsigned>(go.layer() & 31)) & 1u;
+}
+
+// The six planes of a view-projection matrix (inward normals), for sphere tests.
+struct Frustum {
+    glm::vec4 planes[6];
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+        const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+        const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+        const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (glm::vec4& p : planes) {
+            const float len = glm::length(glm::vec3(p));
+            if (len > 0.0f) p /= len;
+        }
+    }
+    bool Sees(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// The bounding sphere of a mesh placed by a matrix.
+void WorldSphere(const Mesh& mesh, const glm::mat4& model, glm::vec3& centre, float& radius) {
+    const Bounds& b = mesh.bounds();
+    centre = glm::vec3(model * glm::vec4(b.center, 1.0f));
+    const float sx = glm::length(glm::vec3(model[0]));
+    const float sy = glm::length(glm::vec3(model[1]));
+    const float sz = glm::length(glm::vec3(model[2]));
+    radius = glm::length(b.extents * glm::vec3(sx, sy, sz));
+}
+
+// Outline roots by object, so each renderer finds its style by walking up.
+class OutlineLookup {
+public:
+    explicit OutlineLookup(const FrameEffects* effects) {
+        if (!effects) return;
+        for (std::size_t i = 0; i < effects->outlines.size(); ++i)
+            m_roots.emplace(effects->outlines[i].root, static_cast<int>(i));
+    }
+    int For(const GameObject& go) const {
+        if (m_roots.empty()) return -1;
+        for (const Transform* t = go.transform(); t; t = t->parent())
+            if (auto it = m_roots.find(t->gameObject()); it != m_roots.end()) return it->second;
+        return -1;
+    }
+
+private:
+    std::unordered_map<const GameObject*, int> m_roots;
+};
+
+void AddMeshItems(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                  const std::shared_ptr<Mesh>& mesh, const RendererComponent& renderer,
+                  const glm::mat4& model, float distance, int outline) {
+    const auto materials = renderer.sharedMaterials();
+    const int subs = std::max(1, mesh->subMeshCount());
+    for (int s = 0; s < subs; ++s) {
+        if (mesh->subMeshCount() > 0 && mesh->GetTriangles(s).empty()) continue;
+        DrawItem item;
+        item.mesh = mesh;
+        item.subMesh = s;
+        // Extra sub-meshes without a slot of their own take the last material.
+        if (!materials.empty())
+            item.material = materials[static_cast<std::size_t>(std::min<int>(s, static_cast<int>(materials.size()) - 1))];
+        item.state = MaterialState::From(item.material.get());
+        item.model = model;
+        item.distance = distance;
+        item.castsShadow = renderer.shadowCastingMode() != ShadowCastingMode::Off;
+        item.outline = outline;
+        if (renderer.shadowCastingMode() == ShadowCastingMode::ShadowsOnly) continue;
+        (item.state.blend == BlendMode::Opaque ? opaque : transparent).push_back(std::move(item));
+    }
+}
+
+glm::vec3 CameraPosition(const Camera& c) {
+    return c.transform()->position();
+}
+
+// A strip facing the camera through world points, with a width and colour per point.
+void AddRibbon(DynamicBatch& batch, const std::vector<glm::vec3>& points, const std::vector<float>& widths,
+               const std::vector<glm::vec4>& colours, const glm::vec3& eye, bool loop) {
+    const std::size_t n = points.size();
+    if (n < 2) return;
+    const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+    const std::size_t count = loop ? n + 1 : n;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = k % n;
+        const glm::vec3& p = points[i];
+        glm::vec3 tangent;
+        if (loop)
+            tangent = points[(i + 1) % n] - points[(i + n - 1) % n];
+        else
+            tangent = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+        glm::vec3 side = glm::cross(tangent, eye - p);
+        const float len = glm::length(side);
+        side = len > 1e-6f ? side / len : glm::vec3(1, 0, 0);
+        const float half = widths[i] * 0.5f;
+        const float u = static_cast<float>(k) / static_cast<float>(count - 1);
+        const glm::vec3 normal = glm::normalize(eye - p + glm::vec3(0, 1e-4f, 0));
+        batch.vertices.push_back({p - side * half, normal, {u, 1.0f}, colours[i]});
+        batch.vertices.push_back({p + side * half, normal, {u, 0.0f}, colours[i]});
+    }
+    for (std::uint32_t k = 0; k + 1 < count; ++k) {
+        const std::uint32_t a = base + 2 * k;
+        // Both windings, so the strip shows whichever way it turns.
+        for (std::uint32_t idx : {a, a + 1, a + 3, a, a + 3, a + 2})
+            batch.indices.push_back(idx);
+    }
+}
+
+float SortDistance(const glm::vec3& eye, const glm::vec3& forward, const glm::vec3& p) {
+    return glm::dot(p - eye, forward);
+}
+
+}  // namespace
+
+MaterialState MaterialState::From(const Material* m) {
+    MaterialState s;
+    if (!m) return s;
+    std::string name = m->shader();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    s.color = m->color();
+    s.texturePath = m->mainTexture();
+    s.lit = !(Has(name, "unlit") || Has(name, "particle") || Has(name, "sprite") || name.rfind("ui", 0) == 0);
+    if (Has(name, "additive"))
+        s.blend = BlendMode::Additive;
+    else if (Has(name, "transparent") || Has(name, "fade") || Has(name, "alpha") || Has(name, "particle") ||
+             m->GetFloat("_Mode") >= 2.0f || m->GetFloat("_Surface") >= 1.0f || s.color.w < 0.999f)
+        s.blend = BlendMode::Alpha;
+    if (m->colors().count("_EmissionColor")) s.emission = glm::vec3(m->GetColor("_EmissionColor"));
+    if (m->HasProperty("_Opacity")) {
+        const float o = m->GetFloat("_Opacity");
+        if (s.blend == BlendMode::Opaque) {
+            s.emission += glm::vec3(s.color) * std::clamp(o, 0.0f, 3.0f) / 3.0f;
+        } else {
+            s.color.w *= std::clamp(o, 0.0f, 1.0f);
+        }
+    }
+    return s;
+}
+
+void DrawList::Clear() {
+    opaque.clear();
+    transparent.clear();
+    dynamic.clear();
+}
+
+glm::mat4 DrawList::ViewProjection(const Camera& camera, float aspect) {
+    glm::mat4 proj;
+    if (camera.orthographic()) {
+        const float h = camera.orthographicSize();
+        proj = glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, camera.nearClipPlane(), camera.farClipPlane());
+    } else {
+        proj = glm::perspectiveLH_NO(glm::radians(camera.fieldOfView()), aspect, camera.nearClipPlane(),
+                                     camera.farClipPlane());
+    }
+    return proj * camera.worldToCameraMatrix();
+}
+
+void DrawList::Collect(World& world, const Camera& camera, float aspect, const FrameEffects* effects) {
+    Clear();
+    const glm::mat4 viewProj = ViewProjection(camera, aspect);
+    const Frustum frustum(viewProj);
+    const glm::vec3 eye = CameraPosition(camera);
+    const glm::vec3 forward = camera.transform()->rotation() * glm::vec3(0, 0, 1);
+    const int mask = camera.cullingMask();
+    const OutlineLookup outlines(effects);
+
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(false)) {
+        if (!r->enabled() || !InMask(mask, *r->gameObject())) continue;
+        MeshFilter* filter = r->gameObject()->GetComponent<MeshFilter>();
+        std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh() : nullptr;
+        if (!mesh || mesh->vertexCount() == 0) continue;
+        const glm::mat4& model = r->transform()->localToWorldMatrix();
+        glm::vec3 c;
+        float radius;
+        WorldSphere(*mesh, model, c, radius);
+        if (!frustum.Sees(c, radius)) continue;
+        AddMeshItems(opaque, transparent, mesh, *r, model, SortDistance(eye, forward, c),
+                     outlines.For(*r->gameObject()));
+    }
+    for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>(false)) {
+        if (!r->enabled() || !InMask(mask, *r->gameObject())) continue;
+        std::shared_ptr<Mesh> mesh = r->sharedMesh();
+        if (!mesh || mesh->vertexCount() == 0) continue;
+        // Parts are bound rigidly: the authored mesh placed by the renderer's object.
+        const glm::mat4& model = r->transform()->localToWorldMatrix();
+        glm::vec3 c;
+        float radius;
+        WorldSphere(*mesh, model, c, radius);
+        if (!frustum.Sees(c, radius)) continue;
+        AddMeshItems(opaque, transparent, mesh, *r, model, SortDistance(eye, forward, c),
+                     outlines.For(*r->gameObject()));
+    }
+
+    auto addDynamic = [&](DynamicBatch&& batch, const std::shared_ptr<Material>& material, const glm::vec3& centre,
+                          bool defaultTexture) {
+        if (batch.indices.empty()) return;
+        batch.defaultParticleTexture = defaultTexture;
+        DrawItem item;
+        item.dynamic = static_cast<int>(dynamic.size());
+        item.material = material;
+        item.state = MaterialState::From(material.get());
+        if (!material) {
+            item.state.lit = false;
+            item.state.blend = BlendMode::Alpha;
+        }
+        item.distance = SortDistance(eye, forward, centre);
+        dynamic.push_back(std::move(batch));
+        (item.state.blend == BlendMode::Opaque ? opaque : transparent).push_back(std::move(item));
+    };
+
+    for (LineRenderer* r : world.FindObjectsOfType<LineRenderer>(false)) {
+        if (!r->enabled() || !InMask(mask, *r->gameObject()) || r->positionCount() < 2) continue;
+        const std::vector<glm::vec3> pts = r->WorldPositions();
+        std::vector<float> widths(pts.size());
+        std::vector<glm::vec4> colours(pts.size());
+        glm::vec3 centre(0.0f);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const float t = pts.size() > 1 ? static_cast<float>(i) / static_cast<float>(pts.size() - 1) : 0.0f;
+            widths[i] = r->WidthAt(t);
+            colours[i] = glm::mix(r->startColor(), r->endColor(), t);
+            centre += pts[i];
+        }
+        centre /= static_cast<float>(pts.size());
+        DynamicBatch batch;
+        AddRibbon(batch, pts, widths, colours, eye, r->loop());
+        addDynamic(std::move(batch), r->sharedMaterial(), centre, false);
+    }
+    for (TrailRenderer* r : world.FindObjectsOfType<TrailRenderer>(false)) {
+        if (!r->enabled() || !InMask(mask, *r->gameObject()) || r->positionCount() < 1) continue;
+        // Oldest point first; the trail ends at the object itself.
+        std::vector<glm::vec3> pts;
+        for (const auto& p : r->points())
+            pts.push_back(p.position);
+        const glm::vec3 head = r->transform()->position();
+        if (pts.empty() || glm::length(pts.back() - head) > 1e-4f) pts.push_back(head);
+        if (pts.size() < 2) continue;
+        std::vector<float> widths(pts.size());
+        std::vector<glm::vec4> colours(pts.size());
+        glm::vec3 centre(0.0f);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(pts.size() - 1);  // 0 oldest .. 1 head
+            widths[i] = glm::mix(r->endWidth(), r->startWidth(), t);
+            colours[i] = glm::vec4(1.0f, 1.0f, 1.0f, t);
+            centre += pts[i];
+        }
+        centre /= static_cast<float>(pts.size());
+        DynamicBatch batch;
+        AddRibbon(batch, pts, widths, colours, eye, false);
+        addDynamic(std::move(batch), r->sharedMaterial(), centre, false);
+    }
+
+    const glm::vec3 right = camera.transform()->rotation() * glm::vec3(1, 0, 0);
+    const glm::vec3 up = camera.transform()->rotation() * glm::vec3(0, 1, 0);
+    for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>(false)) {
+        if (!ps->enabled() || !InMask(mask, *ps->gameObject()) || ps->particleCount() == 0) continue;
+        const auto& particles = ps->particles();
+        std::vector<std::pair<float, glm::vec3>> order;
+        order.reserve(particles.size());
+        glm::vec3 centre(0.0f);
+        std::vector<std::size_t> index;
+        for (std::size_t i = 0; i < particles.size(); ++i) {
+            const glm::vec3 w = ps->ToWorld(particles[i].position);
+            const float size = particles[i].startSize;
+            if (!frustum.Sees(w, size)) continue;
+            order.emplace_back(SortDistance(eye, forward, w), w);
+            index.push_back(i);
+            centre += w;
+        }
+        if (order.empty()) continue;
+        centre /= static_cast<float>(order.size());
+        std::vector<std::size_t> sorted(order.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            sorted[i] = i;
+        // Back to front inside the system, so blended particles overlap correctly.
+        std::sort(sorted.begin(), sorted.end(),
+                  [&](std::size_t a, std::size_t b) { return order[a].first > order[b].first; });
+        DynamicBatch batch;
+        batch.vertices.reserve(sorted.size() * 4);
+        batch.indices.reserve(sorted.size() * 6);
+        const glm::vec3 normal = -forward;
+        for (std::size_t k : sorted) {
+            const Particle& p = particles[index[k]];
+            const glm::vec3& w = order[k].second;
+            const float h = p.startSize * 0.5f;
+            const auto base = static_cast<std::uint32_t>(batch.vertices.size());
+            batch.vertices.push_back({w + (-right - up) * h, normal, {0, 1}, p.startColor});
+            batch.vertices.push_back({w + (-right + up) * h, normal, {0, 0}, p.startColor});
+            batch.vertices.push_back({w + (right + up) * h, normal, {1, 0}, p.startColor});
+            batch.vertices.push_back({w + (right - up) * h, normal, {1, 1}, p.startColor});
+            for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+                batch.indices.push_back(base + i);
+        }
+        const std::shared_ptr<Material> material = ps->sharedMaterial();
+        addDynamic(std::move(batch), material, centre, !material || material->mainTexture().empty());
+    }
+
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+}
+
+std::vector<DrawItem> DrawList::ShadowCasters(World& world, int layerMask) {
+    std::vector<DrawItem> out;
+    auto add = [&](const RendererComponent& r, const std::shared_ptr<Mesh>& mesh) {
+        if (!r.enabled() || !mesh || mesh->vertexCount() == 0) return;
+        if (r.shadowCastingMode() == ShadowCastingMode::Off || !InMask(layerMask, *r.gameObject())) return;
+        const auto materials = r.sharedMaterials();
+        const int subs = std::max(1, mesh->subMeshCount());
+        for (int s = 0; s < subs; ++s) {
+            DrawItem item;
+            item.mesh = mesh;
+            item.subMesh = s;
+            if (!materials.empty())
+                item.material =
+                    materials[static_cast<std::size_t>(std::min<int>(s, static_cast<int>(materials.size()) - 1))];
+            item.state = MaterialState::From(item.material.get());
+            if (item.state.blend != BlendMode::Opaque) continue;
+            item.model = r.transform()->localToWorldMatrix();
+            item.castsShadow = true;
+            out.push_back(std::move(item));
+        }
+    };
+    for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(false)) {
+        MeshFilter* f = r->gameObject()->GetComponent<MeshFilter>();
+        add(*r, f ? f->sharedMesh() : nullptr);
+    }
+    for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>(false))
+        add(*r, r->sharedMesh());
+    return out;
+}
+
+}  // namespace engine

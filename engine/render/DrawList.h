@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Camera;
+class GameObject;
+class Material;
+class Mesh;
+class Texture;
+class World;
+struct FrameEffects;
+
+// One vertex of 3D geometry as the renderer uploads it.
+struct SceneVertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+    glm::vec4 color{1.0f};
+};
+
+enum class BlendMode { Opaque, Alpha, Additive };
+
+// A material as the shaders use it. Read from the material's shader name and properties:
+//  - a shader name containing "Unlit", "Particle", "Sprite" or "UI" is unlit; any other is lit;
+//  - "Additive" in the name blends additively; "Transparent", "Fade", "Alpha" or "Particle" in the
+//    name, a float "_Mode" of 2 or more, or "_Surface" 1, or a colour alpha below 1 blend by alpha;
+//  - "_EmissionColor" adds its colour unlit;
+//  - "_Opacity" multiplies the alpha of a blended material; on an opaque one it is a glow strength
+//    (0 none .. 3 full) adding the main colour unlit, as the giants' eyes use it.
+// Every other property is kept by the material and ignored here.
+struct MaterialState {
+    glm::vec4 color{1.0f};
+    glm::vec3 emission{0.0f};
+    std::string texturePath;
+    bool lit = true;
+    BlendMode blend = BlendMode::Opaque;
+
+    static MaterialState From(const Material* material);
+};
+
+// Geometry made on the CPU this frame (particles, lines, trails), in world space.
+struct DynamicBatch {
+    std::vector<SceneVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    // A texture made by the renderer instead of a material's ("" = the material's).
+    bool defaultParticleTexture = false;
+};
+
+// One draw: a sub-mesh of a mesh (or a dynamic batch) with one material.
+struct DrawItem {
+    std::shared_ptr<Mesh> mesh;  // null for a dynamic batch
+    int subMesh = 0;
+    int dynamic = -1;  // index into DrawList::dynamic
+    std::shared_ptr<Material> material;
+    MaterialState state;
+    glm::mat4 model{1.0f};
+    float distance = 0.0f;  // from the camera, for sorting
+    bool castsShadow = false;
+    int outline = -1;  // index into FrameEffects::outlines
+};
+
+// What one camera draws in a frame: the scene walked once into opaque items (front to back) and
+// blended items (back to front), with objects outside the camera's culling mask or view left out.
+// Made on the CPU without any GL, so the choice of what is drawn is testable headless.
+class DrawList {
+public:
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> transparent;
+    std::vector<DynamicBatch> dynamic;
+
+    // Walks the world's enabled renderers for `camera` at the given aspect (width over height).
+    void Collect(World& world, const Camera& camera, float aspect, const FrameEffects* effects);
+    // Every enabled mesh renderer that casts shadows, whatever camera looks (layers in `mask`).
+    static std::vector<DrawItem> ShadowCasters(World& world, int layerMask);
+    void Clear();
+
+    // The camera's view-projection matrix at that aspect (OpenGL clip space).
+    static glm::mat4 ViewProjection(const Camera& camera, float aspect);
+};
+
+}  // namespace engine

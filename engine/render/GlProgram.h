@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// One linked GLSL program. Shader bodies are written in the subset GLSL 3.30 core and GLSL ES 3.00
+// share; the version line (and default precision for ES) is prepended here. Needs a current context.
+class GlProgram {
+public:
+    GlProgram() = default;
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    // False with the compiler's or linker's message.
+    bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody, std::string* error);
+    void Use() const;
+    unsigned id() const { return m_program; }
+
+    // Uniforms by name (locations cached); unknown names are ignored.
+    void Set(const char* name, int v);
+    void Set(const char* name, float v);
+    void Set(const char* name, const glm::vec2& v);
+    void Set(const char* name, const glm::vec3& v);
+    void Set(const char* name, const glm::vec4& v);
+    void Set(const char* name, const glm::mat3& v);
+    void Set(const char* name, const glm::mat4& v);
+
+private:
+    int Location(const char* name);
+    unsigned m_program = 0;
+    std::map<std::string, int, std::less<>> m_locations;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/render/GpuCache.h"
+
+#include <epoxy/gl.h>
+#include <meshoptimizer.h>
+
+#include <cstddef>
+
+#include "engine/fx/Mesh.h"
+#include "engine/render/DrawList.h"
+#include "engine/resources/Texture.h"
+
+namespace engine {
+
+GpuCache::~GpuCache() {
+    for (auto& [k, e] : m_meshes)
+        Free(e);
+    for (auto& [k, t] : m_textures)
+        glDeleteTextures(1, &t.name);
+}
+
+void GpuCache::Free(MeshEntry& e) {
+    if (e.vao) glDeleteVertexArrays(1, &e.vao);
+    if (e.vbo) glDeleteBuffers(1, &e.vbo);
+    if (e.ibo) glDeleteBuffers(1, &e.ibo);
+    e.vao = e.vbo = e.ibo = 0;
+}
+
+void GpuCache::Upload(MeshEntry& e, const Mesh& mesh) {
+    const auto& pos = mesh.vertices();
+    const auto& nrm = mesh.normals();
+    const auto& uv = mesh.uv();
+    const auto& col = mesh.colors();
+    std::vector<SceneVertex> verts(pos.size());
+    for (std::size_t i = 0; i < pos.size(); ++i) {
+        verts[i].position = pos[i];
+        if (i < nrm.size()) verts[i].normal = nrm[i];
+        if (i < uv.size()) verts[i].uv = uv[i];
+        if (i < col.size()) verts[i].color = col[i];
+    }
+    std::vector<std::uint32_t> indices;
+    e.subMeshes.clear();
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        std::vector<std::uint32_t> sub = mesh.GetTriangles(s);
+        // Software rasterisers are bound by fill rate: order triangles for the vertex cache, then so
+        // that nearer, outer faces come first and hide what lies behind.
+        if (sub.size() >= 3 * 16) {
+            meshopt_optimizeVertexCache(sub.data(), sub.data(), sub.size(), verts.size());
+            meshopt_optimizeOverdraw(sub.data(), sub.data(), sub.size(), &verts[0].position.x, verts.size(),
+                                     sizeof(SceneVertex), 1.05f);
+        }
+        e.subMeshes.push_back({static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(sub.size())});
+        indices.insert(indices.end(), sub.begin(), sub.end());
+    }
+    if (!e.vao) glGenVertexArrays(1, &e.vao);
+    if (!e.vbo) glGenBuffers(1, &e.vbo);
+    if (!e.ibo) glGenBuffers(1, &e.ibo);
+    glBindVertexArray(e.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, e.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(SceneVertex)), verts.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, e.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(SceneVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+    glBindVertexArray(0);
+    e.version = mesh.version();
+    ++m_counters.meshUploads;
+}
+
+const GpuCache::MeshEntry* GpuCache::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh || mesh->vertexCount() == 0) return nullptr;
+    auto it = m_meshes.find(mesh.get());
+    if (it != m_meshes.end() && it->second.owner.lock() != mesh) {
+        // Another mesh now lives at the address of a freed one.
+        Free(it->second);
+        m_meshes.erase(it);
+        it = m_meshes.end();
+    }
+    if (it == m_meshes.end()) {
+        MeshEntry e;
+        e.owner = mesh;
+        Upload(e, *mesh);
+        it = m_meshes.emplace(mesh.get(), std::move(e)).first;
+    } else if (it->second.version != mesh->version()) {
+        Upload(it->second, *mesh);
+    }
+    return &it->second;
+}
+
+unsigned GpuCache::TextureFor(const std::shared_ptr<const Texture>& texture) {
+    if (!texture || texture->width() <= 0) return 0;
+    auto it = m_textures.find(texture.get());
+    if (it != m_textures.end() && it->second.owner.lock() != texture) {
+        glDeleteTextures(1, &it->second.name);
+        m_textures.erase(it);
+        it = m_textures.end();
+    }
+    if (it != m_textures.end()) return it->second.name;
+    TextureEntry e;
+    e.owner = texture;
+    glGenTextures(1, &e.name);
+    // A unit no draw samples from, so an upload never replaces a texture bound for drawing.
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    glBindTexture(GL_TEXTURE_2D, e.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Repeat, so RawImage rectangles beyond [0, 1] tile.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    ++m_counters.textureUploads;
+    return m_textures.emplace(texture.get(), e).first->second.name;
+}
+
+void GpuCache::Prune() {
+    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+        if (it->second.owner.expired()) {
+            Free(it->second);
+            ++m_counters.meshesFreed;
+            it = m_meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            ++m_counters.texturesFreed;
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

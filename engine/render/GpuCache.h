@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Mesh;
+class Texture;
+
+// The GPU copies of meshes and textures, keyed by asset: made on first draw, made again only when a
+// mesh's geometry changed (its version), and freed once the asset itself is gone (Prune, every frame),
+// so unloading a resource frees its GPU memory too. Needs a current context.
+class GpuCache {
+public:
+    // The texture unit uploads bind on; drawing samples units below it.
+    static constexpr unsigned kUploadUnit = 7;
+
+    struct SubRange {
+        std::uint32_t first = 0;  // index offset
+        std::uint32_t count = 0;
+    };
+    struct MeshEntry {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        std::vector<SubRange> subMeshes;
+        std::uint64_t version = 0;
+        std::weak_ptr<const Mesh> owner;
+    };
+    struct Counters {
+        std::uint64_t meshUploads = 0;
+        std::uint64_t textureUploads = 0;
+        std::uint64_t meshesFreed = 0;
+        std::uint64_t texturesFreed = 0;
+    };
+
+    GpuCache() = default;
+    ~GpuCache();
+    GpuCache(const GpuCache&) = delete;
+    GpuCache& operator=(const GpuCache&) = delete;
+
+    // Null for a mesh without triangles.
+    const MeshEntry* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+    // The GL texture name (0 for none). Rows are uploaded top row first, so v = 0 samples the
+    // image's top row, as sprites and mesh coordinates count it.
+    unsigned TextureFor(const std::shared_ptr<const Texture>& texture);
+    // Frees the copies of assets that no longer exist.
+    void Prune();
+
+    std::size_t meshCount() const { return m_meshes.size(); }
+    std::size_t textureCount() const { return m_textures.size(); }
+    const Counters& counters() const { return m_counters; }
+
+private:
+    struct TextureEntry {
+        unsigned name = 0;
+        std::weak_ptr<const Texture> owner;
+    };
+    void Upload(MeshEntry& e, const Mesh& mesh);
+    static void Free(MeshEntry& e);
+
+    std::unordered_map<const Mesh*, MeshEntry> m_meshes;
+    std::unordered_map<const Texture*, TextureEntry> m_textures;
+    Counters m_counters;
+};
+
+}  // namespace engine

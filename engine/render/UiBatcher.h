@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class GlyphAtlas;
+class Text;
+class Texture;
+class World;
+
+// Triangles over one texture (null = plain white), drawn in one call.
+struct UiBatch {
+    std::shared_ptr<Texture> texture;
+    std::vector<UiVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+
+// One canvas ready to draw: its batches in drawing order, in screen pixels (y up, origin at the
+// bottom-left corner).
+struct UiCanvasDraw {
+    const Canvas* canvas = nullptr;
+    // The camera a camera canvas is drawn after; null for an overlay (drawn above every camera).
+    const Camera* camera = nullptr;
+    int sortingOrder = 0;
+    std::vector<UiBatch> batches;
+};
+
+// Turns the world's canvases into textured triangles on the CPU: every active graphic below each
+// root canvas (and each nested canvas that overrides sorting) in hierarchy order, with group opacity,
+// clipped by the RectMask2D rectangles above it, texts as glyph quads from the atlas. Consecutive
+// graphics sharing a texture share a batch, so a screen costs a few draw calls.
+class UiBatcher {
+public:
+    explicit UiBatcher(GlyphAtlas& atlas) : m_atlas(atlas) {}
+
+    // The canvases by sorting order (scene order among equals).
+    std::vector<UiCanvasDraw> Collect(World& world);
+
+    // A text's glyph quads in world space (its canvas's pixels), with its effective colour.
+    void AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& out);
+    // A label at a screen position (its baseline's left end), for the host's own overlays.
+    void AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, float pixelSize, const glm::vec4& colour,
+                     std::vector<UiBatch>& out);
+    // A plain rectangle.
+    static void AppendRect(const Rect& r, const glm::vec4& colour, std::vector<UiBatch>& out);
+    // Adds geometry to the last batch when it uses the same texture, else starts a new one. Quads
+    // (groups of four vertices) outside `clip` are dropped and those across it are cut, texture
+    // coordinates and colours following.
+    static void Append(std::vector<UiBatch>& out, const std::shared_ptr<Texture>& texture,
+                       const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
+                       const Rect* clip);
+
+private:
+    void Walk(GameObject& go, const Canvas& owner, std::vector<UiBatch>& out, bool root);
+    GlyphAtlas& m_atlas;
+    UiMesh m_mesh;
+};
+
+}  // namespace engine
