@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -25,10 +26,11 @@ double Percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
-void BM_LevelTestTripleCollapse(benchmark::State& state) {
+void TripleCollapse(benchmark::State& state, bool autoSync) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::World world;
+        world.Service<engine::PhysicsWorld>().SetAutoSyncTransforms(autoSync);
         world.resources().SetRoot(COLOSSUS_DEFAULT_RESOURCES);
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
         auto tmpl = world.resources().Load<engine::Template>("Entities/Prefabs/map/level_test");
@@ -80,6 +82,15 @@ void BM_LevelTestTripleCollapse(benchmark::State& state) {
         state.counters["buildings_broken"] = broken;
     }
 }
+// Queries bring every moved transform into the physics world first (the engine's default).
+void BM_LevelTestTripleCollapse(benchmark::State& state) {
+    TripleCollapse(state, true);
+}
+// Queries see the placements of the last physics step, as on the game's original platform.
+void BM_LevelTestTripleCollapseNoQuerySync(benchmark::State& state) {
+    TripleCollapse(state, false);
+}
 BENCHMARK(BM_LevelTestTripleCollapse)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelTestTripleCollapseNoQuerySync)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
