@@ -15,7 +15,9 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PlayerControllers.h"
+#include "content/builders/PlayerModels.h"
 #include "content/builders/PngWriter.h"
+#include "content/kit/Materials.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SplitText.h"
@@ -29,8 +31,7 @@
 namespace {
 
 engine::GameObject* Child(engine::World& world, const char* name, engine::GameObject* parent, glm::vec3 local) {
-    engine::GameObject* go = world.CreateGameObject(name);
-    go->transform()->SetParent(parent->transform(), false);
+    engine::GameObject* go = world.CreateForBuild(name, nullptr, parent->transform());
     go->transform()->SetLocalPosition(local);
     return go;
 }
@@ -130,13 +131,16 @@ COLOSSUS_CONTENT_BUILDER(PlayerWeapons) {
         }
         if (!models.insert(row->WeaponPrefab).second) continue;
 
-        engine::GameObject* root = world.CreateGameObject(row->WeaponPrefab);
+        engine::GameObject* root = world.CreateForBuild(row->WeaponPrefab, nullptr, nullptr);
+        if (auto mesh = content::PlayerModels::Weapon(row->WeaponPrefab))
+            ctx.AddMesh(*Child(world, "model", root, {0, 0, 0}), "Entities/Models/Weapon/" + row->WeaponPrefab, *mesh,
+                        {std::string(kit::materials::kVertexLit)});
         if (isScope) {
             auto* animator = root->AddComponent<engine::Animator>();
             if (scope) animator->SetController(scope);
             root->AddComponent<game::UGUIAnimationEvent>();
             // The eye at the scope: the shot camera is moved here, onto the camera group's centre line.
-            Child(world, "Camera_Sight", root, {-0.16f, 0.2f, -0.07f});
+            Child(world, "Camera_Sight", root, {0, 0.13f, -0.12f});
             Child(world, "barrel", root, {0, 0.02f, 0.5f});
         } else {
             if (row->key == "justin2") {
