@@ -8,6 +8,7 @@
 #include "content/builders/PlayerControllers.h"
 #include "content/builders/PlayerModels.h"
 #include "content/kit/Materials.h"
+#include "content/kit/Palette.h"
 #include "engine/fx/Mesh.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -127,11 +128,25 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, {0, 0, 0.35f});
     engine::Camera* shotCamera = AddCamera(shotGo, 20, 1);
     shotCamera->SetEnabled(false);
-    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, {0.16f, -0.18f, 0.42f});
+    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, {0.19f, -0.21f, 0.36f});
     engine::GameObject* muzzle = Child(world, "tran_Muzzle", cameraGroup, {0, 0, 0.6f});
-    engine::GameObject* effect = Child(world, "pa_ShotEffect", weaponParent, {0, 0.02f, 0.55f});
+    engine::GameObject* effect = Child(world, "pa_ShotEffect", weaponParent, {0, 0.04f, 0.95f});
+    // A short muzzle flash: one burst of sparks along the barrel.
     auto* shotEffect = effect->AddComponent<engine::ParticleSystem>();
+    shotEffect->SetPlayOnAwake(false);
+    shotEffect->SetLoop(false);
     shotEffect->SetDuration(0.1f);
+    shotEffect->SetRateOverTime(0);
+    shotEffect->SetBursts({engine::ParticleBurst{0.0f, 12, 1, 0.01f}});
+    shotEffect->SetStartLifetime(0.08f);
+    shotEffect->SetStartSpeed(4.0f);
+    shotEffect->SetStartSize(0.05f);
+    shotEffect->SetStartColor(glm::vec4(kit::palette::effects::kSparkHot.r(), kit::palette::effects::kSparkHot.g(),
+                                        kit::palette::effects::kSparkHot.b(), 1));
+    shotEffect->SetShape(engine::ParticleShape::Cone);
+    shotEffect->SetShapeAngle(12);
+    shotEffect->SetSimulationSpace(engine::ParticleSimulationSpace::World);
+    shotEffect->SetMaxParticles(24);
 
     // First-person mode.
     engine::GameObject* fps = Child(world, "tran_Fps", shake);

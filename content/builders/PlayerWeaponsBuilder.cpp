@@ -55,9 +55,10 @@ std::string ScopePicture(int size, float tint) {
             else if (d > r - 3) a = 230;
             else if ((std::fabs(dx) < 1.2f || std::fabs(dy) < 1.2f) && d > size * 0.03f) a = 220;
             else if ((std::fabs(dx) < 3.5f && std::fabs(dy) > r * 0.55f) || (std::fabs(dy) < 3.5f && std::fabs(dx) > r * 0.55f)) a = 240;
-            p[0] = static_cast<std::uint8_t>(8 + 20 * tint);
-            p[1] = static_cast<std::uint8_t>(8 + 10 * tint);
-            p[2] = 8;
+            const bool lens = d <= r - 3;
+            p[0] = lens ? static_cast<std::uint8_t>(20 * tint) : 0;
+            p[1] = lens ? static_cast<std::uint8_t>(10 * tint) : 0;
+            p[2] = 0;
             p[3] = a;
         }
     return content::PngWriter::Encode(size, size, rgba);
