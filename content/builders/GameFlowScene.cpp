@@ -15,6 +15,7 @@
 #include "engine/fx/Mesh.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/PathCart.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -69,7 +70,7 @@ void WriteRouteMeshes(BuildContext& ctx) {
 }
 
 // The route sits far from the levels with its own camera, shown only while the walk plays.
-GameObject* BuildRoute(BuildContext& ctx, GameObject& uiRoot) {
+GameObject* BuildRoute(BuildContext& ctx) {
     engine::World& w = ctx.world();
     GameObject* root = w.CreateGameObject("MapNodeController");
     root->transform()->SetPosition({2000, 0, 0});
@@ -100,16 +101,17 @@ GameObject* BuildRoute(BuildContext& ctx, GameObject& uiRoot) {
     camera->SetFieldOfView(50);
     route->tran_LookAt = look->transform();
 
-    if (engine::Transform* top = uiRoot.transform()->Find("Canvas_Top")) {
-        GameObject* cut = w.CreateGameObject("RouteCut");
-        cut->transform()->SetParent(top, false);
-        auto* rect = cut->AddComponent<engine::RectTransform>();
-        rect->SetAnchors({0, 0}, {1, 1});
-        rect->SetSizeDelta({0, 0});
-        cut->AddComponent<engine::Image>()->color = glm::vec4(0, 0, 0, 1);
-        route->mCutScreen = cut->AddComponent<engine::CanvasGroup>();
-        cut->SetActive(false);
-    }
+    // The cut overlay: a canvas of the route's own above every screen, black and hidden until a cut.
+    GameObject* cutCanvas = Child(w, *root, "CutCanvas");
+    cutCanvas->AddComponent<engine::RectTransform>();
+    cutCanvas->AddComponent<engine::Canvas>()->sortingOrder = 90;
+    GameObject* cut = Child(w, *cutCanvas, "RouteCut");
+    auto* rect = cut->AddComponent<engine::RectTransform>();
+    rect->SetAnchors({0, 0}, {1, 1});
+    rect->SetSizeDelta({0, 0});
+    cut->AddComponent<engine::Image>()->color = glm::vec4(0, 0, 0, 1);
+    route->mCutScreen = cut->AddComponent<engine::CanvasGroup>();
+    cut->SetActive(false);
     root->SetActive(false);
     return root;
 }
@@ -131,26 +133,24 @@ engine::Component* FindPlayerView(engine::World& w) {
 
 }  // namespace
 
-void GameFlowScene::Add(BuildContext& ctx, GameObject& uiRoot, std::vector<GameObject*>& roots) {
+void GameFlowScene::Add(BuildContext& ctx, GameObject& /*uiRoot*/, std::vector<GameObject*>& roots) {
     engine::World& w = ctx.world();
     WriteRouteMeshes(ctx);
 
-    GameObject* city = w.CreateGameObject("City");
-    LevelScenery::DressCity(w, *city);
-    roots.push_back(city);
-
-    GameObject* cart = w.CreateGameObject("CameraCart");
-    auto* pathCart = cart->AddComponent<engine::PathCart>();
-    roots.push_back(cart);
-
-    GameObject* route = BuildRoute(ctx, uiRoot);
-    roots.push_back(route);
-
-    // Assembled without lifecycle calls: the controller must not start a game inside the build.
+    // Assembled without lifecycle calls: the controller must not start a game inside the build. The
+    // pieces it is wired to are its children, since references are kept within one object tree.
     GameObject* go = w.CreateForBuild("GameController", nullptr, nullptr);
     auto* gc = go->AddComponent<game::GameController>();
+
+    GameObject* city = Child(w, *go, "City");
+    LevelScenery::DressCity(w, *city);
     gc->City = city;
-    gc->dollyCartFollow = pathCart;
+
+    GameObject* cart = Child(w, *go, "CameraCart");
+    gc->dollyCartFollow = cart->AddComponent<engine::PathCart>();
+
+    GameObject* route = BuildRoute(ctx);
+    route->transform()->SetParent(go->transform(), true);
     gc->mapNodeController = route->GetComponent<game::MapNodeController>();
     gc->playerView = FindPlayerView(w);
     roots.push_back(go);
