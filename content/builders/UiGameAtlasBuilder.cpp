@@ -46,6 +46,10 @@ const std::vector<std::string>& SpriteNames() {
         // gold coin of the flights, white for tinting
         "gold_coin",
         "white",
+        // scene-style icons (GameSetting SkinIcon_1)
+        "icon_style_city",
+        "icon_style_harbor",
+        "icon_style_desert",
     };
     return names;
 }
