@@ -8,6 +8,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/GameFlowScene.h"
+#include "content/builders/PlayerRig.h"
 #include "content/builders/UiRoot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -140,7 +141,7 @@ void AddGoldCounter(engine::World& world, GameObject& uiRoot) {
 void BuildGameScene(content::BuildContext& ctx) {
     GameObject* ui = content::UiRoot::Build(ctx.world());
     AddGoldCounter(ctx.world(), *ui);
-    std::vector<GameObject*> roots{ui};
+    std::vector<GameObject*> roots{ui, content::PlayerRig::BuildForScene(ctx)};
     content::GameFlowScene::Add(ctx, *ui, roots);
     ctx.WriteScene("GameScene", roots);
 }

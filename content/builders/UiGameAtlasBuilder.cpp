@@ -46,10 +46,11 @@ const std::vector<std::string>& SpriteNames() {
         // gold coin of the flights, white for tinting
         "gold_coin",
         "white",
-        // scene-style icons (GameSetting SkinIcon_1)
+        // scene-style icons of the kill bar, and the video mark of reward buttons
         "icon_style_city",
         "icon_style_harbor",
         "icon_style_desert",
+        "icon_video",
     };
     return names;
 }

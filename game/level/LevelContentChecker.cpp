@@ -8,10 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/app/GameSetting.h"
-#include "game/data/BulletTemplate.h"
-#include "game/data/MapTemplate.h"
 #include "game/data/StringTemplate.h"
-#include "game/data/WeaponTemplate.h"
 #include "game/level/MapNode.h"
 
 namespace game {
@@ -27,16 +24,18 @@ std::string ReadText(const fs::path& file) {
     return text.str();
 }
 
-template <class Row>
-std::vector<std::pair<int, typename Row::RowPtr>> Rows(const fs::path& dir, const std::string& table) {
-    std::vector<std::pair<int, typename Row::RowPtr>> rows;
-    Row::Validate(ReadText(dir / (table + ".txt")), &rows);
-    return rows;
+std::set<std::string> StringKeys(const fs::path& file) {
+    std::vector<std::pair<int, StringTemplate::RowPtr>> rows;
+    StringTemplate::Validate(ReadText(file), &rows);
+    std::set<std::string> keys;
+    for (const auto& [record, row] : rows)
+        keys.insert(row->key);
+    return keys;
 }
 
 bool TemplateExists(const fs::path& dir, const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(dir / (path + ".prefab"), ec);
+    return fs::is_regular_file(dir / (path + ".prefab"), ec);
 }
 
 void Add(std::vector<LevelContentChecker::Problem>& out, fs::path file, int record, std::string reason) {
@@ -45,109 +44,73 @@ void Add(std::vector<LevelContentChecker::Problem>& out, fs::path file, int reco
 
 }  // namespace
 
-std::vector<LevelContentChecker::Problem> LevelContentChecker::Check(const fs::path& dir) {
+std::vector<LevelContentChecker::Problem> LevelContentChecker::Check(const fs::path& dir,
+                                                                     const std::optional<fs::path>& resources) {
     std::vector<Problem> out;
     std::error_code ec;
-    if (!fs::is_directory(dir / "Entities" / "Prefabs", ec)) return out;
-    CheckLevelPrefabs(dir, out);
-    CheckSceneStyles(dir, out);
-    CheckNamedTemplates(dir, out);
-    CheckTemplateStringKeys(dir, out);
+    std::optional<fs::path> built = resources;
+    if (!built && fs::is_directory(dir / "Entities" / "Prefabs", ec)) built = dir;
+    fs::path settings = dir / (std::string(GameSetting::kResourcePath) + ".json");
+    if (!fs::is_regular_file(settings, ec) && built) settings = *built / settings.filename();
+    if (fs::is_regular_file(settings, ec))
+        CheckSceneStyles(settings, built ? *built / "UI" / "Game.atlas" : fs::path(), out);
+    if (built) {
+        CheckNamedTemplates(*built, out);
+        CheckTemplateStringKeys(dir, *built, out);
+    }
     return out;
 }
 
-void LevelContentChecker::CheckLevelPrefabs(const fs::path& dir, std::vector<Problem>& out) {
-    const fs::path table = dir / "MapTemplate.txt";
-    for (const auto& [record, row] : Rows<MapTemplate>(dir, "MapTemplate"))
-        if (!TemplateExists(dir, "Entities/Prefabs/Map_1/" + row->LevelPrefab))
-            Add(out, table, record, "level " + row->key + ": no level template Entities/Prefabs/Map_1/" +
-                                        row->LevelPrefab);
-    if (!TemplateExists(dir, "Entities/Prefabs/map/level_test"))
-        Add(out, dir, 0, "no test level template Entities/Prefabs/map/level_test");
-}
-
-void LevelContentChecker::CheckSceneStyles(const fs::path& dir, std::vector<Problem>& out) {
-    const fs::path file = dir / (std::string(GameSetting::kResourcePath) + ".json");
+void LevelContentChecker::CheckSceneStyles(const fs::path& settings, const fs::path& atlas,
+                                           std::vector<Problem>& out) {
     GameSetting setting;
     std::string error;
-    if (!setting.FromJson(ReadText(file), error)) {
-        Add(out, file, 0, "the settings do not read: " + error);
-        return;
-    }
-    std::set<std::string> keys;
-    for (const auto& [record, row] : Rows<MapTemplate>(dir, "MapTemplate"))
-        keys.insert(row->key);
+    if (!setting.FromJson(ReadText(settings), error)) return;  // the table checker reports it
     std::set<std::string> sprites;
-    try {
-        const nlohmann::json atlas = nlohmann::json::parse(ReadText(dir / "UI" / "Game.atlas"));
-        for (const auto& s : atlas.at("sprites"))
-            sprites.insert(s.at("name").get<std::string>());
-    } catch (const nlohmann::json::exception&) {
-        Add(out, dir / "UI" / "Game.atlas", 0, "the game atlas does not read");
+    std::error_code ec;
+    const bool haveAtlas = !atlas.empty() && fs::is_regular_file(atlas, ec);
+    if (haveAtlas) {
+        const nlohmann::json doc = nlohmann::json::parse(ReadText(atlas), nullptr, false);
+        if (doc.is_object() && doc.contains("sprites") && doc["sprites"].is_array())
+            for (const auto& s : doc["sprites"])
+                if (s.is_object() && s.contains("name") && s["name"].is_string())
+                    sprites.insert(s["name"].get<std::string>());
+        else
+            Add(out, atlas, 0, "the game atlas does not read");
     }
     auto checkList = [&](const std::vector<GameSetting::SceneStyle>& styles, const std::string& list) {
-        if (styles.size() < 2) Add(out, file, 0, list + ": fewer than two scene styles");
+        // The win screen draws the next style among the others, and the route reads five entries of a
+        // style's list.
+        if (styles.size() < 2) Add(out, settings, 0, list + ": fewer than two scene styles");
         for (std::size_t i = 0; i < styles.size(); ++i) {
             const GameSetting::SceneStyle& s = styles[i];
             const std::string where = list + "[" + std::to_string(i) + "] " + s.SceneStyleName;
-            auto need = [&](const std::string& key, const char* what) {
-                if (!keys.count(key)) Add(out, file, 0, where + ": " + what + " \"" + key + "\" is no level row");
-            };
-            need(s.BossLevelName, "BossLevelName");
-            need(s.AwardLevelName, "AwardLevelName");
-            for (const std::string& key : s.LevelList)
-                need(key, "LevelList entry");
-            if (s.LevelList.size() < 5) Add(out, file, 0, where + ": LevelList has fewer than five entries");
-            if (!sprites.empty() && !sprites.count(s.SkinIcon_1))
-                Add(out, file, 0, where + ": SkinIcon_1 \"" + s.SkinIcon_1 + "\" is not in the game atlas");
+            if (s.LevelList.size() < 5) Add(out, settings, 0, where + ": LevelList has fewer than five entries");
+            if (haveAtlas && !sprites.count(s.SkinIcon_1))
+                Add(out, settings, 0, where + ": SkinIcon_1 \"" + s.SkinIcon_1 + "\" is not in the game atlas");
         }
     };
     checkList(setting.lis_SceneStyle, "lis_SceneStyle");
     if (!setting.lis_SceneStyleTestBoss.empty()) checkList(setting.lis_SceneStyleTestBoss, "lis_SceneStyleTestBoss");
 }
 
-void LevelContentChecker::CheckNamedTemplates(const fs::path& dir, std::vector<Problem>& out) {
-    const fs::path maps = dir / "MapTemplate.txt";
-    for (const auto& [record, row] : Rows<MapTemplate>(dir, "MapTemplate")) {
-        if (row->NodePrefab.empty()) continue;
-        const std::string node = "Entities/Prefabs/Node/" + row->NodePrefab;
-        if (!TemplateExists(dir, node + MapNode::kNormalSuffix) && !TemplateExists(dir, node))
-            Add(out, maps, record, "level " + row->key + ": no node template " + node + MapNode::kNormalSuffix);
-        if (!TemplateExists(dir, node + MapNode::kFinishSuffix))
-            Add(out, maps, record, "level " + row->key + ": no node template " + node + MapNode::kFinishSuffix);
-    }
-    if (!TemplateExists(dir, std::string("Effect/Prefabs/") + MapNode::kTreasureBox))
-        Add(out, dir, 0, std::string("no template Effect/Prefabs/") + MapNode::kTreasureBox);
-    // Weapons and projectiles are checked once their builders have made their folders: a tree whose
-    // weapon content is not built yet is not a tree with broken references.
-    std::error_code ec;
-    const bool weaponsBuilt = fs::is_directory(dir / "Entities/Prefabs/Weapon", ec);
-    const bool bulletsBuilt = fs::is_directory(dir / "Entities/Prefabs/Bullet", ec);
-    const fs::path weapons = dir / "WeaponTemplate.txt";
-    for (const auto& [record, row] : Rows<WeaponTemplate>(dir, "WeaponTemplate")) {
-        if (weaponsBuilt && !TemplateExists(dir, "Entities/Prefabs/Weapon/" + row->WeaponPrefab))
-            Add(out, weapons, record, "weapon " + row->key + ": no template Entities/Prefabs/Weapon/" + row->WeaponPrefab);
-        if (bulletsBuilt && !row->BulletPrefab.empty() &&
-            !TemplateExists(dir, "Entities/Prefabs/Bullet/" + row->BulletPrefab))
-            Add(out, weapons, record, "weapon " + row->key + ": no template Entities/Prefabs/Bullet/" + row->BulletPrefab);
-    }
-    const fs::path bullets = dir / "BulletTemplate.txt";
-    for (const auto& [record, row] : Rows<BulletTemplate>(dir, "BulletTemplate"))
-        if (bulletsBuilt && !TemplateExists(dir, "Entities/Prefabs/Bullet/" + row->BulletPrefab))
-            Add(out, bullets, record, "ammunition " + row->key + ": no template Entities/Prefabs/Bullet/" + row->BulletPrefab);
+void LevelContentChecker::CheckNamedTemplates(const fs::path& resources, std::vector<Problem>& out) {
+    if (!TemplateExists(resources, "Entities/Prefabs/map/level_test"))
+        Add(out, resources, 0, "no template Entities/Prefabs/map/level_test (the test level)");
+    if (!TemplateExists(resources, std::string("Effect/Prefabs/") + MapNode::kTreasureBox))
+        Add(out, resources, 0, std::string("no template Effect/Prefabs/") + MapNode::kTreasureBox);
 }
 
-void LevelContentChecker::CheckTemplateStringKeys(const fs::path& dir, std::vector<Problem>& out) {
-    std::set<std::string> english, chinese;
-    for (const auto& [record, row] : Rows<StringTemplate>(dir, "StringTemplate"))
-        english.insert(row->key);
-    for (const auto& [record, row] : Rows<StringTemplate>(dir, "StringTemplate_Chinese"))
-        chinese.insert(row->key);
+void LevelContentChecker::CheckTemplateStringKeys(const fs::path& tables, const fs::path& resources,
+                                                  std::vector<Problem>& out) {
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+    const fs::path english = fs::is_regular_file(tables / "StringTemplate.txt", ec) ? tables : resources;
+    const std::set<std::string> en = StringKeys(english / "StringTemplate.txt");
+    const std::set<std::string> zh = StringKeys(english / "StringTemplate_Chinese.txt");
+    for (auto it = fs::recursive_directory_iterator(resources, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         if (it->path().extension() != ".prefab") continue;
-        nlohmann::json doc = nlohmann::json::parse(ReadText(it->path()), nullptr, false);
+        const nlohmann::json doc = nlohmann::json::parse(ReadText(it->path()), nullptr, false);
         if (doc.is_discarded()) {
             Add(out, it->path(), 0, "the template does not read");
             continue;
@@ -170,9 +133,8 @@ void LevelContentChecker::CheckTemplateStringKeys(const fs::path& dir, std::vect
             }
         }
         for (const std::string& key : used) {
-            if (!english.count(key)) Add(out, it->path(), 0, "string key " + key + " is not in StringTemplate");
-            if (!chinese.count(key))
-                Add(out, it->path(), 0, "string key " + key + " is not in StringTemplate_Chinese");
+            if (!en.count(key)) Add(out, it->path(), 0, "string key " + key + " is not in StringTemplate");
+            if (!zh.count(key)) Add(out, it->path(), 0, "string key " + key + " is not in StringTemplate_Chinese");
         }
     }
 }

@@ -1,0 +1,388 @@
+// The screens of the level loop: "UI/Prefabs/HomePanel", "GamePanel", "WinPanel_B", "WinPanel_D",
+// "LosePanel_B", "AwardTipsPanel", "LevelUpAdsPanel" and "GuidePanel", and the next-weapon pictures
+// "UI/Sprite/Icon/wep_fill_" / "wep_bg_" + weapon key. Modal screens lay out a portrait design in a
+// content box kept whole on any screen; the in-game overlay anchors to the screen's edges.
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/builders/BuilderRegistry.h"
+#include "content/builders/PngWriter.h"
+#include "content/builders/UiScreensKit.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/Text.h"
+#include "game/screens/AwardTipsPanel.h"
+#include "game/screens/GamePanel.h"
+#include "game/screens/GuidePanel.h"
+#include "game/screens/HomePanel.h"
+#include "game/screens/KillProgressBars.h"
+#include "game/screens/LevelUpAdsPanel.h"
+#include "game/screens/LosePanel.h"
+#include "game/screens/WinPanel.h"
+
+namespace {
+
+using content::UiScreensKit;
+using engine::GameObject;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+// A modal screen: the dimmed view behind (taking every touch) and the content box.
+GameObject* Modal(UiScreensKit& kit, GameObject* root, const char* dimName = "dim") {
+    GameObject* dim = kit.Stretch(dimName, root);
+    auto* raw = dim->AddComponent<engine::RawImage>();
+    raw->color = UiScreensKit::kDim;
+    raw->raycastTarget = true;
+    return kit.Content(root);
+}
+
+GameObject* Ribbon(UiScreensKit& kit, GameObject* parent, float y, const std::string& key) {
+    GameObject* ribbon = kit.At("ribbon", parent, kCentre, {0, y}, {820, 150});
+    kit.Image(ribbon, UiScreensKit::kPrimary);
+    kit.Label("@" + key, ribbon, kCentre, {0, 0}, {780, 130}, 72, UiScreensKit::kPrimaryText);
+    return ribbon;
+}
+
+// One "caption ... number" row of a result card.
+void GoldRow(UiScreensKit& kit, GameObject* card, float y, const std::string& key, const std::string& field,
+             int size) {
+    GameObject* caption =
+        kit.Label("@" + key, card, kCentre, {-190, y}, {440, 90}, size, UiScreensKit::kWhite);
+    caption->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+    GameObject* number = kit.Label(field, card, kCentre, {210, y}, {360, 90}, size, UiScreensKit::kGold, "0");
+    number->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleRight;
+}
+
+void BuildKillProgress(UiScreensKit& kit, GameObject* content, float y) {
+    GameObject* bar = kit.At("KillProgress", content, kCentre, {0, y}, {940, 200});
+    GameObject* main = kit.Stretch("go_Main", bar);
+    kit.Label("@win_kill", main, {0.5f, 1}, {0, -30}, {900, 60}, 40, UiScreensKit::kWhite);
+    kit.Image(kit.At("sp_now", main, {0, 0.5f}, {70, -25}, {110, 110}), UiScreensKit::kWhite,
+              "icon_style_city");
+    kit.Image(kit.At("sp_next", main, {1, 0.5f}, {-70, -25}, {110, 110}), UiScreensKit::kWhite,
+              "icon_style_harbor");
+    GameObject* progress =
+        kit.Bar("progressBars", main, kCentre, {0, -25}, {640, 60}, UiScreensKit::kPrimary, "/10", 0.25f);
+    GameObject* glow = kit.At("bossTips2", progress, kCentre, {0, 0}, {660, 80});
+    kit.Image(glow, glm::vec4(1, 1, 1, 0.15f));
+    kit.Pulse(glow);
+    GameObject* boss = kit.Stretch("go_Boss", bar);
+    GameObject* bossTips = kit.At("bossTips", boss, kCentre, {0, 0}, {900, 120});
+    kit.Label("@win_boss", bossTips, kCentre, {0, 0}, {900, 120}, 64, UiScreensKit::kPrimary);
+    kit.Pulse(bossTips);
+    boss->SetActive(false);
+    bar->AddComponent<game::KillProgressBars>()->b_BossTips = true;
+}
+
+void BuildWeaponExp(UiScreensKit& kit, GameObject* content, float y) {
+    GameObject* group = kit.Card("go_WeaponExp", content, kCentre, {0, y}, {940, 230});
+    kit.Label("@win_weapon", group, {0.5f, 1}, {0, -35}, {900, 60}, 40, UiScreensKit::kWhite);
+    // The awaited weapon: its grey picture with the coloured one over it.
+    kit.Image(kit.At("img_bg_1", group, kCentre, {-270, -25}, {256, 128}), UiScreensKit::kWhite, "");
+    kit.Image(kit.At("img_bg_2", group, kCentre, {-270, -25}, {256, 128}), glm::vec4(1, 1, 1, 0.25f), "");
+    kit.Image(kit.At("img_fill", group, kCentre, {-270, -25}, {256, 128}), UiScreensKit::kWhite, "");
+    kit.Bar("slider_WeaponExp", group, kCentre, {150, -25}, {520, 60}, UiScreensKit::kVideo, "", 0.1f);
+}
+
+void BuildMultiplierStrip(UiScreensKit& kit, GameObject* content, float y) {
+    // Laid out in the pointer's own units (it swings from -300 to 300), scaled up to read well.
+    GameObject* strip = kit.At("numberStrip", content, kCentre, {0, y}, {640, 110});
+    strip->transform()->SetLocalScale({1.45f, 1.45f, 1});
+    static constexpr const char* kCaptions[] = {"×1", "×1.5", "×2", "×3", "×2", "×1.5", "×1"};
+    static constexpr float kCentres[] = {-250, -155, -72.5f, 0, 72.5f, 155, 250};
+    static constexpr float kWidths[] = {100, 90, 75, 70, 75, 90, 100};
+    static const glm::vec4 kShades[] = {UiScreensKit::kSecondary, UiScreensKit::kVideo,
+                                        UiScreensKit::kPrimary,   glm::vec4(1.0f, 0.29f, 0.18f, 1),
+                                        UiScreensKit::kPrimary,   UiScreensKit::kVideo,
+                                        UiScreensKit::kSecondary};
+    for (int i = 0; i < 7; ++i) {
+        GameObject* slot =
+            kit.At("number_" + std::to_string(i), strip, kCentre, {kCentres[i], 0}, {kWidths[i] - 2, 70});
+        kit.Image(slot, kShades[i]);
+        kit.Label("numberText_" + std::to_string(i), slot, kCentre, {0, 0}, {kWidths[i], 70}, 30,
+                  UiScreensKit::kWhite, kCaptions[i]);
+    }
+    GameObject* pointer = kit.At("mPointRectTrans", strip, kCentre, {0, 0}, {16, 100});
+    kit.Image(pointer, UiScreensKit::kWhite);
+    kit.Image(kit.At("arrow", pointer, {0.5f, 1}, {0, 12}, {36, 24}), UiScreensKit::kWhite);
+}
+
+void BuildWinPanel(content::BuildContext& ctx, UiScreensKit& kit, const char* path, const char* name,
+                   bool penetration) {
+    GameObject* root = kit.PanelRoot(name);
+    GameObject* bg = kit.Stretch("RawBg", root);
+    auto* raw = bg->AddComponent<engine::RawImage>();
+    raw->color = UiScreensKit::kDim;
+    raw->raycastTarget = true;
+    GameObject* content = kit.Content(root);
+    Ribbon(kit, content, 800, "win_title");
+    kit.Label("tx_level", content, kCentre, {0, 670}, {1000, 80}, 52, UiScreensKit::kWhite);
+
+    GameObject* card = kit.Card("rewards", content, kCentre, {0, 390}, {940, penetration ? 440.0f : 380.0f});
+    const float top = penetration ? 160.0f : 130.0f;
+    GoldRow(kit, card, top, "win_character", "tx_character", 50);
+    GoldRow(kit, card, top - 95, "win_shatter", "tx_shatter", 50);
+    if (penetration) {
+        GameObject* caption = kit.Label("@win_penetrate", card, kCentre, {-190, top - 190}, {440, 90}, 50,
+                                        UiScreensKit::kWhite);
+        caption->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+        GameObject* x = kit.Label("tx_penetrate", card, kCentre, {210, top - 190}, {360, 90}, 50,
+                                  UiScreensKit::kSecondary, "x1");
+        x->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleRight;
+    }
+    GoldRow(kit, card, penetration ? -160.0f : -120.0f, "win_total", "tx_all", 66);
+
+    BuildKillProgress(kit, content, 60);
+    BuildWeaponExp(kit, content, -170);
+    BuildMultiplierStrip(kit, content, -390);
+    GameObject* ads = kit.Button("btn_Ads", content, kCentre, {0, -620}, {760, 190}, UiScreensKit::kVideo, "",
+                                 UiScreensKit::kWhite, true);
+    kit.Label("@win_ads", ads, kCentre, {30, 40}, {640, 70}, 44, UiScreensKit::kWhite);
+    kit.Label("tx_RrewardNumberText", ads, kCentre, {30, -40}, {640, 80}, 64, UiScreensKit::kGold, "0");
+    kit.Button("btn_Next", content, kCentre, {0, -840}, {460, 150}, UiScreensKit::kSecondary, "win_next",
+               UiScreensKit::kWhite);
+    root->AddComponent<game::WinPanel>();
+    ctx.WriteTemplate(path, *root);
+}
+
+void BuildLosePanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("LosePanel_B");
+    GameObject* content = Modal(kit, root);
+    Ribbon(kit, content, 600, "lose_title");
+    GameObject* card = kit.Card("rewards", content, kCentre, {0, 260}, {940, 400});
+    GoldRow(kit, card, 130, "win_character", "tx_character", 54);
+    GoldRow(kit, card, 30, "win_shatter", "tx_shatter", 54);
+    GoldRow(kit, card, -120, "win_total", "tx_all", 70);
+    kit.Button("btn_Reset", content, kCentre, {0, -420}, {680, 190}, UiScreensKit::kPrimary, "lose_reset",
+               UiScreensKit::kPrimaryText);
+    root->AddComponent<game::LosePanel>();
+    ctx.WriteTemplate(game::LosePanel::kTemplate, *root);
+}
+
+// An attribute row skeleton ("icon", "tx_price", "tx_level", "gold", "free") for the upgrade row
+// component of the workshop to drive.
+GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::string& name, glm::vec2 pos) {
+    GameObject* row = kit.Card(name, parent, kCentre, pos, {320, 300});
+    kit.Image(kit.At("icon", row, {0.5f, 1}, {0, -70}, {110, 110}), UiScreensKit::kWhite, "icon_" + name);
+    kit.Label("tx_level", row, kCentre, {0, -10}, {300, 50}, 36, UiScreensKit::kWhite, "Lv.1");
+    GameObject* gold = kit.Button("gold", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kPrimary, "",
+                                  UiScreensKit::kPrimaryText);
+    kit.Label("tx_price", gold, kCentre, {0, 0}, {260, 120}, 44, UiScreensKit::kPrimaryText, "0");
+    GameObject* free = kit.Button("free", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kVideo, "",
+                                  UiScreensKit::kWhite, true);
+    free->SetActive(false);
+    return row;
+}
+
+void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("HomePanel");
+    // Tapping anywhere outside the buttons starts as well.
+    GameObject* ready = kit.Stretch("btn_ReadyGame", root);
+    kit.Image(ready, glm::vec4(0), "", true);
+    ready->AddComponent<engine::Button>();
+    GameObject* content = kit.Content(root);
+    kit.Animate(content, kit.PageController());
+    content->SetName("an_Page");
+
+    GameObject* log = kit.At("Log", content, kCentre, {0, 760}, {1000, 200});
+    kit.Label("@home_log", log, kCentre, {0, 0}, {1000, 200}, 130, UiScreensKit::kPrimary);
+    kit.Stretch("SettingRoot", kit.At("Setting", content, {0, 1}, {90, -90}, {140, 140}));
+
+    GameObject* tips = kit.At("LevelTips", content, kCentre, {0, 560}, {900, 100});
+    for (int i = 0; i < 5; ++i) {
+        GameObject* node =
+            kit.At("level_" + std::to_string(i), tips, kCentre, {-360.0f + 180.0f * i, 0}, {120, 90});
+        kit.Image(node, UiScreensKit::kPanel);
+        kit.Label("Text", node, kCentre, {0, 0}, {120, 90}, 40, UiScreensKit::kWhite);
+        GameObject* end = kit.Stretch("end", node);
+        kit.Image(end, glm::vec4(glm::vec3(UiScreensKit::kVideo), 0.6f));
+        end->SetActive(false);
+        GameObject* now = kit.Element("now", node, {0, 0}, {1, 1}, {0, 0}, {12, 12});
+        kit.Image(now, glm::vec4(glm::vec3(UiScreensKit::kPrimary), 0.5f));
+        now->SetActive(false);
+    }
+
+    kit.Label("tx_name", content, kCentre, {0, 430}, {1000, 90}, 64, UiScreensKit::kWhite);
+    kit.Label("tx_data", content, kCentre, {0, 350}, {1000, 70}, 40, UiScreensKit::kWhite);
+    GameObject* level = kit.At("go_Level", content, kCentre, {0, 220}, {400, 160});
+    kit.Image(kit.At("img_Icon", level, kCentre, {0, 0}, {150, 150}), UiScreensKit::kWhite,
+              "icon_style_city");
+    level->SetActive(false);
+    GameObject* kill = kit.At("go_Kill", content, kCentre, {0, 240}, {900, 90});
+    kit.Label("@home_kill", kill, kCentre, {0, 0}, {900, 90}, 56, UiScreensKit::kGold);
+
+    GameObject* online = kit.At("Online", content, {1, 1}, {-110, -330}, {180, 180});
+    GameObject* onlineButton = kit.Button("btn_Panel", online, kCentre, {0, 0}, {180, 180},
+                                          UiScreensKit::kSecondary, "", UiScreensKit::kWhite);
+    kit.Image(kit.At("icon", onlineButton, kCentre, {0, 20}, {90, 90}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("tx_time", online, {0.5f, 0}, {0, 30}, {180, 50}, 34, UiScreensKit::kWhite, "00:00");
+
+    kit.Button("btn_Shop", content, kCentre, {-370, -120}, {300, 150}, UiScreensKit::kSecondary, "home_shop",
+               UiScreensKit::kWhite);
+    kit.Button("btn_SignIn", content, kCentre, {370, -120}, {300, 150}, UiScreensKit::kSecondary,
+               "home_signin", UiScreensKit::kWhite);
+    GameObject* tipCard = kit.Card("tips", content, kCentre, {0, -290}, {940, 130});
+    kit.Label("tx_tips", tipCard, kCentre, {0, 0}, {900, 120}, 38, UiScreensKit::kWhite);
+
+    GameObject* rows = kit.At("LevelUpA", content, kCentre, {0, -540}, {1000, 300});
+    AttributeRow(kit, rows, "RangeLevel", {-340, 0});
+    AttributeRow(kit, rows, "ViewLevel", {0, 0});
+    AttributeRow(kit, rows, "ProfitLevel", {340, 0});
+
+    kit.Button("btn_StartGame", content, kCentre, {0, -820}, {760, 190}, UiScreensKit::kPrimary, "home_start",
+               UiScreensKit::kPrimaryText);
+    root->AddComponent<game::HomePanel>();
+    ctx.WriteTemplate(game::HomePanel::kTemplate, *root);
+}
+
+void BuildGamePanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("GamePanel");
+    kit.Button("btn_rest", root, {0, 1}, {110, -100}, {180, 140}, UiScreensKit::kSecondary, "game_rest",
+               UiScreensKit::kWhite);
+    kit.Button("btn_next", root, {1, 1}, {-110, -100}, {180, 140}, UiScreensKit::kSecondary, "game_next",
+               UiScreensKit::kWhite);
+    GameObject* targets = kit.Card("targets", root, {0.5f, 1}, {0, -100}, {340, 140});
+    kit.Label("@game_targets", targets, {0.5f, 1}, {0, -35}, {320, 50}, 34, UiScreensKit::kWhite);
+    kit.Label("tx_max", targets, kCentre, {0, -20}, {320, 80}, 64, UiScreensKit::kGold, "0");
+    GameObject* time = kit.At("time", root, {0.5f, 1}, {0, -235}, {260, 90});
+    kit.Image(time, UiScreensKit::kPanel);
+    kit.Pulse(time);
+    time->SetName("an_time");
+    GameObject* timeGroup = kit.At("timer", root, {0.5f, 1}, {0, -235}, {260, 90});
+    time->transform()->SetParent(timeGroup->transform(), false);
+    time->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 0});
+    time->GetComponent<engine::RectTransform>()->SetAnchors(kCentre, kCentre);
+    kit.Label("tx_time", timeGroup, kCentre, {0, 0}, {260, 90}, 60, UiScreensKit::kWhite, "00:00");
+    GameObject* lost = kit.At("lost", root, {0.5f, 1}, {0, -330}, {560, 60});
+    kit.Image(kit.At("sp_LoseIcon", lost, {0, 0.5f}, {-10, 0}, {60, 60}), glm::vec4(1, 0.29f, 0.18f, 1));
+    GameObject* bar =
+        kit.Bar("progressBars", lost, kCentre, {30, 0}, {480, 44}, glm::vec4(1, 0.29f, 0.18f, 1), "");
+    bar->SetActive(false);
+    kit.At("go_Rpg", root, {1, 0}, {-130, 140}, {200, 200});
+    kit.At("go_Det", root, {1, 0}, {-360, 140}, {200, 200});
+    root->AddComponent<game::GamePanel>();
+    ctx.WriteTemplate(game::GamePanel::kTemplate, *root);
+}
+
+void BuildAwardTipsPanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("AwardTipsPanel");
+    GameObject* content = Modal(kit, root);
+    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 900});
+    Ribbon(kit, card, 380, "award_title");
+    kit.Image(kit.At("icon", card, kCentre, {0, 160}, {220, 220}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("@award_text", card, kCentre, {0, -40}, {840, 160}, 46, UiScreensKit::kWhite);
+    kit.Button("btn_play", card, kCentre, {0, -220}, {700, 180}, UiScreensKit::kVideo, "award_play",
+               UiScreensKit::kWhite, true);
+    kit.Button("btn_no", card, kCentre, {0, -380}, {420, 140}, UiScreensKit::kSecondary, "award_no",
+               UiScreensKit::kWhite);
+    root->AddComponent<game::AwardTipsPanel>();
+    ctx.WriteTemplate(game::AwardTipsPanel::kTemplate, *root);
+}
+
+void BuildLevelUpAdsPanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("LevelUpAdsPanel");
+    GameObject* content = Modal(kit, root);
+    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 1000});
+    Ribbon(kit, card, 430, "levelup_title");
+    GameObject* rot = kit.At("tran_rot", card, kCentre, {0, 150}, {460, 460});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* ray = kit.At("ray_" + std::to_string(i), rot, kCentre, {0, 0}, {460, 60});
+        ray->transform()->SetLocalRotation(glm::angleAxis(glm::radians(45.0f * i), glm::vec3(0, 0, 1)));
+        kit.Image(ray, glm::vec4(1.0f, 0.85f, 0.3f, 0.35f));
+    }
+    kit.Image(kit.At("img_Icon", card, kCentre, {0, 150}, {240, 240}), UiScreensKit::kWhite,
+              "icon_ads_RangeLevel");
+    kit.Label("tx_add", card, kCentre, {0, -130}, {600, 90}, 72, UiScreensKit::kGold, "+5");
+    kit.Button("btn_ads", card, kCentre, {0, -280}, {700, 180}, UiScreensKit::kVideo, "levelup_ads",
+               UiScreensKit::kWhite, true);
+    kit.Button("btn_close", card, kCentre, {0, -430}, {420, 140}, UiScreensKit::kSecondary, "levelup_close",
+               UiScreensKit::kWhite);
+    root->AddComponent<game::LevelUpAdsPanel>();
+    ctx.WriteTemplate(game::LevelUpAdsPanel::kTemplate, *root);
+}
+
+void BuildGuidePanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("GuidePanel");
+    GameObject* content = Modal(kit, root);
+    // Where the home screen's damage row sits, so the guide's row covers it.
+    GameObject* row = AttributeRow(kit, content, "attributeLevelUp", {-340, -540});
+    row->transform()->FindDeep("icon")->gameObject()->GetComponent<engine::Image>()->sprite =
+        engine::SpriteRef("UI/Game:icon_RangeLevel");
+    GameObject* hand = kit.At("hand", content, kCentre, {-200, -700}, {120, 120});
+    kit.Image(hand, UiScreensKit::kWhite, "white");
+    kit.Pulse(hand);
+    hand->GetComponent<engine::Animator>()->SetEnabled(true);
+    GameObject* card = kit.Card("card", content, kCentre, {0, -200}, {900, 220});
+    kit.Label("@guide_text", card, kCentre, {0, 0}, {860, 200}, 50, UiScreensKit::kWhite);
+    root->AddComponent<game::GuidePanel>();
+    ctx.WriteTemplate(game::GuidePanel::kTemplate, *root);
+}
+
+// The weapon keys of the weapon table (field 0 of every record).
+std::vector<std::string> WeaponKeys(const std::filesystem::path& contentDir) {
+    std::ifstream in(contentDir / "tables" / "WeaponTemplate.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    std::vector<std::string> keys;
+    std::size_t at = 0;
+    while (at < s.size()) {
+        std::size_t end = s.find("%-%", at);
+        if (end == std::string::npos) end = s.size();
+        std::string record = s.substr(at, end - at);
+        const std::size_t field = record.find("%^%");
+        std::string key = record.substr(0, field);
+        key.erase(0, key.find_first_not_of(" \r\n\t"));
+        if (!key.empty()) keys.push_back(key);
+        at = end + 3;
+    }
+    return keys;
+}
+
+// A rifle's side silhouette: stock, body, barrel and scope, in one colour.
+std::string WeaponPicture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    constexpr int w = 256, h = 128;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w * h * 4), 0);
+    auto fill = [&](int x0, int y0, int x1, int y1) {
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+                std::uint8_t* p = &px[static_cast<std::size_t>((y * w + x) * 4)];
+                p[0] = r, p[1] = g, p[2] = b, p[3] = 255;
+            }
+    };
+    fill(10, 60, 70, 92);    // stock
+    fill(60, 56, 160, 78);   // body
+    fill(150, 62, 248, 70);  // barrel
+    fill(90, 38, 150, 50);   // scope
+    fill(104, 50, 112, 58);
+    fill(128, 50, 136, 58);
+    fill(110, 78, 124, 104);  // grip
+    return content::PngWriter::Encode(w, h, px);
+}
+
+}  // namespace
+
+COLOSSUS_CONTENT_BUILDER(UiScreens) {
+    UiScreensKit kit(ctx);
+    BuildHomePanel(ctx, kit);
+    BuildGamePanel(ctx, kit);
+    BuildWinPanel(ctx, kit, game::WinPanel::kTemplateB, "WinPanel_B", false);
+    BuildWinPanel(ctx, kit, game::WinPanel::kTemplateD, "WinPanel_D", true);
+    BuildLosePanel(ctx, kit);
+    BuildAwardTipsPanel(ctx, kit);
+    BuildLevelUpAdsPanel(ctx, kit);
+    BuildGuidePanel(ctx, kit);
+
+    const std::string fill = WeaponPicture(0xF5, 0xC5, 0x42);
+    const std::string bg = WeaponPicture(0x5A, 0x63, 0x70);
+    for (const std::string& key : WeaponKeys(ctx.contentDir())) {
+        ctx.WriteBytes("UI/Sprite/Icon/wep_fill_" + key + ".png", fill);
+        ctx.WriteBytes("UI/Sprite/Icon/wep_bg_" + key + ".png", bg);
+    }
+}

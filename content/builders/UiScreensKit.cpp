@@ -1,0 +1,215 @@
+#include "content/builders/UiScreensKit.h"
+
+#include <nlohmann/json.hpp>
+
+#include "content/builders/BuildContext.h"
+#include "content/builders/UiRoot.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
+#include "game/screens/ScreenFit.h"
+#include "game/ui/ButtonEffect.h"
+#include "game/ui/SliderProgressBars.h"
+
+namespace content {
+
+namespace {
+
+constexpr const char* kPulsePath = "UI/Animation/ScreenPulse";
+constexpr const char* kPagePath = "UI/Animation/HomePage";
+
+nlohmann::json ScaleKey(float time, float s) {
+    return {{"time", time}, {"value", {s, s, 1}}};
+}
+
+nlohmann::json PulseDocument() {
+    using nlohmann::json;
+    json clip = {{"name", "pulse"},
+                 {"length", 0.5f},
+                 {"loop", true},
+                 {"curves",
+                  {{{"path", ""},
+                    {"property", "scale"},
+                    {"keys", {ScaleKey(0, 1), ScaleKey(0.25f, 1.15f), ScaleKey(0.5f, 1)}}}}}};
+    return {{"parameters", json::array()},
+            {"clips", {clip}},
+            {"states", {{{"name", "pulse"}, {"clip", "pulse"}}}},
+            {"defaultState", "pulse"},
+            {"transitions", json::array()}};
+}
+
+// The home page: "idle" until "t_ready", then "ready" (the start button grows to invite the tap).
+nlohmann::json PageDocument() {
+    using nlohmann::json;
+    json idle = {
+        {"name", "idle"},
+        {"length", 1.0f},
+        {"loop", true},
+        {"curves", {{{"path", "btn_StartGame"}, {"property", "scale"}, {"keys", {ScaleKey(0, 1)}}}}}};
+    json ready = {{"name", "ready"},
+                  {"length", 0.8f},
+                  {"loop", true},
+                  {"curves",
+                   {{{"path", "btn_StartGame"},
+                     {"property", "scale"},
+                     {"keys", {ScaleKey(0, 1), ScaleKey(0.4f, 1.08f), ScaleKey(0.8f, 1)}}}}}};
+    return {{"parameters", {{{"name", "t_ready"}, {"type", "trigger"}}}},
+            {"clips", {idle, ready}},
+            {"states", {{{"name", "idle"}, {"clip", "idle"}}, {{"name", "ready"}, {"clip", "ready"}}}},
+            {"defaultState", "idle"},
+            {"transitions",
+             {{{"from", "idle"},
+               {"to", "ready"},
+               {"conditions", {{{"parameter", "t_ready"}, {"mode", "if"}}}}}}}};
+}
+
+std::shared_ptr<engine::AnimatorController> WriteController(BuildContext& ctx, const char* path,
+                                                            const nlohmann::json& doc) {
+    std::string error;
+    auto controller = engine::AnimatorController::FromJson(doc, path, error);
+    if (!controller) {
+        ctx.Error(std::string(path) + ": " + error);
+        return nullptr;
+    }
+    ctx.WriteJson(std::string(path) + ".controller", doc);
+    return controller;
+}
+
+}  // namespace
+
+UiScreensKit::UiScreensKit(BuildContext& ctx) : m_ctx(ctx), m_world(ctx.world()) {
+    m_holder = m_world.CreateGameObject("ScreensHolder");
+    m_holder->SetActive(false);
+    m_pulse = WriteController(ctx, kPulsePath, PulseDocument());
+    m_page = WriteController(ctx, kPagePath, PageDocument());
+}
+
+UiScreensKit::~UiScreensKit() {
+    m_world.DestroyImmediate(m_holder);
+}
+
+std::shared_ptr<engine::AnimatorController> UiScreensKit::PageController() {
+    return m_page;
+}
+
+engine::GameObject* UiScreensKit::Element(const std::string& name, engine::GameObject* parent,
+                                          glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 position,
+                                          glm::vec2 size) {
+    return UiRoot::Element(m_world, name, parent, anchorMin, anchorMax, position, size);
+}
+
+engine::GameObject* UiScreensKit::Stretch(const std::string& name, engine::GameObject* parent) {
+    return UiRoot::Stretch(m_world, name, parent);
+}
+
+engine::GameObject* UiScreensKit::PanelRoot(const std::string& name) {
+    engine::GameObject* root = Stretch(name, m_holder);
+    root->AddComponent<engine::CanvasGroup>();
+    return root;
+}
+
+engine::GameObject* UiScreensKit::Content(engine::GameObject* root) {
+    engine::GameObject* box = At("Content", root, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    box->AddComponent<game::ScreenFit>();
+    return box;
+}
+
+engine::Image* UiScreensKit::Image(engine::GameObject* go, glm::vec4 colour, const std::string& sprite,
+                                   bool raycast) {
+    auto* image = go->AddComponent<engine::Image>();
+    image->color = colour;
+    image->raycastTarget = raycast;
+    if (!sprite.empty()) image->sprite = engine::SpriteRef("UI/Game:" + sprite);
+    return image;
+}
+
+engine::Text* UiScreensKit::Text(engine::GameObject* go, int size, glm::vec4 colour,
+                                 const std::string& text) {
+    auto* t = go->AddComponent<engine::Text>();
+    t->fontSize = size;
+    t->color = colour;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->horizontalOverflow = engine::Text::HorizontalWrap::Wrap;
+    t->verticalOverflow = engine::Text::VerticalWrap::Overflow;
+    t->raycastTarget = false;
+    t->text = text;
+    return t;
+}
+
+engine::GameObject* UiScreensKit::Card(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
+                                       glm::vec2 position, glm::vec2 size) {
+    engine::GameObject* card = At(name, parent, anchor, position, size);
+    Image(card, kBorder);
+    engine::GameObject* body = Element("body", card, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
+    Image(body, kPanel);
+    return card;
+}
+
+engine::GameObject* UiScreensKit::Label(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
+                                        glm::vec2 position, glm::vec2 size, int fontSize, glm::vec4 colour,
+                                        const std::string& text) {
+    engine::GameObject* go = At(name, parent, anchor, position, size);
+    Text(go, fontSize, colour, text.empty() && !name.empty() && name[0] == '@' ? name : text);
+    return go;
+}
+
+engine::GameObject* UiScreensKit::Button(const std::string& name, engine::GameObject* parent,
+                                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size,
+                                         glm::vec4 colour, const std::string& captionKey,
+                                         glm::vec4 captionColour, bool video) {
+    engine::GameObject* go = At(name, parent, anchor, position, size);
+    // The drop edge under the face.
+    engine::GameObject* edge = Element("edge", go, {0, 0}, {1, 0}, {0, -3}, {0, 6});
+    Image(edge, glm::vec4(glm::vec3(colour) * 0.6f, 1.0f));
+    Image(go, colour, "white", true);
+    go->AddComponent<engine::Button>();
+    go->AddComponent<game::ButtonEffect>();
+    if (video) Image(At("video", go, {0, 0.5f}, {60, 0}, {64, 64}), kWhite, "icon_video");
+    if (!captionKey.empty()) {
+        engine::GameObject* caption = Element("@" + captionKey, go, {0, 0}, {1, 1}, {video ? 30.0f : 0.0f, 0},
+                                              {video ? -90.0f : -20.0f, 0});
+        Text(caption, size.y >= 140 ? 54 : 40, captionColour, "@" + captionKey);
+    }
+    return go;
+}
+
+engine::GameObject* UiScreensKit::Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
+                                      glm::vec2 position, glm::vec2 size, glm::vec4 fill,
+                                      const std::string& unit, float secondsPerUnit) {
+    engine::GameObject* go = At(name, parent, anchor, position, size);
+    Image(go, kDark);
+    engine::GameObject* fillGo = Element("Fill", go, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
+    engine::Image* fillImage = Image(fillGo, fill);
+    fillImage->type = engine::Image::Type::Filled;
+    fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
+    engine::GameObject* textGo = Stretch("tx_Progress", go);
+    engine::Text* text = Text(textGo, static_cast<int>(size.y * 0.6f), kWhite);
+    auto* bar = go->AddComponent<game::SliderProgressBars>();
+    bar->FillRect = fillImage;
+    bar->tx_Progress = text;
+    bar->unit = unit;
+    bar->progress = 0;
+    bar->TweenSpeed = secondsPerUnit;
+    return go;
+}
+
+void UiScreensKit::Animate(engine::GameObject* go,
+                           const std::shared_ptr<engine::AnimatorController>& controller) {
+    if (controller) go->AddComponent<engine::Animator>()->SetController(controller);
+}
+
+void UiScreensKit::Pulse(engine::GameObject* go) {
+    if (!m_pulse) return;
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->SetController(m_pulse);
+    animator->SetEnabled(false);
+}
+
+}  // namespace content

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Callbacks.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/data/ArchivesType.h"
+#include "game/ui/UITool.h"
+
+namespace game {
+
+// The offer of five levels of an attribute for a rewarded video ("UI/Prefabs/LevelUpAdsPanel", on the
+// top layer as a pop-up). The opener sets `en_ArchivesType` and the callbacks in the open callback.
+class LevelUpAdsPanel : public UITool {
+public:
+    static constexpr const char* kTemplate = "UI/Prefabs/LevelUpAdsPanel";
+    static constexpr int kLevels = 5;
+
+    ArchivesType en_ArchivesType = ArchivesType::RangeLevel;
+    engine::Ref<engine::Image> img_Icon;
+    engine::Ref<engine::Transform> tran_rot;
+    engine::Ref<engine::Button> btn_ads;
+    engine::Ref<engine::Button> btn_close;
+    engine::ED_Void ED_OnClose;
+    engine::ED_Void ED_LevelUp;
+
+    void OnClickAds();
+    void CallbackAds(bool rewarded);
+    // Raises ED_OnClose and fades the offer out; once.
+    void OnClickClose();
+
+    void LoadState() override;
+    void Fields(engine::FieldArchive& archive) override;
+
+protected:
+    void SuperOnAwake() override;
+    void SuperOnStart() override;
+
+private:
+    bool m_closed = false;
+};
+
+}  // namespace game

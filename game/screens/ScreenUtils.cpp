@@ -1,0 +1,60 @@
+#include "game/screens/ScreenUtils.h"
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/data/StringTemplate.h"
+
+namespace game {
+
+std::string ScreenUtils::Format(std::string_view pattern, std::initializer_list<std::string> args) {
+    std::string out(pattern);
+    int index = 0;
+    for (const std::string& arg : args) {
+        const std::string mark = "{" + std::to_string(index++) + "}";
+        for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + arg.size()))
+            out.replace(at, mark.size(), arg);
+    }
+    return out;
+}
+
+std::string ScreenUtils::FormatTemp(const std::string& key, std::initializer_list<std::string> args) {
+    const auto row = StringTemplate::Tem(key);
+    return Format(row ? std::string_view(row->text) : std::string_view(key), args);
+}
+
+std::string ScreenUtils::ShortDecimal(float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+void ScreenUtils::CountUp(std::initializer_list<CountStep> steps) {
+    engine::Sequence sequence = engine::Tweens::NewSequence();
+    engine::Text* first = nullptr;
+    for (const CountStep& step : steps) {
+        if (!step.text) continue;
+        if (!first) first = step.text;
+        step.text->SetText("0");
+        engine::Ref<engine::Text> text(step.text);
+        auto value = std::make_shared<float>(0.0f);
+        sequence.Append(
+            engine::Tweens::To<float>([value] { return *value; },
+                                      [value, text](float v) {
+                                          *value = v;
+                                          if (text)
+                                              text->SetText(" " + std::to_string(static_cast<long long>(v)));
+                                      },
+                                      static_cast<float>(step.to), step.duration)
+                .SetEase(engine::Ease::Linear)
+                .SetTarget(step.text));
+    }
+    if (first) sequence.SetTarget(first);
+}
+
+}  // namespace game
