@@ -14,9 +14,11 @@
 #include "content/builders/UiScreensKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/screens/AwardTipsPanel.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/GuidePanel.h"
@@ -24,7 +26,18 @@
 #include "game/screens/KillProgressBars.h"
 #include "game/screens/LevelUpAdsPanel.h"
 #include "game/screens/LosePanel.h"
+#include "game/screens/OffLinePanel.h"
+#include "game/screens/OnlineBPanel.h"
+#include "game/screens/OnlineGold.h"
 #include "game/screens/WinPanel.h"
+#include "game/ui/BtnFeedback.h"
+#include "game/ui/BtnMoreGame.h"
+#include "game/ui/BtnMusic.h"
+#include "game/ui/BtnPrivacy.h"
+#include "game/ui/BtnService.h"
+#include "game/ui/BtnSetting.h"
+#include "game/ui/BtnSound.h"
+#include "game/ui/BtnVibrate.h"
 
 namespace {
 
@@ -40,6 +53,10 @@ GameObject* Modal(UiScreensKit& kit, GameObject* root, const char* dimName = "di
     raw->color = UiScreensKit::kDim;
     raw->raycastTarget = true;
     return kit.Content(root);
+}
+
+GameObject* Named(GameObject* root, const char* name) {
+    return root->transform()->FindDeep(name)->gameObject();
 }
 
 GameObject* Ribbon(UiScreensKit& kit, GameObject* parent, float y, const std::string& key) {
@@ -180,6 +197,121 @@ GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::strin
     return row;
 }
 
+template <class T>
+T* Toggle(UiScreensKit& kit, GameObject* column, const std::string& name, const std::string& open,
+          const std::string& close, const std::string& openIcon, const std::string& closeIcon) {
+    GameObject* go = kit.Button(name, column, {0.5f, 1}, {0, 0}, {140, 140}, UiScreensKit::kSecondary, "",
+                                UiScreensKit::kWhite);
+    // The face is the picture the toggle switches.
+    go->GetComponent<engine::Image>()->color = UiScreensKit::kWhite;
+    GameObject* label = kit.Label("tx_Text", go, {0.5f, 0}, {0, -30}, {320, 50}, 30, UiScreensKit::kWhite);
+    auto* toggle = go->AddComponent<T>();
+    toggle->tx_Text = label->GetComponent<engine::Text>();
+    toggle->s_Open = open;
+    toggle->s_Close = close;
+    toggle->sp_Open = engine::SpriteRef("UI/Game:" + openIcon);
+    toggle->sp_Close = engine::SpriteRef("UI/Game:" + closeIcon);
+    return toggle;
+}
+
+template <class T>
+void PageButton(UiScreensKit& kit, GameObject* column, const std::string& name, const std::string& icon) {
+    GameObject* go = kit.Button(name, column, {0.5f, 1}, {0, 0}, {140, 140}, UiScreensKit::kSecondary, "",
+                                UiScreensKit::kWhite);
+    kit.Image(kit.At("icon", go, kCentre, {0, 0}, {96, 96}), UiScreensKit::kWhite, icon);
+    go->AddComponent<T>();
+}
+
+// The settings menu: the gear and the column it folds out below it.
+void BuildSettings(UiScreensKit& kit, GameObject* content) {
+    GameObject* setting = kit.At("Setting", content, {0, 1}, {100, -100}, {140, 140});
+    GameObject* gear = kit.Button("btn_setting", setting, kCentre, {0, 0}, {140, 140}, UiScreensKit::kPanel,
+                                  "", UiScreensKit::kWhite);
+    kit.Image(kit.At("icon", gear, kCentre, {0, 0}, {100, 100}), UiScreensKit::kWhite, "icon_setting");
+    GameObject* column = kit.Element("Btn", setting, {0.5f, 0}, {0.5f, 0}, {0, -560}, {140, 1040});
+    auto* layout = column->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = game::BtnSetting::kClosedSpacing;
+    layout->childAlignment = engine::TextAnchor::UpperCenter;
+    layout->padding.top = 10;
+    auto* group = column->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0);
+    group->blocksRaycasts = false;
+    Toggle<game::BtnSound>(kit, column, "BtnSound", "@setting_sound_on", "@setting_sound_off",
+                           "icon_sound_on", "icon_sound_off");
+    // Music shows its "open" pair while muted and vibration its "close" pair while on: the pairs are
+    // chosen so that the label always states the current setting.
+    Toggle<game::BtnMusic>(kit, column, "BtnMusic", "@setting_music_off", "@setting_music_on",
+                           "icon_music_off", "icon_music_on");
+    Toggle<game::BtnVibrate>(kit, column, "BtnVibrate", "@setting_vibrate_off", "@setting_vibrate_on",
+                             "icon_vibrate_off", "icon_vibrate_on");
+    PageButton<game::BtnPrivacy>(kit, column, "BtnPrivacy", "btn_PrivacySetting");
+    PageButton<game::BtnService>(kit, column, "BtnService", "icon_service");
+    PageButton<game::BtnFeedback>(kit, column, "BtnFeedback", "icon_feedback");
+    PageButton<game::BtnMoreGame>(kit, column, "BtnMoreGame", "icon_moregame");
+    setting->AddComponent<game::BtnSetting>();
+}
+
+// The gold pot on the home screen.
+void BuildOnlineGold(UiScreensKit& kit, GameObject* content) {
+    GameObject* pot = kit.At("OnlineGold", content, {1, 1}, {-120, -560}, {220, 260});
+    GameObject* get = kit.Button("btn_Get", pot, {0.5f, 1}, {0, -90}, {180, 180}, UiScreensKit::kPrimary, "",
+                                 UiScreensKit::kPrimaryText);
+    kit.Image(kit.At("icon", get, kCentre, {0, 15}, {100, 100}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("tx_Gold", get, {0.5f, 0}, {0, 30}, {180, 50}, 36, UiScreensKit::kPrimaryText, "0");
+    kit.Bar("progress_One", pot, {0.5f, 0}, {0, 50}, {200, 20}, UiScreensKit::kVideo, "", 0.1f)
+        ->transform()
+        ->FindDeep("tx_Progress")
+        ->gameObject()
+        ->SetActive(false);
+    kit.Bar("progress_Max", pot, {0.5f, 0}, {0, 20}, {200, 24}, UiScreensKit::kGold, "", 0.1f)
+        ->transform()
+        ->FindDeep("tx_Progress")
+        ->gameObject()
+        ->SetActive(false);
+    pot->AddComponent<game::OnlineGold>();
+}
+
+void BuildOffLinePanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("OffLinePanel");
+    GameObject* content = Modal(kit, root);
+    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 1000});
+    Ribbon(kit, card, 430, "offline_title");
+    GameObject* light = kit.At("tran_Light", card, kCentre, {0, 150}, {460, 460});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* ray = kit.At("ray_" + std::to_string(i), light, kCentre, {0, 0}, {460, 60});
+        ray->transform()->SetLocalRotation(glm::angleAxis(glm::radians(45.0f * i), glm::vec3(0, 0, 1)));
+        kit.Image(ray, glm::vec4(1.0f, 0.85f, 0.3f, 0.35f));
+    }
+    kit.Image(kit.At("icon", card, kCentre, {0, 150}, {220, 220}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("tx_Earnings", card, kCentre, {0, -120}, {700, 110}, 90, UiScreensKit::kGold, "0");
+    kit.Button("btn_Ads", card, kCentre, {0, -280}, {700, 180}, UiScreensKit::kVideo, "offline_double",
+               UiScreensKit::kWhite, true);
+    kit.Button("btn_Get", card, kCentre, {0, -430}, {420, 140}, UiScreensKit::kSecondary, "offline_get",
+               UiScreensKit::kWhite);
+    root->AddComponent<game::OffLinePanel>();
+    ctx.WriteTemplate(game::OffLinePanel::kTemplate, *root);
+}
+
+void BuildOnlineBPanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("OnlineBPanel");
+    GameObject* content = Modal(kit, root);
+    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 900});
+    Ribbon(kit, card, 380, "pot_title");
+    kit.Button("btn_Close", card, {1, 1}, {-60, -60}, {140, 140}, UiScreensKit::kPanel, "",
+               UiScreensKit::kWhite);
+    kit.Label("x", Named(card, "btn_Close"), kCentre, {0, 0}, {140, 140}, 70, UiScreensKit::kWhite, "X");
+    kit.Image(kit.At("icon", card, kCentre, {0, 150}, {200, 200}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("tx_Gold", card, kCentre, {0, -20}, {700, 110}, 90, UiScreensKit::kGold, "0");
+    kit.Button("btn_Ads", card, kCentre, {0, -180}, {700, 170}, UiScreensKit::kVideo, "offline_double",
+               UiScreensKit::kWhite, true);
+    kit.Button("btn_Get", card, kCentre, {0, -320}, {420, 130}, UiScreensKit::kSecondary, "offline_get",
+               UiScreensKit::kWhite);
+    kit.Button("btn_Close2", card, kCentre, {0, -420}, {300, 60}, glm::vec4(0), "pot_later",
+               UiScreensKit::kWhite);
+    root->AddComponent<game::OnlineBPanel>();
+    ctx.WriteTemplate(game::OnlineBPanel::kTemplate, *root);
+}
+
 void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("HomePanel");
     // Tapping anywhere outside the buttons starts as well.
@@ -192,7 +324,7 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 
     GameObject* log = kit.At("Log", content, kCentre, {0, 760}, {1000, 200});
     kit.Label("@home_log", log, kCentre, {0, 0}, {1000, 200}, 130, UiScreensKit::kPrimary);
-    kit.Stretch("SettingRoot", kit.At("Setting", content, {0, 1}, {90, -90}, {140, 140}));
+    BuildSettings(kit, content);
 
     GameObject* tips = kit.At("LevelTips", content, kCentre, {0, 560}, {900, 100});
     for (int i = 0; i < 5; ++i) {
@@ -208,8 +340,9 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
         now->SetActive(false);
     }
 
-    kit.Label("tx_name", content, kCentre, {0, 430}, {1000, 90}, 64, UiScreensKit::kWhite);
-    kit.Label("tx_data", content, kCentre, {0, 350}, {1000, 70}, 40, UiScreensKit::kWhite);
+    kit.Label("tx_name", content, kCentre, {0, 430}, {640, 90}, 64, UiScreensKit::kWhite);
+    kit.Label("tx_data", content, kCentre, {0, 350}, {640, 70}, 40, UiScreensKit::kWhite);
+    BuildOnlineGold(kit, content);
     GameObject* level = kit.At("go_Level", content, kCentre, {0, 220}, {400, 160});
     kit.Image(kit.At("img_Icon", level, kCentre, {0, 0}, {150, 150}), UiScreensKit::kWhite,
               "icon_style_city");
@@ -378,6 +511,8 @@ COLOSSUS_CONTENT_BUILDER(UiScreens) {
     BuildAwardTipsPanel(ctx, kit);
     BuildLevelUpAdsPanel(ctx, kit);
     BuildGuidePanel(ctx, kit);
+    BuildOffLinePanel(ctx, kit);
+    BuildOnlineBPanel(ctx, kit);
 
     const std::string fill = WeaponPicture(0xF5, 0xC5, 0x42);
     const std::string bg = WeaponPicture(0x5A, 0x63, 0x70);
