@@ -186,8 +186,8 @@ void BuildLosePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 // component of the workshop to drive.
 GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::string& name, glm::vec2 pos) {
     GameObject* row = kit.Card(name, parent, kCentre, pos, {320, 300});
-    kit.Image(kit.At("icon", row, {0.5f, 1}, {0, -70}, {110, 110}), UiScreensKit::kWhite, "icon_" + name);
-    kit.Label("tx_level", row, kCentre, {0, -10}, {300, 50}, 36, UiScreensKit::kWhite, "Lv.1");
+    kit.Image(kit.At("icon", row, {0.5f, 1}, {0, -55}, {90, 90}), UiScreensKit::kWhite, "icon_" + name);
+    kit.Label("tx_level", row, kCentre, {0, 25}, {300, 50}, 36, UiScreensKit::kWhite, "Lv.1");
     GameObject* gold = kit.Button("gold", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kPrimary, "",
                                   UiScreensKit::kPrimaryText);
     kit.Label("tx_price", gold, kCentre, {0, 0}, {260, 120}, 44, UiScreensKit::kPrimaryText, "0");
@@ -204,7 +204,11 @@ T* Toggle(UiScreensKit& kit, GameObject* column, const std::string& name, const 
                                 UiScreensKit::kWhite);
     // The face is the picture the toggle switches.
     go->GetComponent<engine::Image>()->color = UiScreensKit::kWhite;
-    GameObject* label = kit.Label("tx_Text", go, {0.5f, 0}, {0, -30}, {320, 50}, 30, UiScreensKit::kWhite);
+    // The label reads to the right of the button, over a dark plate.
+    GameObject* plate = kit.At("plate", go, {1, 0.5f}, {175, 0}, {330, 64});
+    kit.Image(plate, UiScreensKit::kPanel);
+    GameObject* label = kit.Label("tx_Text", plate, kCentre, {0, 0}, {310, 60}, 34, UiScreensKit::kWhite);
+    label->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
     auto* toggle = go->AddComponent<T>();
     toggle->tx_Text = label->GetComponent<engine::Text>();
     toggle->s_Open = open;
@@ -253,7 +257,7 @@ void BuildSettings(UiScreensKit& kit, GameObject* content) {
 
 // The gold pot on the home screen.
 void BuildOnlineGold(UiScreensKit& kit, GameObject* content) {
-    GameObject* pot = kit.At("OnlineGold", content, {1, 1}, {-120, -560}, {220, 260});
+    GameObject* pot = kit.At("OnlineGold", content, {1, 1}, {-100, -850}, {200, 260});
     GameObject* get = kit.Button("btn_Get", pot, {0.5f, 1}, {0, -90}, {180, 180}, UiScreensKit::kPrimary, "",
                                  UiScreensKit::kPrimaryText);
     kit.Image(kit.At("icon", get, kCentre, {0, 15}, {100, 100}), UiScreensKit::kWhite, "gold_coin");
@@ -283,10 +287,10 @@ void BuildOffLinePanel(content::BuildContext& ctx, UiScreensKit& kit) {
         kit.Image(ray, glm::vec4(1.0f, 0.85f, 0.3f, 0.35f));
     }
     kit.Image(kit.At("icon", card, kCentre, {0, 150}, {220, 220}), UiScreensKit::kWhite, "gold_coin");
-    kit.Label("tx_Earnings", card, kCentre, {0, -120}, {700, 110}, 90, UiScreensKit::kGold, "0");
-    kit.Button("btn_Ads", card, kCentre, {0, -280}, {700, 180}, UiScreensKit::kVideo, "offline_double",
+    kit.Label("tx_Earnings", card, kCentre, {0, -110}, {700, 110}, 90, UiScreensKit::kGold, "0");
+    kit.Button("btn_Ads", card, kCentre, {0, -230}, {700, 160}, UiScreensKit::kVideo, "offline_double",
                UiScreensKit::kWhite, true);
-    kit.Button("btn_Get", card, kCentre, {0, -430}, {420, 140}, UiScreensKit::kSecondary, "offline_get",
+    kit.Button("btn_Get", card, kCentre, {0, -405}, {420, 140}, UiScreensKit::kSecondary, "offline_get",
                UiScreensKit::kWhite);
     root->AddComponent<game::OffLinePanel>();
     ctx.WriteTemplate(game::OffLinePanel::kTemplate, *root);
@@ -324,14 +328,13 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 
     GameObject* log = kit.At("Log", content, kCentre, {0, 760}, {1000, 200});
     kit.Label("@home_log", log, kCentre, {0, 0}, {1000, 200}, 130, UiScreensKit::kPrimary);
-    BuildSettings(kit, content);
 
     GameObject* tips = kit.At("LevelTips", content, kCentre, {0, 560}, {900, 100});
     for (int i = 0; i < 5; ++i) {
         GameObject* node =
-            kit.At("level_" + std::to_string(i), tips, kCentre, {-360.0f + 180.0f * i, 0}, {120, 90});
+            kit.At("level_" + std::to_string(i), tips, kCentre, {-280.0f + 140.0f * i, 0}, {110, 90});
         kit.Image(node, UiScreensKit::kPanel);
-        kit.Label("Text", node, kCentre, {0, 0}, {120, 90}, 40, UiScreensKit::kWhite);
+        kit.Label("Text", node, kCentre, {0, 0}, {110, 90}, 40, UiScreensKit::kWhite);
         GameObject* end = kit.Stretch("end", node);
         kit.Image(end, glm::vec4(glm::vec3(UiScreensKit::kVideo), 0.6f));
         end->SetActive(false);
@@ -347,10 +350,10 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     kit.Image(kit.At("img_Icon", level, kCentre, {0, 0}, {150, 150}), UiScreensKit::kWhite,
               "icon_style_city");
     level->SetActive(false);
-    GameObject* kill = kit.At("go_Kill", content, kCentre, {0, 240}, {900, 90});
-    kit.Label("@home_kill", kill, kCentre, {0, 0}, {900, 90}, 56, UiScreensKit::kGold);
+    GameObject* kill = kit.At("go_Kill", content, kCentre, {0, 240}, {640, 90});
+    kit.Label("@home_kill", kill, kCentre, {0, 0}, {640, 90}, 56, UiScreensKit::kGold);
 
-    GameObject* online = kit.At("Online", content, {1, 1}, {-110, -330}, {180, 180});
+    GameObject* online = kit.At("Online", content, {1, 1}, {-100, -600}, {180, 180});
     GameObject* onlineButton = kit.Button("btn_Panel", online, kCentre, {0, 0}, {180, 180},
                                           UiScreensKit::kSecondary, "", UiScreensKit::kWhite);
     kit.Image(kit.At("icon", onlineButton, kCentre, {0, 20}, {90, 90}), UiScreensKit::kWhite, "gold_coin");
@@ -370,15 +373,17 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 
     kit.Button("btn_StartGame", content, kCentre, {0, -820}, {760, 190}, UiScreensKit::kPrimary, "home_start",
                UiScreensKit::kPrimaryText);
+    // Last, so the unfolded column lies over everything else.
+    BuildSettings(kit, content);
     root->AddComponent<game::HomePanel>();
     ctx.WriteTemplate(game::HomePanel::kTemplate, *root);
 }
 
 void BuildGamePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("GamePanel");
-    kit.Button("btn_rest", root, {0, 1}, {110, -100}, {180, 140}, UiScreensKit::kSecondary, "game_rest",
+    kit.Button("btn_rest", root, {0, 1}, {140, -100}, {240, 140}, UiScreensKit::kSecondary, "game_rest",
                UiScreensKit::kWhite);
-    kit.Button("btn_next", root, {1, 1}, {-110, -100}, {180, 140}, UiScreensKit::kSecondary, "game_next",
+    kit.Button("btn_next", root, {1, 1}, {-140, -100}, {240, 140}, UiScreensKit::kSecondary, "game_next",
                UiScreensKit::kWhite);
     GameObject* targets = kit.Card("targets", root, {0.5f, 1}, {0, -100}, {340, 140});
     kit.Label("@game_targets", targets, {0.5f, 1}, {0, -35}, {320, 50}, 34, UiScreensKit::kWhite);
@@ -392,10 +397,10 @@ void BuildGamePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     time->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 0});
     time->GetComponent<engine::RectTransform>()->SetAnchors(kCentre, kCentre);
     kit.Label("tx_time", timeGroup, kCentre, {0, 0}, {260, 90}, 60, UiScreensKit::kWhite, "00:00");
-    GameObject* lost = kit.At("lost", root, {0.5f, 1}, {0, -330}, {560, 60});
-    kit.Image(kit.At("sp_LoseIcon", lost, {0, 0.5f}, {-10, 0}, {60, 60}), glm::vec4(1, 0.29f, 0.18f, 1));
+    // The lost protection targets: the bar and its icon show and hide together.
     GameObject* bar =
-        kit.Bar("progressBars", lost, kCentre, {30, 0}, {480, 44}, glm::vec4(1, 0.29f, 0.18f, 1), "");
+        kit.Bar("progressBars", root, {0.5f, 1}, {30, -330}, {480, 44}, glm::vec4(1, 0.29f, 0.18f, 1), "");
+    kit.Image(kit.At("sp_LoseIcon", bar, {0, 0.5f}, {-45, 0}, {60, 60}), glm::vec4(1, 0.29f, 0.18f, 1));
     bar->SetActive(false);
     kit.At("go_Rpg", root, {1, 0}, {-130, 140}, {200, 200});
     kit.At("go_Det", root, {1, 0}, {-360, 140}, {200, 200});
@@ -431,10 +436,10 @@ void BuildLevelUpAdsPanel(content::BuildContext& ctx, UiScreensKit& kit) {
     }
     kit.Image(kit.At("img_Icon", card, kCentre, {0, 150}, {240, 240}), UiScreensKit::kWhite,
               "icon_ads_RangeLevel");
-    kit.Label("tx_add", card, kCentre, {0, -130}, {600, 90}, 72, UiScreensKit::kGold, "+5");
-    kit.Button("btn_ads", card, kCentre, {0, -280}, {700, 180}, UiScreensKit::kVideo, "levelup_ads",
+    kit.Label("tx_add", card, kCentre, {0, -120}, {600, 90}, 72, UiScreensKit::kGold, "+5");
+    kit.Button("btn_ads", card, kCentre, {0, -230}, {700, 160}, UiScreensKit::kVideo, "levelup_ads",
                UiScreensKit::kWhite, true);
-    kit.Button("btn_close", card, kCentre, {0, -430}, {420, 140}, UiScreensKit::kSecondary, "levelup_close",
+    kit.Button("btn_close", card, kCentre, {0, -405}, {420, 140}, UiScreensKit::kSecondary, "levelup_close",
                UiScreensKit::kWhite);
     root->AddComponent<game::LevelUpAdsPanel>();
     ctx.WriteTemplate(game::LevelUpAdsPanel::kTemplate, *root);
