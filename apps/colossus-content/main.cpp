@@ -1,10 +1,12 @@
-// colossus-content: content tools. `check [DIR]` validates a folder of table texts (default: the
-// built resources) and prints each problem as FILE:RECORD: reason. `build OUTDIR --content DIR` runs
+// colossus-content: content tools. `check [DIR] [--resources RDIR]` validates a folder of table texts
+// (default: the built resources), and with RDIR the templates the tables name, and prints each
+// problem as FILE:RECORD: reason. `build OUTDIR --content DIR` runs
 // every content builder (templates, scenes, sprite atlases, sound clips) into OUTDIR; the build does
 // this on every change of the content.
 
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,15 @@ constexpr int kProblems = 1;
 constexpr int kUsage = 2;
 
 void PrintUsage(std::ostream& out) {
-    out << "usage: colossus-content check [DIR]\n"
+    out << "usage: colossus-content check [DIR] [--resources RDIR]\n"
            "       colossus-content build OUTDIR --content DIR\n"
            "  check [DIR]  validate the ten tables in DIR (default: "
         << engine::Resources::DefaultRoot().string()
         << ")\n"
            "               prints FILE:RECORD: reason per problem; exit 0 clean, 1 problems, 2 bad usage\n"
+           "  --resources RDIR\n"
+           "               also check that the templates the tables name are among the built resources\n"
+           "               in RDIR\n"
            "  build OUTDIR --content DIR\n"
            "               run every content builder into OUTDIR, reading designer data from DIR\n"
            "               (the content/ folder); exit 0 when all built, 1 on problems, 2 bad usage\n";
@@ -70,25 +75,42 @@ int main(int argc, char** argv) {
         return kClean;
     }
     if (!args.empty() && args[0] == "build") return Build(args);
-    if (args.empty() || args[0] != "check" || args.size() > 2) {
-        if (!args.empty() && args[0] != "check")
-            std::cerr << "colossus-content: unknown command \"" << args[0] << "\"\n";
-        else if (args.size() > 2)
-            std::cerr << "colossus-content: check takes one folder\n";
+    std::vector<std::string> folders;
+    std::optional<std::filesystem::path> resources;
+    bool usageError = args.empty() || args[0] != "check";
+    if (!args.empty() && args[0] != "check") std::cerr << "colossus-content: unknown command \"" << args[0] << "\"\n";
+    for (std::size_t i = 1; !usageError && i < args.size(); ++i) {
+        if (args[i] == "--resources") {
+            if (i + 1 == args.size() || resources) {
+                std::cerr << "colossus-content: --resources needs one folder\n";
+                usageError = true;
+            } else {
+                resources = args[++i];
+            }
+        } else {
+            folders.push_back(args[i]);
+        }
+    }
+    if (!usageError && folders.size() > 1) {
+        std::cerr << "colossus-content: check takes one folder\n";
+        usageError = true;
+    }
+    if (usageError) {
         PrintUsage(std::cerr);
         return kUsage;
     }
-    const std::filesystem::path dir =
-        args.size() == 2 ? std::filesystem::path(args[1]) : engine::Resources::DefaultRoot();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(dir, ec)) {
-        std::cerr << "colossus-content: \"" << dir.string() << "\" is not a folder\n";
-        PrintUsage(std::cerr);
-        return kUsage;
+    const std::filesystem::path dir = folders.empty() ? engine::Resources::DefaultRoot() : std::filesystem::path(folders[0]);
+    for (const std::optional<std::filesystem::path>& folder : {std::optional<std::filesystem::path>(dir), resources}) {
+        std::error_code ec;
+        if (folder && !std::filesystem::is_directory(*folder, ec)) {
+            std::cerr << "colossus-content: \"" << folder->string() << "\" is not a folder\n";
+            PrintUsage(std::cerr);
+            return kUsage;
+        }
     }
     // The checker speaks through its problem lines only.
     engine::Log::SetEnabled(false);
-    const auto problems = game::TableChecker::Check(dir);
+    const auto problems = game::TableChecker::Check(dir, resources);
     for (const auto& problem : problems)
         std::cout << game::TableChecker::Format(problem) << '\n';
     return problems.empty() ? kClean : kProblems;

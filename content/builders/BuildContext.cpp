@@ -2,8 +2,14 @@
 
 #include <fstream>
 
+#include "content/builders/PngWriter.h"
+#include "content/kit/Image.h"
+#include "content/kit/MeshAssets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/fx/Material.h"
+#include "engine/fx/Mesh.h"
+#include "engine/fx/MeshRenderer.h"
 #include "engine/resources/ObjectSerializer.h"
 #include "engine/resources/Resources.h"
 #include "game/services/CommonInheritTool.h"
@@ -65,6 +71,47 @@ bool BuildContext::WriteJson(const std::string& relativePath, const nlohmann::js
 
 bool BuildContext::WriteBytes(const std::string& relativePath, const std::string& bytes) {
     return Write(relativePath, bytes);
+}
+
+bool BuildContext::WriteMesh(const std::string& resourcePath, const engine::Mesh& mesh) {
+    // Compact: meshes are the largest resources of the build.
+    return Write(resourcePath + ".mesh", kit::MeshToJson(mesh).dump() + "\n");
+}
+
+bool BuildContext::WriteMaterial(const std::string& resourcePath, const engine::Material& material) {
+    nlohmann::json doc = {{"name", material.name().empty() ? resourcePath.substr(resourcePath.rfind('/') + 1)
+                                                           : material.name()},
+                          {"shader", material.shader()}};
+    const glm::vec4 c = material.color();
+    doc["color"] = {c.x, c.y, c.z, c.w};
+    if (!material.mainTexture().empty()) doc["texture"] = material.mainTexture();
+    if (!material.floats().empty()) {
+        doc["floats"] = nlohmann::json::object();
+        for (const auto& [key, value] : material.floats())
+            doc["floats"][key] = value;
+    }
+    if (!material.colors().empty()) {
+        doc["colors"] = nlohmann::json::object();
+        for (const auto& [key, value] : material.colors())
+            doc["colors"][key] = {value.x, value.y, value.z, value.w};
+    }
+    return Write(resourcePath + ".mat", doc.dump(1) + "\n");
+}
+
+bool BuildContext::WritePng(const std::string& resourcePath, const kit::Image& image) {
+    const std::string bytes = PngWriter::Encode(image.width(), image.height(), image.pixels());
+    if (bytes.empty()) {
+        Error("cannot encode picture '" + resourcePath + "'");
+        return false;
+    }
+    return Write(resourcePath + ".png", bytes);
+}
+
+engine::MeshRenderer* BuildContext::AddMesh(engine::GameObject& object, const std::string& meshPath,
+                                            const engine::Mesh& mesh,
+                                            const std::vector<std::string>& materialPaths) {
+    if (!WriteMesh(meshPath, mesh)) return nullptr;
+    return kit::AttachMesh(object, meshPath, materialPaths);
 }
 
 void BuildContext::Error(std::string message) {

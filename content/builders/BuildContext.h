@@ -8,8 +8,15 @@
 
 namespace engine {
 class GameObject;
+class Material;
+class Mesh;
+class MeshRenderer;
 class World;
 }  // namespace engine
+
+namespace kit {
+class Image;
+}
 
 namespace content {
 
@@ -32,6 +39,18 @@ public:
     // Writes a file under the resource folder; `relativePath` includes its extension.
     bool WriteJson(const std::string& relativePath, const nlohmann::json& json);
     bool WriteBytes(const std::string& relativePath, const std::string& bytes);
+
+    // Writes the mesh as the resource "<resourcePath>.mesh" (what MeshFilter fields name).
+    bool WriteMesh(const std::string& resourcePath, const engine::Mesh& mesh);
+    // Writes the material as the resource "<resourcePath>.mat".
+    bool WriteMaterial(const std::string& resourcePath, const engine::Material& material);
+    // Writes the picture as the resource "<resourcePath>.png" (a texture or a whole-image sprite).
+    bool WritePng(const std::string& resourcePath, const kit::Image& image);
+    // Writes the mesh and gives `object` a MeshFilter naming it and a MeshRenderer with the material
+    // slots `materialPaths`. A mesh path written before in this build is written again (last wins).
+    // Returns the renderer (null when the mesh could not be written).
+    engine::MeshRenderer* AddMesh(engine::GameObject& object, const std::string& meshPath,
+                                  const engine::Mesh& mesh, const std::vector<std::string>& materialPaths);
 
     void Error(std::string message);
     const std::vector<std::string>& errors() const { return m_errors; }

@@ -95,7 +95,7 @@ void Animator::ResetToDefaults() {
     m_state = -1;
     m_time = 0;
     m_fresh = false;
-    m_curveClip = nullptr;
+    m_fromState = -1;
     m_curveTargets.clear();
     ++m_serial;
 }
@@ -127,6 +127,7 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
         return false;
     }
     const float length = m_controller->states()[static_cast<std::size_t>(index)].length;
+    m_fromState = -1;
     Enter(index, std::max(0.0f, normalizedTime) * static_cast<double>(length));
     return true;
 }
@@ -136,6 +137,7 @@ bool Animator::Play(std::string_view state, float normalizedTime) {
 int Animator::Param(std::string_view name, bool numeric, AnimatorParameterType want) const {
     const int index = m_controller ? m_controller->FindParameter(name) : -1;
     const char* problem = nullptr;
+    std::string detail;
     if (index < 0) {
         problem = "does not exist";
     } else {
@@ -143,12 +145,17 @@ int Animator::Param(std::string_view name, bool numeric, AnimatorParameterType w
         const bool fits = numeric ? type == want
                                   : (type == want || (want == AnimatorParameterType::Bool &&
                                                       type == AnimatorParameterType::Trigger));
-        if (!fits) problem = "has another type";
+        if (!fits) {
+            static const char* const kNames[] = {"a float", "an int", "a bool", "a trigger"};
+            detail = std::string(" (") + kNames[static_cast<int>(type)] + ", not " +
+                     kNames[static_cast<int>(want)] + "); ignored";
+            problem = "has another type";
+        }
     }
     if (!problem) return index;
     if (m_controller && m_warned.emplace(name).second)
         Log::Warning("Animator on '" + (gameObject() ? gameObject()->name() : std::string()) +
-                     "': parameter '" + std::string(name) + "' " + problem);
+                     "': parameter '" + std::string(name) + "' " + problem + detail);
     return -1;
 }
 
@@ -306,6 +313,17 @@ double Animator::StateRate() const {
     double rate = state.speed;
     if (state.speedParameterIndex >= 0)
         rate *= m_values[static_cast<std::size_t>(state.speedParameterIndex)].f;
+    if (state.isBlendTree()) {
+        // Normalised time: one pass of the blended clip length.
+        const Blend b = BlendOf(state);
+        const auto& clips = m_controller->clips();
+        const float la =
+            clips[static_cast<std::size_t>(state.motions[static_cast<std::size_t>(b.a)].clip)]->length();
+        const float lb =
+            clips[static_cast<std::size_t>(state.motions[static_cast<std::size_t>(b.b)].clip)]->length();
+        const double length = la + (lb - la) * b.t;
+        rate = length > 0 ? rate / length : 0;
+    }
     return rate > 0 ? rate : 0;
 }
 
@@ -315,13 +333,81 @@ void Animator::Take(int transition) {
         if (m_controller->parameters()[static_cast<std::size_t>(c.parameter)].type ==
             AnimatorParameterType::Trigger)
             m_values[static_cast<std::size_t>(c.parameter)].b = false;
+    if (t.duration > 0 && m_state >= 0) {
+        m_fromState = m_state;
+        m_fromTime = m_time;
+        m_fadeDuration = t.duration;
+        m_fadeElapsed = 0;
+        m_fadeShare = m_advanceRemaining;
+    } else {
+        m_fromState = -1;
+    }
     Enter(t.to, 0);
+}
+
+float Animator::transitionProgress() const {
+    if (m_fromState < 0 || m_fadeDuration <= 0) return 1.0f;
+    return static_cast<float>(std::clamp(m_fadeElapsed / m_fadeDuration, 0.0, 1.0));
+}
+
+Animator::Blend Animator::BlendOf(const AnimatorState& state) const {
+    Blend b;
+    const auto& motions = state.motions;
+    if (motions.empty()) return b;
+    const float p = state.blendParameterIndex >= 0
+                        ? m_values[static_cast<std::size_t>(state.blendParameterIndex)].f
+                        : motions.front().threshold;
+    const int last = static_cast<int>(motions.size()) - 1;
+    if (!(p > motions.front().threshold)) return b;
+    if (p >= motions.back().threshold) {
+        b.a = b.b = last;
+        return b;
+    }
+    for (int i = 0; i < last; ++i) {
+        const float lo = motions[static_cast<std::size_t>(i)].threshold;
+        const float hi = motions[static_cast<std::size_t>(i) + 1].threshold;
+        if (p >= lo && p < hi) {
+            b.a = i;
+            b.b = i + 1;
+            b.t = hi > lo ? (p - lo) / (hi - lo) : 0.0f;
+            return b;
+        }
+    }
+    return b;
+}
+
+std::vector<float> Animator::BlendWeights(std::string_view name) const {
+    const int index = m_controller ? m_controller->FindState(name) : -1;
+    if (index < 0) return {};
+    const AnimatorState& state = m_controller->states()[static_cast<std::size_t>(index)];
+    std::vector<float> weights(state.motions.size(), 0.0f);
+    if (weights.empty()) return weights;
+    const Blend b = BlendOf(state);
+    weights[static_cast<std::size_t>(b.a)] += 1.0f - b.t;
+    weights[static_cast<std::size_t>(b.b)] += b.t;
+    return weights;
+}
+
+const AnimationClip* Animator::EventClip(const AnimatorState& state, double& timeScale) const {
+    timeScale = 1.0;
+    if (!state.isBlendTree()) {
+        return state.clip >= 0 ? m_controller->clips()[static_cast<std::size_t>(state.clip)].get() : nullptr;
+    }
+    const Blend b = BlendOf(state);
+    const int motion = b.t > 0.5f ? b.b : b.a;
+    const AnimationClip* clip =
+        m_controller->clips()[static_cast<std::size_t>(state.motions[static_cast<std::size_t>(motion)].clip)]
+            .get();
+    timeScale = clip->length() > 0 ? 1.0 / clip->length() : 1.0;
+    return clip;
 }
 
 bool Animator::FireEvents(double from, double to, bool inclusive) {
     const AnimatorState& state = m_controller->states()[static_cast<std::size_t>(m_state)];
-    if (state.clip < 0) return true;
-    const AnimationClip& clip = *m_controller->clips()[static_cast<std::size_t>(state.clip)];
+    double scale = 1.0;
+    const AnimationClip* eventClip = EventClip(state, scale);
+    if (!eventClip) return true;
+    const AnimationClip& clip = *eventClip;
     const auto& events = clip.events();
     if (events.empty()) return true;
     const double length = state.length;
@@ -337,15 +423,15 @@ bool Animator::FireEvents(double from, double to, bool inclusive) {
         if (pass < 0 || (inclusive && from <= 0)) pass = 0;
         for (int n = 0; pass * length <= to && n < kMaxPassesPerStep; ++n, pass += 1) {
             for (const AnimationEvent& e : events) {
-                const double at = pass * length + std::min(static_cast<double>(e.time), length);
+                const double at = pass * length + std::min(static_cast<double>(e.time) * scale, length);
                 if (at > to) break;
                 consider(at, e);
             }
         }
     } else {
         for (const AnimationEvent& e : events) {
-            if (e.time > to) break;
-            consider(e.time, e);
+            if (e.time * scale > to) break;
+            consider(e.time * scale, e);
         }
     }
     if (due.empty()) return true;
@@ -369,11 +455,15 @@ void Animator::Advance(double delta) {
     }
     if (m_enabledFrame != 0 && m_enabledFrame == gameObject()->world().time().frameCount()) delta = 0;
     double remaining = std::max(0.0, delta) * m_speed;
+    // A fade under way runs the whole frame; one begun in it runs from the transition on.
+    m_fadeShare = remaining;
+    m_advanceRemaining = remaining;
     int taken = 0;
     double exitPoint = -1;
     for (int step = 0; step < kMaxStepsPerUpdate; ++step) {
         if (taken < kMaxTransitionsPerUpdate) {
             if (const int t = FindTransition(exitPoint); t >= 0) {
+                m_advanceRemaining = remaining;
                 Take(t);
                 ++taken;
                 exitPoint = -1;
@@ -400,38 +490,82 @@ void Animator::Advance(double delta) {
         if (!FireEvents(from, to, inclusive) || m_serial != serial) return;
         if (atExit) exitPoint = to;
     }
+    if (m_fromState >= 0) {
+        const int current = m_state;
+        const double time = m_time;
+        m_state = m_fromState;
+        m_fromTime += m_fadeShare * StateRate();
+        m_state = current;
+        m_time = time;
+        m_fadeElapsed += m_fadeShare;
+        if (m_fadeElapsed >= m_fadeDuration) m_fromState = -1;
+    }
     if (m_applyCurves) ApplyCurves();
 }
 
 void Animator::ApplyCurves() {
     if (m_state < 0) return;
-    const AnimatorState& state = m_controller->states()[static_cast<std::size_t>(m_state)];
-    if (state.clip < 0) return;
-    const AnimationClip* clip = m_controller->clips()[static_cast<std::size_t>(state.clip)].get();
-    if (clip->curves().empty()) return;
-    if (clip != m_curveClip) {
-        m_curveClip = clip;
-        m_curveTargets.clear();
-        for (const TransformCurve& curve : clip->curves())
-            m_curveTargets.emplace_back(transform()->Find(curve.path));
+    if (m_fromState >= 0) {
+        ApplyState(m_fromState, m_fromTime, 1.0f);
+        ApplyState(m_state, m_time, transitionProgress());
+    } else {
+        ApplyState(m_state, m_time, 1.0f);
     }
+}
+
+void Animator::ApplyState(int index, double time, float weight) {
+    if (index < 0 || weight <= 0.0f) return;
+    const AnimatorState& state = m_controller->states()[static_cast<std::size_t>(index)];
     const double length = state.length;
-    const float at =
-        static_cast<float>(state.loop && length > 0 ? std::fmod(m_time, length) : std::min(m_time, length));
-    for (std::size_t i = 0; i < clip->curves().size(); ++i) {
-        Transform* target = m_curveTargets[i].Get();
+    const double at = state.loop && length > 0 ? std::fmod(time, length) : std::min(time, length);
+    const auto& clips = m_controller->clips();
+    if (!state.isBlendTree()) {
+        if (state.clip < 0) return;
+        ApplyClip(*clips[static_cast<std::size_t>(state.clip)], static_cast<float>(at), weight);
+        return;
+    }
+    // Normalised time: each motion at the same point of its own clip.
+    const Blend b = BlendOf(state);
+    const AnimationClip& first =
+        *clips[static_cast<std::size_t>(state.motions[static_cast<std::size_t>(b.a)].clip)];
+    ApplyClip(first, static_cast<float>(at * first.length()), weight);
+    if (b.b != b.a && b.t > 0.0f) {
+        const AnimationClip& second =
+            *clips[static_cast<std::size_t>(state.motions[static_cast<std::size_t>(b.b)].clip)];
+        ApplyClip(second, static_cast<float>(at * second.length()), weight * b.t);
+    }
+}
+
+void Animator::ApplyClip(const AnimationClip& clip, float at, float weight) {
+    if (clip.curves().empty()) return;
+    auto found = m_curveTargets.find(&clip);
+    if (found == m_curveTargets.end()) {
+        std::vector<Ref<Transform>> targets;
+        for (const TransformCurve& curve : clip.curves())
+            targets.emplace_back(transform()->Find(curve.path));
+        found = m_curveTargets.emplace(&clip, std::move(targets)).first;
+    }
+    const bool whole = weight >= 1.0f;
+    for (std::size_t i = 0; i < clip.curves().size(); ++i) {
+        Transform* target = found->second[i].Get();
         if (!target) continue;
-        const TransformCurve& curve = clip->curves()[i];
+        const TransformCurve& curve = clip.curves()[i];
         switch (curve.property) {
-            case TransformCurve::Property::Position:
-                target->SetLocalPosition(curve.SampleVector(at));
+            case TransformCurve::Property::Position: {
+                const glm::vec3 v = curve.SampleVector(at);
+                target->SetLocalPosition(whole ? v : glm::mix(target->localPosition(), v, weight));
                 break;
-            case TransformCurve::Property::Rotation:
-                target->SetLocalRotation(curve.SampleRotation(at));
+            }
+            case TransformCurve::Property::Rotation: {
+                const glm::quat q = curve.SampleRotation(at);
+                target->SetLocalRotation(whole ? q : glm::slerp(target->localRotation(), q, weight));
                 break;
-            case TransformCurve::Property::Scale:
-                target->SetLocalScale(curve.SampleVector(at));
+            }
+            case TransformCurve::Property::Scale: {
+                const glm::vec3 v = curve.SampleVector(at);
+                target->SetLocalScale(whole ? v : glm::mix(target->localScale(), v, weight));
                 break;
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -36,7 +37,17 @@ class AnimatorSystem;
 //    the frame: a looping state fires them again on every loop, and an event at time 0 fires when the
 //    state starts. In a state that does not loop, an event placed after the clip's end fires once the
 //    state has played that long; in a looping state such an event fires at the end of each pass;
-//  - the transform curves of the current clip are applied to the objects at their paths below.
+//  - the transform curves of the current clip are applied to the objects at their paths below. A
+//    transition with a duration cross-fades: for that many seconds (of the animator's clock) the state
+//    left keeps playing underneath and the pose is the blend of the two, weighted by the time passed
+//    over the duration; only the entered state sends clip events. A transition taken during a fade
+//    fades from the current blend's destination state. A 1D blend tree state blends its motions by
+//    its float parameter (AnimatorController).
+//
+// Events for a parent: clip events reach only the components on the animator's own object. Where the
+// handler lives on a parent (a character's controller above its animated body), put an
+// AnimationEventRelay on the animator's object: it forwards the event names it lists to the first
+// component of a parent that takes them.
 // A clip event that changes the state (Play, a new controller) or disables the animator ends the
 // update; the rest of the frame's time is dropped.
 //
@@ -85,9 +96,15 @@ public:
     // The current state's name; empty before the first update and without a controller.
     std::string_view currentStateName() const;
     bool IsInState(std::string_view name) const { return !name.empty() && currentStateName() == name; }
-    // Seconds played in the current state (state speed included), and that in state lengths.
+    // Seconds played in the current state (state speed included), and that in state lengths (a blend
+    // tree's time is already in state lengths).
     double stateTime() const { return m_time; }
     double normalizedTime() const;
+    // Whether a cross-fade is under way, and how far it is (0 to 1; 1 when none is).
+    bool IsInTransition() const { return m_fromState >= 0; }
+    float transitionProgress() const;
+    // The blend weights of a blend-tree state's motions now (empty for a clip state).
+    std::vector<float> BlendWeights(std::string_view state) const;
 
     // --- clips of the controller (shared with every animator using it)
     std::shared_ptr<AnimationClip> FindClip(std::string_view name) const;
@@ -121,6 +138,17 @@ private:
     double NextExitPoint() const;
     double StateRate() const;
     void ApplyCurves();
+    // Applies a state's pose at `time` with `weight` over what the transforms hold.
+    void ApplyState(int state, double time, float weight);
+    void ApplyClip(const AnimationClip& clip, float at, float weight);
+    // The two motions of a blend tree around the parameter and the blend towards the second.
+    struct Blend {
+        int a = 0, b = 0;
+        float t = 0;
+    };
+    Blend BlendOf(const AnimatorState& state) const;
+    // The clip whose events a state sends, and the factor from the clip's seconds to the state's time.
+    const AnimationClip* EventClip(const AnimatorState& state, double& timeScale) const;
     // Index of a parameter of the expected kind, or -1 (logged once per name).
     int Param(std::string_view name, bool numeric, AnimatorParameterType want) const;
 
@@ -137,8 +165,13 @@ private:
     double m_time = 0;
     bool m_fresh = false;        // the state has just been entered: an event at its start time fires
     std::uint64_t m_serial = 0;  // changes on every state entry and controller change
-    const AnimationClip* m_curveClip = nullptr;
-    std::vector<Ref<Transform>> m_curveTargets;
+    int m_fromState = -1;        // the state being faded out, or -1
+    double m_fromTime = 0;
+    double m_fadeDuration = 0;
+    double m_fadeElapsed = 0;
+    double m_fadeShare = 0;         // of this update's time, what the fade runs
+    double m_advanceRemaining = 0;  // this update's time not yet played when a transition is taken
+    std::map<const AnimationClip*, std::vector<Ref<Transform>>> m_curveTargets;
     AnimatorSystem* m_system = nullptr;
     std::uint64_t m_enabledFrame = 0;  // the frame it was enabled in, when enabled during one
     mutable std::set<std::string, std::less<>> m_warned;

@@ -1,5 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -264,8 +265,42 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             state.clip = clip;
             state.length = c->m_clips[static_cast<std::size_t>(clip)]->length();
         }
-        auto loop = p.Bool(
-            node, "loop", state.clip >= 0 && c->m_clips[static_cast<std::size_t>(state.clip)]->loop(), where);
+        if (const auto tree = node.find("blendTree"); tree != node.end()) {
+            const std::string tw = where + " blend tree";
+            if (!clipName->empty())
+                return p.Fail(where + ": a state has a clip or a blend tree, not both"), nullptr;
+            if (!tree->is_object()) return p.Fail(tw + " should be an object"), nullptr;
+            auto parameter = p.Text(*tree, "parameter", tw, true);
+            if (!parameter) return nullptr;
+            state.blendParameter = *parameter;
+            state.blendParameterIndex = c->FindParameter(*parameter);
+            if (state.blendParameterIndex < 0 ||
+                c->m_parameters[static_cast<std::size_t>(state.blendParameterIndex)].type !=
+                    AnimatorParameterType::Float)
+                return p.Fail(tw + ": '" + *parameter + "' is not a float parameter"), nullptr;
+            const json* motions = p.List(*tree, "motions", tw);
+            if (!motions) return nullptr;
+            if (motions->empty()) return p.Fail(tw + " has no motions"), nullptr;
+            for (std::size_t k = 0; k < motions->size(); ++k) {
+                const json& mn = (*motions)[k];
+                const std::string mw = tw + " motion " + std::to_string(k);
+                if (!mn.is_object()) return p.Fail(mw + " should be an object"), nullptr;
+                auto motionClip = p.Text(mn, "clip", mw, true);
+                auto threshold = p.Number(mn, "threshold", 0, mw);
+                if (!motionClip || !threshold) return nullptr;
+                const auto found = c->m_clipIndex.find(*motionClip);
+                if (found == c->m_clipIndex.end())
+                    return p.Fail(mw + ": no clip '" + *motionClip + "'"), nullptr;
+                state.motions.push_back(BlendMotion{found->second, *threshold});
+            }
+            std::stable_sort(
+                state.motions.begin(), state.motions.end(),
+                [](const BlendMotion& a, const BlendMotion& b) { return a.threshold < b.threshold; });
+            state.length = 1;
+        }
+        const int loopClip = state.isBlendTree() ? state.motions.front().clip : state.clip;
+        auto loop = p.Bool(node, "loop",
+                           loopClip >= 0 && c->m_clips[static_cast<std::size_t>(loopClip)]->loop(), where);
         if (!loop) return nullptr;
         state.loop = *loop;
         if (*speed < 0) return p.Fail(where + ": negative speed"), nullptr;
@@ -332,6 +367,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& doc
             t.hasExitTime = true;
             t.exitTime = *exit;
         }
+        auto duration = p.Number(node, "duration", 0, where);
+        if (!duration) return nullptr;
+        if (*duration < 0) return p.Fail(where + ": negative duration"), nullptr;
+        t.duration = *duration;
         auto toSelf = p.Bool(node, "canTransitionToSelf", true, where);
         if (!toSelf) return nullptr;
         t.canTransitionToSelf = *toSelf;

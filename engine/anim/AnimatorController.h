@@ -42,6 +42,14 @@ struct AnimatorTransition {
     float exitTime = 1;
     // Any-state transitions only: whether it may restart the state it leads to.
     bool canTransitionToSelf = true;
+    // Seconds over which the pose cross-fades from the state left to the state entered; 0 = a cut.
+    float duration = 0;
+};
+
+// One motion of a 1D blend tree: a clip and the parameter value at which it plays alone.
+struct BlendMotion {
+    int clip = -1;
+    float threshold = 0;
 };
 
 struct StateBehaviourEntry {
@@ -56,8 +64,17 @@ struct AnimatorState {
     std::string speedParameter;  // a float parameter multiplying the speed; empty = none
     int speedParameterIndex = -1;
     bool loop = false;
-    float length = 1;  // the clip's length; 1 s for a state without a clip
+    float length = 1;  // the clip's length; 1 s for a state without a clip; 1 (normalised) for a blend tree
     std::vector<StateBehaviourEntry> behaviours;
+    // A 1D blend tree (when `motions` is not empty): the motions in threshold order, blended by the
+    // float parameter `blendParameter`. Between two thresholds the two neighbours are blended
+    // linearly; below the first or above the last, that one plays alone. The state's time is
+    // normalised (length 1) and runs at 1 / the blended clip length per second, so the clips stay in
+    // step. Clip events come from the heaviest motion.
+    std::vector<BlendMotion> motions;
+    std::string blendParameter;
+    int blendParameterIndex = -1;
+    bool isBlendTree() const { return !motions.empty(); }
 };
 
 // An animator state machine as data, loaded from "<path>.controller" (JSON). Loaded once per path and
@@ -72,16 +89,19 @@ struct AnimatorState {
 //                              "keys": [ {"time": 0, "value": [0, 0, 0]}, {"time": 1.2, "value": [0, 90, 0]}
 //                              ]} ]} ],
 //     "states": [ {"name": "walk", "clip": "walk", "speed": 1, "speedParameter": "f_speed", "loop": true,
-//                  "behaviours": [ {"type": "RandomIdle", "fields": {"b_Int": false}} ]} ],
+//                  "behaviours": [ {"type": "RandomIdle", "fields": {"b_Int": false}} ]},
+//                 {"name": "move", "blendTree": {"parameter": "f_speed", "motions": [
+//                     {"clip": "idle", "threshold": 0}, {"clip": "walk", "threshold": 1}]}} ],
 //     "defaultState": "walk",
-//     "transitions": [ {"from": "walk", "to": "hit", "exitTime": 0.5,
+//     "transitions": [ {"from": "walk", "to": "hit", "exitTime": 0.5, "duration": 0.25,
 //                       "conditions": [ {"parameter": "t_hit", "mode": "if"} ]},
 //                      {"from": "*", "to": "die", "conditions": [ {"parameter": "f_speed", "mode": "less",
 //                      "threshold": 0.1} ]} ] }
 //
 // Parameter types: float, int, bool, trigger. Condition modes: if, ifnot, greater, less, equals, notequal.
 // "from": "*" is the any state. A transition with "exitTime" waits for it; one needs conditions or an
-// exit time. A state's "loop" defaults to its clip's; the first state is the default one when none is
+// exit time; "duration" (seconds) cross-fades the poses. A state's "loop" defaults to its clip's (its first
+// motion's for a blend tree); the first state is the default one when none is
 // named. Curve properties: position, rotation (Euler degrees in the file), scale.
 class AnimatorController {
 public:

@@ -67,6 +67,16 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& qIn) {
     return {WrapDegrees(x * kRadToDeg), WrapDegrees(y * kRadToDeg), WrapDegrees(z * kRadToDeg)};
 }
 
+namespace {
+// One sequence for every transform, so a version is never reused by another placement.
+std::uint64_t g_worldVersions = 0;
+}  // namespace
+
+std::uint64_t Transform::worldVersion() const {
+    localToWorldMatrix();
+    return m_worldVersion;
+}
+
 void Transform::MarkDirty() {
     // Invariant: a dirty transform has only dirty descendants (a clean one needs clean ancestors).
     if (m_dirty) return;
@@ -100,6 +110,7 @@ const glm::mat4& Transform::localToWorldMatrix() const {
                           glm::scale(glm::mat4(1.0f), m_localScale);
         m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
         m_dirty = false;
+        m_worldVersion = ++g_worldVersions;
     }
     return m_world;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     glm::vec3 up() const;
 
     const glm::mat4& localToWorldMatrix() const;
+    // Changes whenever the world placement (position, rotation or scale, own or inherited) has
+    // changed since it was last asked for; equal values mean an unchanged localToWorldMatrix.
+    std::uint64_t worldVersion() const;
     glm::mat4 worldToLocalMatrix() const;
 
     // --- conversions
@@ -102,6 +106,7 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     mutable glm::mat4 m_world{1.0f};
+    mutable std::uint64_t m_worldVersion = 0;
     mutable bool m_dirty = true;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -67,7 +68,252 @@ bool ReadIndices(const nlohmann::json& node, std::vector<std::uint32_t>& out, st
     return true;
 }
 
+bool ReadSmallList(const nlohmann::json& node, std::vector<float>& out) {
+    if (!node.is_array() || node.empty() || node.size() > 4) return false;
+    out.clear();
+    for (const auto& v : node) {
+        if (!v.is_number()) return false;
+        out.push_back(v.get<float>());
+    }
+    return true;
+}
+
 }  // namespace
+
+bool Mesh::ReadSkin(const nlohmann::json& doc, Mesh& mesh, std::string& error) {
+    if (const auto it = doc.find("bones"); it != doc.end()) {
+        if (!it->is_array()) return error = "'bones' is not a list", false;
+        std::vector<MeshBone> bones;
+        for (const auto& b : *it) {
+            const std::string where = "bone " + std::to_string(bones.size());
+            if (!b.is_object() || !b.contains("name") || !b["name"].is_string())
+                return error = where + " has no name", false;
+            MeshBone bone;
+            bone.name = b["name"].get<std::string>();
+            const auto parent = b.value("parent", nlohmann::json(-1));
+            if (!parent.is_number_integer()) return error = where + ": 'parent' is not a whole number", false;
+            bone.parent = parent.get<int>();
+            if (bone.parent < -1 || bone.parent >= static_cast<int>(bones.size()))
+                return error = where + ": parent " + std::to_string(bone.parent) + " is not an earlier bone",
+                       false;
+            if (b.contains("bindPose")) {
+                const auto& m = b["bindPose"];
+                if (!m.is_array() || m.size() != 16)
+                    return error = where + ": 'bindPose' is not 16 numbers", false;
+                for (int k = 0; k < 16; ++k) {
+                    if (!m[static_cast<std::size_t>(k)].is_number())
+                        return error = where + ": 'bindPose' is not 16 numbers", false;
+                    bone.bindPose[k / 4][k % 4] = m[static_cast<std::size_t>(k)].get<float>();
+                }
+            }
+            bones.push_back(std::move(bone));
+        }
+        mesh.m_bones = std::move(bones);
+    }
+    const bool hasIndices = doc.contains("boneIndices");
+    if (hasIndices != doc.contains("boneWeights"))
+        return error = "'boneIndices' and 'boneWeights' come together", false;
+    if (hasIndices) {
+        const auto& indices = doc["boneIndices"];
+        const auto& weights = doc["boneWeights"];
+        if (!indices.is_array() || !weights.is_array() || indices.size() != mesh.m_vertices.size() ||
+            weights.size() != mesh.m_vertices.size())
+            return error = "'boneIndices' and 'boneWeights' are not lists as long as 'vertices'", false;
+        std::vector<BoneWeights> all(mesh.m_vertices.size());
+        std::vector<float> b, w;
+        for (std::size_t v = 0; v < all.size(); ++v) {
+            if (!ReadSmallList(indices[v], b) || !ReadSmallList(weights[v], w) || b.size() != w.size())
+                return error = "vertex " + std::to_string(v) +
+                               ": bone indices and weights are not 1 to 4 numbers each",
+                       false;
+            for (std::size_t k = 0; k < b.size(); ++k) {
+                const int bone = static_cast<int>(b[k]);
+                if (bone < 0 || bone >= static_cast<int>(mesh.m_bones.size()) ||
+                    static_cast<float>(bone) != b[k])
+                    return error = "vertex " + std::to_string(v) + " names bone " + std::to_string(b[k]) +
+                                   " of " + std::to_string(mesh.m_bones.size()),
+                           false;
+                if (!(w[k] >= 0.0f) || !std::isfinite(w[k]))
+                    return error = "vertex " + std::to_string(v) + " has a negative or non-finite weight",
+                           false;
+                all[v].bones[static_cast<int>(k)] = bone;
+                all[v].weights[static_cast<int>(k)] = w[k];
+            }
+        }
+        if (!mesh.SetBoneWeights(std::move(all))) return error = "bone weights refused", false;
+    }
+    if (const auto it = doc.find("blendShapes"); it != doc.end()) {
+        if (!it->is_array()) return error = "'blendShapes' is not a list", false;
+        for (const auto& node : *it) {
+            const std::string where = "blend shape " + std::to_string(mesh.m_blendShapes.size());
+            if (!node.is_object()) return error = where + " is not an object", false;
+            BlendShape shape;
+            shape.name = node.value("name", std::string());
+            if (!ReadVec3List(node.value("vertices", nlohmann::json::array()), shape.deltaVertices, error,
+                              "vertices"))
+                return error = where + ": " + error, false;
+            if (node.contains("normals") &&
+                !ReadVec3List(node["normals"], shape.deltaNormals, error, "normals"))
+                return error = where + ": " + error, false;
+            if (shape.deltaVertices.size() != mesh.m_vertices.size() ||
+                (!shape.deltaNormals.empty() && shape.deltaNormals.size() != mesh.m_vertices.size()))
+                return error = where + " does not have one offset per vertex", false;
+            mesh.m_blendShapes.push_back(std::move(shape));
+        }
+    }
+    return true;
+}
+
+bool Mesh::SetBones(std::vector<MeshBone> bones) {
+    for (std::size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].parent < -1 || bones[i].parent >= static_cast<int>(i)) {
+            Log::Error("mesh '" + m_name + "': bone '" + bones[i].name + "' names parent " +
+                       std::to_string(bones[i].parent) + ", not an earlier bone");
+            return false;
+        }
+    m_bones = std::move(bones);
+    for (const BoneWeights& w : m_boneWeights)
+        for (int k = 0; k < 4; ++k)
+            if (w.weights[k] > 0.0f && w.bones[k] >= static_cast<int>(m_bones.size())) {
+                m_boneWeights.clear();
+                break;
+            }
+    FindRigidBone();
+    return true;
+}
+
+int Mesh::FindBone(std::string_view name) const {
+    for (std::size_t i = 0; i < m_bones.size(); ++i)
+        if (m_bones[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Mesh::SetBoneWeights(std::vector<BoneWeights> weights) {
+    if (!weights.empty() && weights.size() != m_vertices.size()) {
+        Log::Error("mesh '" + m_name + "': " + std::to_string(weights.size()) + " bone weights for " +
+                   std::to_string(m_vertices.size()) + " vertices");
+        return false;
+    }
+    for (BoneWeights& w : weights) {
+        float sum = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            if (!(w.weights[k] > 0.0f) || !std::isfinite(w.weights[k])) {
+                w.weights[k] = 0.0f;
+                w.bones[k] = 0;
+                continue;
+            }
+            if (w.bones[k] < 0 || w.bones[k] >= static_cast<int>(m_bones.size())) {
+                Log::Error("mesh '" + m_name + "': a vertex names bone " + std::to_string(w.bones[k]) +
+                           " of " + std::to_string(m_bones.size()));
+                return false;
+            }
+            sum += w.weights[k];
+        }
+        if (sum > 0.0f)
+            w.weights /= sum;
+        else
+            w = BoneWeights{glm::ivec4(0), glm::vec4(1, 0, 0, 0)};
+    }
+    if (!weights.empty() && m_bones.empty()) {
+        Log::Error("mesh '" + m_name + "': bone weights without bones");
+        return false;
+    }
+    m_boneWeights = std::move(weights);
+    FindRigidBone();
+    return true;
+}
+
+void Mesh::FindRigidBone() {
+    m_rigidBone = -1;
+    if (m_boneWeights.empty() || m_bones.empty()) return;
+    int bone = -1;
+    for (const BoneWeights& w : m_boneWeights) {
+        int only = -1;
+        for (int k = 0; k < 4; ++k)
+            if (w.weights[k] >= 1.0f - 1e-6f) only = w.bones[k];
+        if (only < 0 || (bone >= 0 && only != bone)) return;
+        bone = only;
+    }
+    m_rigidBone = bone;
+}
+
+bool Mesh::AddBlendShape(BlendShape shape) {
+    if (shape.deltaVertices.size() != m_vertices.size() ||
+        (!shape.deltaNormals.empty() && shape.deltaNormals.size() != m_vertices.size())) {
+        Log::Error("mesh '" + m_name + "': blend shape '" + shape.name +
+                   "' does not have one offset per vertex");
+        return false;
+    }
+    m_blendShapes.push_back(std::move(shape));
+    return true;
+}
+
+int Mesh::GetBlendShapeIndex(std::string_view name) const {
+    for (std::size_t i = 0; i < m_blendShapes.size(); ++i)
+        if (m_blendShapes[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Mesh::Save(const std::filesystem::path& file, std::string& error) const {
+    using nlohmann::json;
+    const auto vec3s = [](const std::vector<glm::vec3>& list) {
+        json out = json::array();
+        for (const glm::vec3& v : list)
+            out.push_back({v.x, v.y, v.z});
+        return out;
+    };
+    json doc;
+    doc["name"] = m_name;
+    doc["vertices"] = vec3s(m_vertices);
+    if (!m_normals.empty()) doc["normals"] = vec3s(m_normals);
+    if (!m_uv.empty()) {
+        json uv = json::array();
+        for (const glm::vec2& v : m_uv)
+            uv.push_back({v.x, v.y});
+        doc["uv"] = std::move(uv);
+    }
+    doc["subMeshes"] = m_subMeshes;
+    if (!m_bones.empty()) {
+        json bones = json::array();
+        for (const MeshBone& b : m_bones) {
+            json m = json::array();
+            for (int k = 0; k < 16; ++k)
+                m.push_back(b.bindPose[k / 4][k % 4]);
+            bones.push_back({{"name", b.name}, {"parent", b.parent}, {"bindPose", std::move(m)}});
+        }
+        doc["bones"] = std::move(bones);
+    }
+    if (!m_boneWeights.empty()) {
+        json indices = json::array(), weights = json::array();
+        for (const BoneWeights& w : m_boneWeights) {
+            json i = json::array(), x = json::array();
+            for (int k = 0; k < 4; ++k)
+                if (w.weights[k] > 0.0f || k == 0) {
+                    i.push_back(w.bones[k]);
+                    x.push_back(w.weights[k]);
+                }
+            indices.push_back(std::move(i));
+            weights.push_back(std::move(x));
+        }
+        doc["boneIndices"] = std::move(indices);
+        doc["boneWeights"] = std::move(weights);
+    }
+    if (!m_blendShapes.empty()) {
+        json shapes = json::array();
+        for (const BlendShape& s : m_blendShapes) {
+            json node{{"name", s.name}, {"vertices", vec3s(s.deltaVertices)}};
+            if (!s.deltaNormals.empty()) node["normals"] = vec3s(s.deltaNormals);
+            shapes.push_back(std::move(node));
+        }
+        doc["blendShapes"] = std::move(shapes);
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return error = "cannot write " + file.string(), false;
+    out << doc.dump();
+    out.flush();
+    if (!out) return error = "cannot write " + file.string(), false;
+    return true;
+}
 
 std::shared_ptr<Mesh> Mesh::LoadFile(const std::filesystem::path& file, const std::string& path,
                                      std::string& error) {
@@ -153,6 +399,7 @@ std::shared_ptr<Mesh> Mesh::LoadFile(const std::filesystem::path& file, const st
             }
         mesh->m_subMeshes.push_back(std::move(indices));
     }
+    if (!ReadSkin(*doc, *mesh, error)) return nullptr;
     if (mesh->m_normals.empty()) mesh->RecalculateNormals();
     mesh->RecalculateBounds();
     return mesh;
@@ -164,6 +411,12 @@ void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
     if (m_uv.size() != m_vertices.size()) m_uv.clear();
     if (m_colors.size() != m_vertices.size()) m_colors.clear();
     ++m_version;
+    if (m_boneWeights.size() != m_vertices.size()) {
+        m_boneWeights.clear();
+        m_rigidBone = -1;
+    }
+    std::erase_if(m_blendShapes,
+                  [&](const BlendShape& s) { return s.deltaVertices.size() != m_vertices.size(); });
     RecalculateBounds();
 }
 
@@ -213,6 +466,10 @@ void Mesh::Clear() {
     m_uv.clear();
     m_colors.clear();
     m_subMeshes.clear();
+    m_bones.clear();
+    m_boneWeights.clear();
+    m_blendShapes.clear();
+    m_rigidBone = -1;
     m_bounds = Bounds{};
     ++m_version;
 }

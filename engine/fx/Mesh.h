@@ -4,13 +4,38 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
 class FieldArchive;
+
+// A bone of a skinned mesh: its name, its parent's index in the mesh's bone list (-1 for a root) and
+// its bind pose, the matrix that takes a point from the mesh's own space into the bone's space as the
+// bone stood when the mesh was bound to it (the inverse of the bone's placement in mesh space).
+struct MeshBone {
+    std::string name;
+    int parent = -1;
+    glm::mat4 bindPose{1.0f};
+};
+
+// The bones a vertex follows: up to four bone indices with weights that sum to 1 (unused slots have
+// weight 0).
+struct BoneWeights {
+    glm::ivec4 bones{0};
+    glm::vec4 weights{0.0f};
+};
+
+// A shape the mesh can swell into: per-vertex offsets (and normal offsets) reached at weight 100.
+struct BlendShape {
+    std::string name;
+    std::vector<glm::vec3> deltaVertices;
+    std::vector<glm::vec3> deltaNormals;  // empty, or one per vertex
+};
 
 // An axis-aligned box by centre and half-size.
 struct Bounds {
@@ -30,6 +55,12 @@ struct Bounds {
 // time (shatter shards, ground areas, baked poses) or loaded as a resource ("<path>.mesh", JSON:
 // {"vertices": [[x,y,z], ...], "normals": [...], "uv": [[u,v], ...], "colors": [[r,g,b,a], ...], "subMeshes": [[i0,i1,i2, ...], ...]}
 // or "triangles": [...] for a single sub-mesh). No GL state lives here; the renderer uploads what it needs.
+//
+// A skinned mesh also carries (all optional; files without them load as before):
+//   "bones": [{"name": "Hips", "parent": -1, "bindPose": [16 numbers, column by column]}, ...],
+//   "boneIndices": [[b0, b1, ...], ...] and "boneWeights": [[w0, w1, ...], ...]: up to four per vertex,
+//       one entry per vertex (normalised when read),
+//   "blendShapes": [{"name": "swell", "vertices": [[dx,dy,dz], ...], "normals": [...]}, ...].
 class Mesh {
 public:
     Mesh() = default;
@@ -82,6 +113,30 @@ public:
     bool SetTriangles(std::vector<std::uint32_t> indices, int subMesh);
     const std::vector<std::uint32_t>& GetTriangles(int subMesh) const;
 
+    // --- skinning
+    const std::vector<MeshBone>& bones() const { return m_bones; }
+    // Refused (false, logged) when a parent index is not that of an earlier bone.
+    bool SetBones(std::vector<MeshBone> bones);
+    int FindBone(std::string_view name) const;
+    // Empty, or one entry per vertex.
+    const std::vector<BoneWeights>& boneWeights() const { return m_boneWeights; }
+    // Normalises each entry's weights (an entry without weight follows bone 0); refused (false, logged)
+    // when the count differs from the vertices' or an index is outside the bones.
+    bool SetBoneWeights(std::vector<BoneWeights> weights);
+    // The bone every vertex follows with its whole weight, or -1: such a mesh moves as one rigid part,
+    // drawn with that bone's matrix and no per-vertex work.
+    int rigidBone() const { return m_rigidBone; }
+    bool isSkinned() const { return !m_bones.empty() && !m_boneWeights.empty(); }
+
+    const std::vector<BlendShape>& blendShapes() const { return m_blendShapes; }
+    int blendShapeCount() const { return static_cast<int>(m_blendShapes.size()); }
+    // Refused (false, logged) when the offsets are not one per vertex.
+    bool AddBlendShape(BlendShape shape);
+    int GetBlendShapeIndex(std::string_view name) const;
+
+    // Writes the mesh in the file format above (content builders); false with the reason on failure.
+    bool Save(const std::filesystem::path& file, std::string& error) const;
+
     void Clear();
     void RecalculateNormals();
     void RecalculateBounds();
@@ -114,8 +169,15 @@ private:
     std::vector<glm::vec2> m_uv;
     std::vector<glm::vec4> m_colors;
     std::vector<std::vector<std::uint32_t>> m_subMeshes;
+    std::vector<MeshBone> m_bones;
+    std::vector<BoneWeights> m_boneWeights;
+    std::vector<BlendShape> m_blendShapes;
+    int m_rigidBone = -1;
     Bounds m_bounds;
     std::uint64_t m_version = 0;
+
+    void FindRigidBone();
+    static bool ReadSkin(const nlohmann::json& doc, Mesh& mesh, std::string& error);
 };
 
 }  // namespace engine

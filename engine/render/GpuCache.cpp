@@ -107,6 +107,8 @@ unsigned GpuCache::TextureFor(const std::shared_ptr<const Texture>& texture) {
     TextureEntry e;
     e.owner = texture;
     glGenTextures(1, &e.name);
+    // A unit no draw samples from, so an upload never replaces a texture bound for drawing.
+    glActiveTexture(GL_TEXTURE0 + kUploadUnit);
     glBindTexture(GL_TEXTURE_2D, e.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,

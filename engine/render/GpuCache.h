@@ -15,6 +15,9 @@ class Texture;
 // so unloading a resource frees its GPU memory too. Needs a current context.
 class GpuCache {
 public:
+    // The texture unit uploads bind on; drawing samples units below it.
+    static constexpr unsigned kUploadUnit = 7;
+
     struct SubRange {
         std::uint32_t first = 0;  // index offset
         std::uint32_t count = 0;

@@ -154,6 +154,7 @@ struct Renderer::Impl {
         if (!fbo) glGenFramebuffers(1, &fbo);
         if (!colorTex) glGenTextures(1, &colorTex);
         if (!depthRb) glGenRenderbuffers(1, &depthRb);
+        glActiveTexture(GL_TEXTURE0 + GpuCache::kUploadUnit);
         glBindTexture(GL_TEXTURE_2D, colorTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -172,6 +173,7 @@ struct Renderer::Impl {
         if (shadowFbo) return;
         glGenFramebuffers(1, &shadowFbo);
         glGenTextures(1, &shadowTex);
+        glActiveTexture(GL_TEXTURE0 + GpuCache::kUploadUnit);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
@@ -423,12 +425,17 @@ void Renderer::Render(World& world, int width, int height) {
             d.scene.Use();
         }
 
-        glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         for (const DrawItem& item : d.list.transparent) {
+            // Closed meshes show their near side only; ribbons and billboards show both.
+            if (item.dynamic >= 0)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             SetBlend(item.state.blend);
             drawItem(item);
         }
+        glDisable(GL_CULL_FACE);
         glDepthMask(GL_TRUE);
         SetBlend(BlendMode::Opaque);
     }

@@ -62,13 +62,16 @@ void UiBatcher::Append(std::vector<UiBatch>& out, const std::shared_ptr<Texture>
                        const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
                        const Rect* clip) {
     if (indices.empty()) return;
-    if (out.empty() || out.back().texture != texture) {
-        out.emplace_back();
-        out.back().texture = texture;
-    }
-    UiBatch& b = out.back();
+    auto target = [&]() -> UiBatch& {
+        if (out.empty() || out.back().texture != texture) {
+            out.emplace_back();
+            out.back().texture = texture;
+        }
+        return out.back();
+    };
     const bool quads = vertices.size() % 4 == 0 && indices.size() == vertices.size() / 4 * 6;
     if (!clip || !quads) {
+        UiBatch& b = target();
         const auto base = static_cast<std::uint32_t>(b.vertices.size());
         b.vertices.insert(b.vertices.end(), vertices.begin(), vertices.end());
         for (std::uint32_t i : indices)
@@ -100,6 +103,7 @@ void UiBatcher::Append(std::vector<UiBatch>& out, const std::shared_ptr<Texture>
             v[2] = Lerp(bottomB, topB, sb);
             v[3] = Lerp(bottomB, topB, sa);
         }
+        UiBatch& b = target();
         const auto base = static_cast<std::uint32_t>(b.vertices.size());
         b.vertices.insert(b.vertices.end(), v, v + 4);
         for (std::size_t i = 0; i < 6; ++i)

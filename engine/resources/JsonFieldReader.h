@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,42 @@ public:
     }
     bool IsReading() const override { return true; }
 
+    // The JSON number as a T, or none when it is not a number or T cannot hold it (1e30 in an int,
+    // 1e300 in a float): converting such a value would be undefined. Integers take fractions toward
+    // zero; true and false read as 1 and 0 for integers.
+    template <class T>
+    static std::optional<T> NumberOf(const nlohmann::json& j) {
+        using Limits = std::numeric_limits<T>;
+        if (j.is_number_unsigned()) {
+            const std::uint64_t u = j.get<std::uint64_t>();
+            if constexpr (std::is_integral_v<T>)
+                if (u > static_cast<std::uint64_t>(Limits::max())) return std::nullopt;
+            return static_cast<T>(u);
+        }
+        if (j.is_number_integer()) {
+            const std::int64_t i = j.get<std::int64_t>();
+            if constexpr (std::is_integral_v<T>)
+                if (i < static_cast<std::int64_t>(Limits::lowest()) || i > static_cast<std::int64_t>(Limits::max()))
+                    return std::nullopt;
+            return static_cast<T>(i);
+        }
+        if (j.is_number_float()) {
+            const double d = j.get<double>();
+            if (!std::isfinite(d)) return std::nullopt;
+            if constexpr (std::is_integral_v<T>) {
+                // Compared in double: the bounds are exact powers of two, so no value is let through.
+                if (!(d > static_cast<double>(Limits::lowest()) - 1.0) || !(d < static_cast<double>(Limits::max()) + 1.0))
+                    return std::nullopt;
+            } else {
+                if (std::abs(d) > static_cast<double>(Limits::max())) return std::nullopt;
+            }
+            return static_cast<T>(d);
+        }
+        if constexpr (std::is_integral_v<T>)
+            if (j.is_boolean()) return static_cast<T>(j.get<bool>());
+        return std::nullopt;
+    }
+
 protected:
     struct Frame {
         const nlohmann::json* node;
@@ -61,10 +101,10 @@ protected:
     void Number(const char* name, T& v) {
         const nlohmann::json* j = Member(name);
         if (!j) return;
-        if (j->is_number())
-            v = j->get<T>();
-        else if (j->is_boolean() && std::is_integral_v<T>)
-            v = static_cast<T>(j->get<bool>());
+        if (const std::optional<T> n = NumberOf<T>(*j))
+            v = *n;
+        else if (j->is_number())
+            Mismatch(name, "a number in the field's range");
         else
             Mismatch(name, "a number");
     }
@@ -80,12 +120,12 @@ protected:
         }
         V out = v;
         for (int i = 0; i < N; ++i) {
-            const nlohmann::json& e = (*j)[static_cast<std::size_t>(i)];
-            if (!e.is_number()) {
-                Mismatch(name, "numbers");
+            const std::optional<float> e = NumberOf<float>((*j)[static_cast<std::size_t>(i)]);
+            if (!e || (*j)[static_cast<std::size_t>(i)].is_boolean()) {
+                Mismatch(name, "numbers in range");
                 return;
             }
-            out[i] = e.get<float>();
+            out[i] = *e;
         }
         v = out;
     }
@@ -95,7 +135,7 @@ protected:
         if (j->is_boolean())
             v = j->get<bool>();
         else if (j->is_number_integer())
-            v = j->get<int>() != 0;
+            v = j->get<std::int64_t>() != 0;
         else
             Mismatch(n, "true or false");
     }
@@ -121,17 +161,20 @@ protected:
             Mismatch(n, "a quaternion [x, y, z, w]");
             return;
         }
-        glm::quat q;
+        float e[4];
         for (std::size_t i = 0; i < 4; ++i) {
-            if (!(*j)[i].is_number()) {
+            const std::optional<float> f = (*j)[i].is_number() ? NumberOf<float>((*j)[i]) : std::nullopt;
+            if (!f) {
                 Mismatch(n, "a quaternion [x, y, z, w]");
                 return;
             }
+            e[i] = *f;
         }
-        q.x = (*j)[0].get<float>();
-        q.y = (*j)[1].get<float>();
-        q.z = (*j)[2].get<float>();
-        q.w = (*j)[3].get<float>();
+        glm::quat q;
+        q.x = e[0];
+        q.y = e[1];
+        q.z = e[2];
+        q.w = e[3];
         v = q;
     }
     void Reference(const char* n, RefSlot& slot) override {
@@ -156,7 +199,9 @@ protected:
             f.id = (*j)["external"].get<std::uint64_t>();
         } else if (j->is_object() && j->contains("path") && (*j)["path"].is_string()) {
             f.path = (*j)["path"].get<std::string>();
-            if (j->contains("index") && (*j)["index"].is_number_integer()) f.index = (*j)["index"].get<int>();
+            if (j->contains("index"))
+                if (const std::optional<int> index = NumberOf<int>((*j)["index"]); index && *index >= 0)
+                    f.index = *index;
         } else {
             Mismatch(n, "a reference (a path, or null)");
             return;

@@ -139,8 +139,11 @@ JsonFieldReader::ReferenceSink SinkInto(ReadContext& ctx) {
 
 // --- tree building ------------------------------------------------------------------------------
 
+// Deeper trees are refused: building, copying and walking a tree recurse once per level.
+constexpr int kMaxObjectDepth = 256;
+
 GameObject* Build(World& world, const json& node, Transform* parent, Scene* scene, ReadContext& ctx,
-                  const std::string& where) {
+                  const std::string& where, int depth = 0) {
     if (!node.is_object()) {
         Log::Error(ctx.source + ": " + where + ": an object node must be a JSON object");
         return nullptr;
@@ -152,18 +155,31 @@ GameObject* Build(World& world, const json& node, Transform* parent, Scene* scen
     GameObject* go = world.CreateForBuild(name, scene, parent);
     if (where.empty()) ctx.currentRoot = go;
     if (auto it = node.find("active"); it != node.end() && it->is_boolean()) go->SetActive(it->get<bool>());
-    if (auto it = node.find("layer"); it != node.end() && it->is_number_integer())
-        go->SetLayer(it->get<int>());
+    if (auto it = node.find("layer"); it != node.end()) {
+        const std::optional<int> layer = JsonFieldReader::NumberOf<int>(*it);
+        if (layer && *layer >= 0 && *layer <= 31 && !it->is_boolean())
+            go->SetLayer(*layer);
+        else
+            Log::Warning(ctx.source + ": " + here + ": 'layer' should be a number from 0 to 31; ignored");
+    }
     if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->SetTag(it->get<std::string>());
 
     if (auto it = node.find("transform"); it != node.end()) {
         if (it->is_object()) {
             JsonFieldReader r(*it, ctx.source + ": " + here + " (transform)", SinkInto(ctx));
             go->transform()->Fields(r);
-            if (auto e = it->find("euler"); e != it->end() && e->is_array() && e->size() == 3 &&
-                                            (*e)[0].is_number() && (*e)[1].is_number() && (*e)[2].is_number())
-                go->transform()->SetLocalEulerAngles(
-                    glm::vec3((*e)[0].get<float>(), (*e)[1].get<float>(), (*e)[2].get<float>()));
+            if (auto e = it->find("euler"); e != it->end()) {
+                std::optional<float> x, y, z;
+                if (e->is_array() && e->size() == 3) {
+                    x = JsonFieldReader::NumberOf<float>((*e)[0]);
+                    y = JsonFieldReader::NumberOf<float>((*e)[1]);
+                    z = JsonFieldReader::NumberOf<float>((*e)[2]);
+                }
+                if (x && y && z)
+                    go->transform()->SetLocalEulerAngles(glm::vec3(*x, *y, *z));
+                else
+                    Log::Warning(ctx.source + ": " + here + ": 'euler' should be 3 numbers in range; ignored");
+            }
         } else {
             Log::Warning(ctx.source + ": " + here + ": 'transform' should be an object; ignored");
         }
@@ -198,9 +214,12 @@ GameObject* Build(World& world, const json& node, Transform* parent, Scene* scen
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) {
             Log::Warning(ctx.source + ": " + here + ": 'children' should be an array; ignored");
+        } else if (depth + 1 >= kMaxObjectDepth && !it->empty()) {
+            Log::Error(ctx.source + ": " + here + ": objects nested deeper than " +
+                       std::to_string(kMaxObjectDepth) + " levels; the deeper ones are not built");
         } else {
             for (const json& child : *it)
-                Build(world, child, go->transform(), scene, ctx, here);
+                Build(world, child, go->transform(), scene, ctx, here, depth + 1);
         }
     }
     return go;

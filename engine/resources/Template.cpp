@@ -1,24 +1,11 @@
 #include "engine/resources/Template.h"
 
-#include <fstream>
-#include <sstream>
+#include "engine/resources/JsonDocument.h"
 
 namespace engine {
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open the file";
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    try {
-        return nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::string("malformed JSON: ") + e.what();
-        return std::nullopt;
-    }
+    return JsonDocument::ReadFile(file, error);
 }
 
 std::shared_ptr<Template> Template::LoadFile(const std::filesystem::path& file, const std::string& path,

@@ -85,9 +85,9 @@ private:
     bool m_hasRest = false;
     bool m_severed = false;
     bool m_parentFound = false;
-    bool m_hasAnimated = false;  // the animated pose below is that of the last animation pass
-    bool m_writtenBack = false;  // the target holds a written-back pose, not the animated one
-    int m_depth = 0;             // of the target (or of the muscle) below the scene root, parents first
+    bool m_hasAnimated = false;      // the animated pose below is that of the last animation pass
+    bool m_writtenBack = false;      // the target holds a written-back pose, not the animated one
+    int m_depth = 0;                 // of the target (or of the muscle) below the scene root, parents first
     glm::vec3 m_restPosition{0.0f};  // relative to the root
     glm::quat m_restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 m_animatedLocalPosition{0.0f};

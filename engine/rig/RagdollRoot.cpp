@@ -151,9 +151,8 @@ void RagdollRoot::FixedUpdate() {
             m->m_depth = DepthOf(m->target() ? m->target() : m->transform());
             if (!m->m_parentFound) m->FindParentMuscle();
         }
-        std::stable_sort(m_muscles.begin(), m_muscles.end(), [](const auto& x, const auto& y) {
-            return x.Get()->m_depth < y.Get()->m_depth;
-        });
+        std::stable_sort(m_muscles.begin(), m_muscles.end(),
+                         [](const auto& x, const auto& y) { return x.Get()->m_depth < y.Get()->m_depth; });
         m_orderDirty = false;
     }
     RestoreTargets();

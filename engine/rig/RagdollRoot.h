@@ -19,7 +19,8 @@ enum class RagdollState { Alive = 0, Dead = 1 };
 // Per frame:
 //  - FixedUpdate (before each physics step): every muscle is driven with
 //      pin    = `pinWeight` × muscle pinWeight × balance pinFactor × hit strength,
-//      muscle = `muscleWeight` × muscle muscleWeight × max(balance pinFactor, `lyingMuscleWeight`) × hit strength,
+//      muscle = `muscleWeight` × muscle muscleWeight × max(balance pinFactor, `lyingMuscleWeight`) × hit
+//      strength,
 //    where the hit strength is 1 − unpin / the balance's hitResistance (1 without a balance);
 //  - Update: the targets get back the animated local pose of the last animation pass, so the
 //    animation (and game code) starts from it, not from the written-back pose;

@@ -130,6 +130,19 @@ constexpr FlagSpec kFlags[] = {
          o.fixedDelta = *s;
          return {};
      }},
+    {"--script", "", "FILE",
+     "play a script of steps, one per line: wait S, frames N,\n"
+     "click NAME, tap X Y, press X Y, drag X Y, release, clock +S,\n"
+     "screenshot FILE, quit (X, Y fractions of the screen, y down;\n"
+     "# starts a comment). A bad line or a click that finds\n"
+     "nothing stops the run with FILE:LINE: and status 1; a file\n"
+     "that cannot be read, status 2. Headless runs with a script\n"
+     "run as fast as they can",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a file name";
+         o.script = std::string(v);
+         return {};
+     }},
     {"--ads", "", "MODE",
      "the local ad network: available (videos load and reward,\n"
      "the default), none (nothing ever loads), decline (videos\n"

@@ -23,6 +23,7 @@ struct GameOptions {
     std::optional<std::string> resources;
     std::optional<std::uint64_t> seed;
     std::optional<engine::DateTime> clock;  // start the clock in manual mode at this local time
+    std::optional<std::string> script;      // --script FILE: play this script of steps first
     double fixedDelta = 1.0 / 60.0;         // real seconds per frame in headless runs, in (0, 1]
     // The local stand-ins of the services outside the game: --ads, --publisher, --remote (repeatable:
     // every pair is kept, a later one wins), --ad-quality-key.

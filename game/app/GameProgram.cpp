@@ -18,6 +18,7 @@
 #include "engine/platform/WindowRunner.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameApplication.h"
+#include "game/autoplay/ScriptRunner.h"
 #include "game/platform/PlatformSdks.h"
 
 namespace game {
@@ -37,6 +38,16 @@ std::uint64_t TimeSeed() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
+// Whether the run ends here because of the script: it quit, or a step failed (status 1, reported).
+bool StopForScript(const ScriptRunner& runner, int& status) {
+    if (runner.failed()) {
+        std::fprintf(stderr, "colossus: %s\n", runner.error().c_str());
+        status = 1;
+        return true;
+    }
+    return runner.quitRequested();
+}
+
 }  // namespace
 
 GameProgram::GameProgram(GameOptions options) : m_options(std::move(options)) {}
@@ -44,6 +55,18 @@ GameProgram::GameProgram(GameOptions options) : m_options(std::move(options)) {}
 int GameProgram::Run() {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
+
+    // A script that cannot be played is refused before anything of the player's is touched.
+    std::optional<Script> script;
+    if (m_options.script) {
+        std::string scriptError;
+        int scriptStatus = 0;
+        script = Script::Load(*m_options.script, &scriptError, &scriptStatus);
+        if (!script) {
+            std::fprintf(stderr, "colossus: %s\n", scriptError.c_str());
+            return scriptStatus;
+        }
+    }
 
     // Progress first: everything else may fail and the game still runs, but it must know where to keep
     // the player's progress before the first frame.
@@ -132,6 +155,18 @@ int GameProgram::Run() {
         world.Quit();
         return kUsageExitStatus;
     }
+    std::unique_ptr<ScriptRunner> scriptRunner;
+    if (script) {
+        scriptRunner = std::make_unique<ScriptRunner>(world, std::move(*script));
+        scriptRunner->note = [](const std::string& line) { std::printf("colossus: %s\n", line.c_str()); };
+        if (runner)
+            scriptRunner->SetScreenshot([&runner](const std::string& file, std::string* why) {
+                return runner->SaveScreenshot(file, why);
+            });
+    }
+    // A played run goes as fast as the machine allows; only an endless run of nobody's keeps real time.
+    const bool paced = !scriptRunner;
+    int status = 0;
     std::fflush(stdout);
 
     const std::int64_t frameLimit = m_options.frames ? *m_options.frames : -1;
@@ -142,18 +177,19 @@ int GameProgram::Run() {
             if (!runner->Frame()) break;
             frames = runner->framesStepped();
             if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
+            if (scriptRunner && StopForScript(*scriptRunner, status)) break;
             continue;
         }
         world.Step(m_options.fixedDelta);
         // Writes without a flush of their own (signs, items in use) reach the file within seconds.
         if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
         ++frames;
-        if (frameLimit < 0) {
+        if (scriptRunner && StopForScript(*scriptRunner, status)) break;
+        if (paced && frameLimit < 0) {
             // An endless headless run keeps real time instead of spinning a core.
             std::this_thread::sleep_for(std::chrono::duration<double>(m_options.fixedDelta));
         }
     }
-    int status = 0;
     if (runner && m_options.screenshot) {
         if (!runner->SaveScreenshot(*m_options.screenshot, &error)) {
             std::fprintf(stderr, "colossus: cannot write the screenshot %s: %s\n", m_options.screenshot->c_str(),

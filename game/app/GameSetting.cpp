@@ -1,5 +1,12 @@
 #include "game/app/GameSetting.h"
 
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+#include "engine/resources/JsonDocument.h"
+#include "engine/resources/JsonFieldReader.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -19,12 +26,29 @@ struct SettingSlot {
 
 template <class T>
 void Read(const nlohmann::json& j, const char* name, T& field) {
-    if (auto it = j.find(name); it != j.end() && !it->is_null()) field = it->get<T>();
+    auto it = j.find(name);
+    if (it == j.end() || it->is_null()) return;
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        // A value the field cannot hold (1e30 in an int) is an error, not an undefined conversion.
+        const std::optional<T> n = it->is_number() ? engine::JsonFieldReader::NumberOf<T>(*it) : std::nullopt;
+        if (!n) throw std::invalid_argument(std::string("'") + name + "' should be a number in range");
+        field = *n;
+    } else {
+        field = it->get<T>();
+    }
 }
 
 void Read(const nlohmann::json& j, const char* name, glm::vec2& field) {
-    if (auto it = j.find(name); it != j.end() && !it->is_null())
-        field = glm::vec2(it->at(0).get<float>(), it->at(1).get<float>());
+    if (auto it = j.find(name); it != j.end() && !it->is_null()) {
+        float xy[2];
+        for (std::size_t i = 0; i < 2; ++i) {
+            const nlohmann::json& e = it->at(i);
+            const std::optional<float> n = e.is_number() ? engine::JsonFieldReader::NumberOf<float>(e) : std::nullopt;
+            if (!n) throw std::invalid_argument(std::string("'") + name + "' should be 2 numbers in range");
+            xy[i] = *n;
+        }
+        field = glm::vec2(xy[0], xy[1]);
+    }
 }
 
 std::vector<GameSetting::SceneStyle> ReadStyles(const nlohmann::json& j, const char* name) {
@@ -68,7 +92,9 @@ const std::vector<GameSetting::SceneStyle>& GameSetting::ListSceneStyle(int newL
 
 bool GameSetting::FromJson(const std::string& text, std::string& error) {
     try {
-        const nlohmann::json j = nlohmann::json::parse(text);
+        std::optional<nlohmann::json> parsed = engine::JsonDocument::Parse(text, error);
+        if (!parsed) return false;
+        const nlohmann::json& j = *parsed;
         if (!j.is_object()) {
             error = "the settings are not a JSON object";
             return false;
@@ -102,6 +128,9 @@ bool GameSetting::FromJson(const std::string& text, std::string& error) {
         Read(j, "AdQualityKey", AdQualityKey);
         return true;
     } catch (const nlohmann::json::exception& e) {
+        error = e.what();
+        return false;
+    } catch (const std::invalid_argument& e) {
         error = e.what();
         return false;
     }

@@ -38,10 +38,14 @@ struct TableColumnInfo {
 // and, optionally, `void AfterRead()` run on each row once its columns are read.
 //
 // Record format: records are separated by "%-%", fields by "%^%", both split without dropping empty
-// pieces, nothing trimmed. Field 0 is the row key, the next fields fill the columns in order, fields
-// beyond the last column are ignored. A data error (empty text, short record, duplicate key, trailing
-// record separator) stops the parse at that record: the rows before it stay, the table counts as
-// parsed, and the error is logged with table, record number and reason.
+// pieces, nothing trimmed. A UTF-8 byte-order mark before the first record is dropped. Field 0 is the
+// row key, the next fields fill the columns in order; a record has exactly one field per column after
+// the key. A record written with a separator after its last column ends in one more piece that holds
+// only the line break before the next record (or nothing, when one more piece than columns is
+// left): that piece is not a field. An empty last column is an empty piece without a line break. A data error (empty text, a
+// record with another field count, an empty or duplicate key, trailing record separator) stops the
+// parse at that record: the rows before it stay, the table counts as parsed, and the error is logged
+// with table, record number and reason.
 //
 // Rows are shared, immutable objects: a row handed out stays valid after the table is re-parsed.
 // Main thread only.
@@ -253,6 +257,8 @@ private:
     static void Parse(std::string_view text, Index* data, std::vector<RowPtr>* order,
                       std::vector<std::pair<int, RowPtr>>* numbered, std::vector<TableDataError>& errors,
                       bool stopAtFirst) {
+        static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
         if (text.empty()) {
             errors.push_back({0, "empty table text"});
             return;
@@ -265,14 +271,22 @@ private:
                 errors.push_back({number, "the text ends with a record separator"});
                 return;
             }
-            const std::vector<std::string_view> fields = engine::SplitText(records[r], kFieldSeparator);
-            if (fields.size() < columns + 1) {
-                errors.push_back({number, "short record: " + std::to_string(fields.size()) + " fields, " +
-                                              std::to_string(columns + 1) + " needed"});
+            std::vector<std::string_view> fields = engine::SplitText(records[r], kFieldSeparator);
+            if (fields.size() > 1 && fields.back().find_first_not_of(" \t\r\n") == std::string_view::npos &&
+                (fields.back().find('\n') != std::string_view::npos || fields.size() == columns + 2))
+                fields.pop_back();
+            if (fields.size() != columns + 1) {
+                errors.push_back({number, std::to_string(fields.size()) + " fields, expected " +
+                                              std::to_string(columns + 1)});
                 if (stopAtFirst) return;
                 continue;
             }
             const std::string key(fields[0]);
+            if (key.empty()) {
+                errors.push_back({number, "empty key"});
+                if (stopAtFirst) return;
+                continue;
+            }
             if (data->contains(key)) {
                 errors.push_back({number, "duplicate key \"" + key + "\""});
                 if (stopAtFirst) return;

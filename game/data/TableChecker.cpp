@@ -5,8 +5,12 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
+#include "engine/core/SplitText.h"
+#include "engine/resources/JsonDocument.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "game/data/ACCLevelTemplate.h"
 #include "game/data/BulletTemplate.h"
 #include "game/data/MapTemplate.h"
@@ -26,6 +30,57 @@ namespace {
 // The workshop's upgrade types, in the order of its list: WeaponLevelUp has one flag per entry.
 constexpr std::size_t kUpgradeTypes = 5;  // Muffler, Damage, Stability, Crit, Reload
 constexpr int kAccessoryLevels = 6;       // levels 0..5
+
+// The length of the valid UTF-8 sequence at `text[i]`, or 0 when the bytes there are not one.
+std::size_t Utf8SequenceAt(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return 1;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+        code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        code = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i + k) & 0x3F);
+    }
+    // Overlong forms, surrogates and values past the last code point are not UTF-8.
+    if ((length == 3 && code < 0x800) || (length == 4 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code <= 0xDFFF))
+        return 0;
+    return length;
+}
+
+std::optional<std::size_t> FirstNonUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = Utf8SequenceAt(text, i);
+        if (n == 0) return i;
+        i += n;
+    }
+    return std::nullopt;
+}
+
+// Visits a row's columns and notes the named numeric ones that hold a negative value.
+struct NegativeColumns {
+    const std::set<std::string>& quantities;
+    std::vector<std::string> found;
+    template <class T>
+    void operator()(const char* name, T& member) {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+            if (member < 0 && quantities.contains(name)) found.emplace_back(name);
+    }
+};
 
 template <class Row>
 struct Loaded {
@@ -51,6 +106,18 @@ public:
         problems.push_back({file, record, std::move(reason)});
     }
 
+    // Rows whose named quantity columns hold a negative number.
+    template <class Row>
+    void CheckQuantities(const Loaded<Row>& table, const std::set<std::string>& quantities) {
+        for (const auto& [n, row] : table.rows) {
+            Row copy = *row;
+            NegativeColumns finder{quantities, {}};
+            copy.Columns(finder);
+            for (const std::string& column : finder.found)
+                Add(table.file, n, "column " + column + ": a quantity must not be negative");
+        }
+    }
+
     template <class Row>
     Loaded<Row> Load(const std::string& name) {
         Loaded<Row> out;
@@ -69,10 +136,22 @@ public:
             return out;
         }
         std::ifstream in(out.file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        for (const TableDataError& error : Row::Validate(text.str(), &out.rows))
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        const std::string text = buffer.str();
+        for (const TableDataError& error : Row::Validate(text, &out.rows))
             Add(out.file, error.record, error.reason);
+        std::string_view body = text;
+        if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+        const std::vector<std::string_view> records = engine::SplitText(body, Row::kRecordSeparator);
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const std::optional<std::size_t> bad = FirstNonUtf8(records[r]);
+            if (!bad) continue;
+            const std::size_t from = *bad > 20 ? *bad - 20 : 0;
+            Add(out.file, static_cast<int>(r + 1),
+                "text is not UTF-8 at byte " + std::to_string(*bad) + " of the record: \"" +
+                    std::string(records[r].substr(from, 40)) + "\"");
+        }
         for (const auto& [n, row] : out.rows) {
             out.records.emplace(row->key, n);
             if (!row->key.empty() &&
@@ -85,6 +164,88 @@ public:
 private:
     fs::path m_dir;
 };
+
+
+// The level keys the settings' scene styles name must be rows of the level table.
+void CheckSceneStyles(Run& run, const fs::path& dir, const std::optional<fs::path>& resources,
+                      const Loaded<MapTemplate>& maps) {
+    if (!maps.present) return;
+    fs::path file = dir / "GameSetting.json";
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) && resources) file = *resources / "GameSetting.json";
+    if (!fs::is_regular_file(file, ec)) return;
+    std::string error;
+    const std::optional<nlohmann::json> doc = engine::JsonDocument::ReadFile(file, error);
+    if (!doc || !doc->is_object()) {
+        run.Add(file, 0, doc ? "the settings are not a JSON object" : error);
+        return;
+    }
+    for (const char* list : {"lis_SceneStyle", "lis_SceneStyleTestBoss"}) {
+        const auto it = doc->find(list);
+        if (it == doc->end() || it->is_null()) continue;
+        if (!it->is_array()) {
+            run.Add(file, 0, std::string(list) + ": not a list of scene styles");
+            continue;
+        }
+        for (std::size_t i = 0; i < it->size(); ++i) {
+            const nlohmann::json& style = (*it)[i];
+            const std::string where = std::string(list) + "[" + std::to_string(i) + "]";
+            if (!style.is_object()) {
+                run.Add(file, 0, where + ": not a scene style");
+                continue;
+            }
+            auto need = [&](const std::string& field, const nlohmann::json& value) {
+                if (!value.is_string()) {
+                    run.Add(file, 0, where + "." + field + ": not a level key");
+                } else if (const std::string key = value.get<std::string>(); !key.empty() && !maps.records.contains(key)) {
+                    run.Add(file, 0, where + "." + field + ": level \"" + key + "\" not in MapTemplate");
+                }
+            };
+            for (const char* field : {"BossLevelName", "AwardLevelName"})
+                if (auto f = style.find(field); f != style.end()) need(field, *f);
+            if (auto levels = style.find("LevelList"); levels != style.end()) {
+                if (!levels->is_array())
+                    run.Add(file, 0, where + ".LevelList: not a list of level keys");
+                else
+                    for (const nlohmann::json& level : *levels)
+                        need("LevelList", level);
+            }
+        }
+    }
+}
+
+// Each template a row names exists among the built resources, under the pool folder it is made from.
+void CheckTemplates(Run& run, const fs::path& resources, const Loaded<MapTemplate>& maps,
+                    const Loaded<WeaponTemplate>& weapons, const Loaded<BulletTemplate>& bullets) {
+    const auto exists = [&](const std::string& path) {
+        if (engine::Resources::CheckPath(path)) return false;
+        std::error_code ec;
+        for (const std::string& ext : engine::Template::Extensions())
+            if (fs::is_regular_file(resources / (path + ext), ec)) return true;
+        return false;
+    };
+    const auto need = [&](const fs::path& file, int n, const char* column, const std::string& folder,
+                          const std::string& name, std::initializer_list<const char*> variants = {}) {
+        if (name.empty()) return;
+        bool found = exists(folder + name);
+        for (const char* v : variants)
+            found = found || exists(folder + name + v);
+        if (!found)
+            run.Add(file, n,
+                    std::string("column ") + column + ": template \"" + folder + name + "\" not in " +
+                        resources.string());
+    };
+    for (const auto& [n, row] : maps.rows) {
+        need(maps.file, n, "LevelPrefab", "Entities/Prefabs/Map_1/", row->LevelPrefab);
+        need(maps.file, n, "NodePrefab", "Entities/Prefabs/Node/", row->NodePrefab, {"_nomal", "_finish"});
+    }
+    for (const auto& [n, row] : weapons.rows) {
+        need(weapons.file, n, "WeaponPrefab", "Entities/Prefabs/Weapon/", row->WeaponPrefab);
+        need(weapons.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/", row->BulletPrefab);
+    }
+    for (const auto& [n, row] : bullets.rows)
+        need(bullets.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/", row->BulletPrefab);
+}
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {
     for (const char* a : allowed)
@@ -107,11 +268,45 @@ const std::vector<std::string>& TableChecker::RequiredSoundKeys() {
     return keys;
 }
 
+std::string TableChecker::Escaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t n = Utf8SequenceAt(text, i);
+        if (n > 1 || (n == 1 && c >= 0x20 && c != 0x7F && c != '\\')) {
+            out.append(text.substr(i, n));
+            i += n;
+            continue;
+        }
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+        ++i;
+    }
+    return out;
+}
+
 std::string TableChecker::Format(const Problem& problem) {
-    return problem.file.string() + ":" + std::to_string(problem.record) + ": " + problem.reason;
+    return Escaped(problem.file.string()) + ":" + std::to_string(problem.record) + ": " + Escaped(problem.reason);
 }
 
 std::vector<TableChecker::Problem> TableChecker::Check(const fs::path& dir) {
+    return Check(dir, std::nullopt);
+}
+
+std::vector<TableChecker::Problem> TableChecker::Check(const fs::path& dir,
+                                                       const std::optional<fs::path>& resources) {
     Run run(dir);
     auto acc = run.Load<ACCLevelTemplate>("ACCLevelTemplate");
     auto bullets = run.Load<BulletTemplate>("BulletTemplate");
@@ -163,7 +358,12 @@ std::vector<TableChecker::Problem> TableChecker::Check(const fs::path& dir) {
         if (row->SceneType < 0 || row->SceneType > 3)
             run.Add(maps.file, n, "column SceneType: must be 0 to 3");
         if (row->LevelPrefab.empty()) run.Add(maps.file, n, "column LevelPrefab: empty");
+        if (row->CameraType < 0 || row->CameraType > 3)
+            run.Add(maps.file, n,
+                    "column CameraType: " + std::to_string(row->CameraType) +
+                        " is not 0 (no platform), 1 (air), 2 (car) or 3 (city)");
     }
+    run.CheckQuantities(maps, {"Gold", "TreasureBoxGold"});
     if (maps.present && !normalLevel) run.Add(maps.file, 0, "no level with ABTest 0");
 
     // Weapons.
@@ -187,7 +387,24 @@ std::vector<TableChecker::Problem> TableChecker::Check(const fs::path& dir) {
                     run.Add(weapons.file, n,
                             "accessory row \"" + row->key + ":" + std::to_string(level) + "\" missing");
         if (row->WeaponPrefab.empty()) run.Add(weapons.file, n, "column WeaponPrefab: empty");
-        if (row->ShotSound.empty()) run.Add(weapons.file, n, "column ShotSound: empty");
+        if (row->ShotSound.empty())
+            run.Add(weapons.file, n, "column ShotSound: empty");
+        else if (sounds.present && !sounds.records.contains(row->ShotSound))
+            run.Add(weapons.file, n, "column ShotSound: sound \"" + row->ShotSound + "\" not in SoundTemplate");
+    }
+    run.CheckQuantities(weapons, {"BaseDamage", "MinDamage", "GetProgress", "UnlockCount", "GetCondition"});
+    // The win screen advances to the weapon whose Level is one higher: two weapons on one Level make
+    // the next one ambiguous.
+    {
+        std::map<int, std::pair<std::string, int>> byLevel;  // Level -> (first key, record)
+        for (const auto& [n, row] : weapons.rows) {
+            if (row->UnlockType == "signin" || row->Level < 0) continue;
+            const auto [it, fresh] = byLevel.emplace(row->Level, std::pair{row->key, n});
+            if (!fresh)
+                run.Add(weapons.file, n,
+                        "column Level: " + std::to_string(row->Level) + " is also the Level of weapon \"" +
+                            it->second.first + "\" (record " + std::to_string(it->second.second) + ")");
+        }
     }
     if (weapons.present) {
         for (const char* key : {"98k", "awm", "justin2", "rpg", "det"})
@@ -243,6 +460,7 @@ std::vector<TableChecker::Problem> TableChecker::Check(const fs::path& dir) {
                         std::to_string(expectedIndex) + " comes next in the unlock order");
         expectedIndex = index + 1;
     }
+    run.CheckQuantities(bullets, {"Condition"});
     if (bullets.present && !bullets.records.contains("bullet_0"))
         run.Add(bullets.file, 0, "ammunition \"bullet_0\" missing");
 
@@ -270,6 +488,13 @@ std::vector<TableChecker::Problem> TableChecker::Check(const fs::path& dir) {
 
     for (const auto& [n, row] : online.rows)
         if (row->Time <= 0) run.Add(online.file, n, "column Time: must be above 0");
+    run.CheckQuantities(online, {"AwardGold"});
+    run.CheckQuantities(signIn, {"RewardCount"});
+    run.CheckQuantities(signIn30, {"RewardCount"});
+    run.CheckQuantities(acc, {"GoldStability", "GoldCrit", "GoldReload", "AdsStability", "AdsCrit", "AdsReload"});
+
+    CheckSceneStyles(run, dir, resources, maps);
+    if (resources) CheckTemplates(run, *resources, maps, weapons, bullets);
 
     for (const auto& [n, row] : messages.rows)
         for (const std::string& key : row->textList)

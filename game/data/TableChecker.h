@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -10,7 +12,11 @@ namespace game {
 // counts, unique keys, cells that do not read as their column type, and the references between
 // tables (weapon and ammunition keys of sign-in days, accessory rows 0..5 of every weapon that offers
 // accessories, string keys used by rows and quoted by the game present in both string tables, sound
-// clip paths, the rows the game names). Used by `colossus-content check`.
+// clip paths, the rows the game names), empty keys, negative quantities (prices, rewards, counts,
+// conditions), weapons sharing an unlock Level, shot sounds without a sound row, camera types, text
+// that is not UTF-8, and the level keys of the settings' scene styles (GameSetting.json beside the
+// tables, or among the resources). Given the built resources, it also finds the templates the rows
+// name (LevelPrefab, NodePrefab, WeaponPrefab, BulletPrefab). Used by `colossus-content check`.
 class TableChecker {
 public:
     struct Problem {
@@ -21,8 +27,13 @@ public:
 
     // Every problem found, ordered by file and record.
     static std::vector<Problem> Check(const std::filesystem::path& dir);
-    // "FILE:RECORD: reason".
+    static std::vector<Problem> Check(const std::filesystem::path& dir,
+                                      const std::optional<std::filesystem::path>& resources);
+    // "FILE:RECORD: reason", escaped.
     static std::string Format(const Problem& problem);
+    // The text with bytes that are not UTF-8, control characters and backslashes written as escapes
+    // ("\xFF", "\n", "\\"), so a line never carries raw bytes to a terminal.
+    static std::string Escaped(std::string_view text);
 
     // The string-table keys the game quotes in code.
     static const std::vector<std::string>& QuotedStringKeys();

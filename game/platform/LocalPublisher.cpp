@@ -1,5 +1,7 @@
 #include "game/platform/LocalPublisher.h"
 
+#include "engine/resources/JsonDocument.h"
+
 #include <algorithm>
 #include <fstream>
 
@@ -43,9 +45,15 @@ std::string LocalPublisher::GetConfigValue(const std::string& key, const std::st
 
 std::map<std::string, std::string> LocalPublisher::ReadRemoteFile(const std::filesystem::path& file) {
     std::map<std::string, std::string> values;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return values;
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return values;
+    std::string error;
+    const std::optional<nlohmann::json> parsed = engine::JsonDocument::ReadFile(file, error);
+    if (!parsed) {
+        engine::Log::Warning("remote configuration " + file.string() + ": " + error + "; it is ignored");
+        return values;
+    }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         engine::Log::Warning("remote configuration " + file.string() +
                              " is not a JSON object; it is ignored");

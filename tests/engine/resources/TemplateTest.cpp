@@ -200,6 +200,45 @@ TEST_F(TemplateTest, MalformedDataKeepsDefaultsAndSaysWhere) {
     EXPECT_EQ(ObjectSerializer::Instantiate(world, nlohmann::json::array(), nullptr, nullptr, "x"), nullptr);
 }
 
+// Numbers a field cannot hold are refused by name, never converted: the object is built with defaults.
+TEST_F(TemplateTest, NumbersOutOfTheFieldsRangeKeepTheDefault) {
+    testing_support::LogCapture log;
+    auto t = Template::FromJson(nlohmann::json::parse(R"({"name": "wild", "layer": 1e30,
+        "transform": {"position": [1e300, 0, 0], "euler": [0, 1e300, 0]},
+        "components": [{"type": "Everything", "fields": {"count": 1e30, "speed": -1e300, "total": 1e300,
+            "ints": [1, 4294967296, 2], "spin": [0, 0, 0, 1e300], "twin": {"path": ".", "index": 1e30}}}]})"),
+                                "Entities/wild");
+    GameObject* go = world.Instantiate(*t);
+    ASSERT_NE(go, nullptr);
+    auto* e = go->GetComponent<Everything>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->count, 3);
+    EXPECT_EQ(e->speed, 1.5f);
+    EXPECT_EQ(e->total, 1e300) << "a double holds it";
+    EXPECT_EQ(e->ints, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(e->spin, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(go->layer(), 0);
+    EXPECT_EQ(go->transform()->localPosition(), glm::vec3(0));
+    for (const char* field : {"'count'", "'speed'", "'spin'", "'layer'", "'euler'", "'position'"})
+        EXPECT_TRUE(log.Contains(field)) << field;
+}
+
+TEST_F(TemplateTest, TreesDeeperThanTheLimitAreCutWithOneError) {
+    nlohmann::json node = {{"name", "leaf"}};
+    for (int i = 0; i < 400; ++i)
+        node = nlohmann::json{{"name", "n"}, {"children", nlohmann::json::array({std::move(node)})}};
+    testing_support::LogCapture log;
+    GameObject* root = ObjectSerializer::Instantiate(world, node, nullptr, nullptr, "Scenes/deep");
+    ASSERT_NE(root, nullptr);
+    int depth = 1;
+    for (Transform* t = root->transform(); !t->children().empty(); t = t->children().front())
+        ++depth;
+    EXPECT_EQ(depth, 256);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.Contains("Scenes/deep")) << log.lines[0];
+    EXPECT_TRUE(log.Contains("deeper than 256")) << log.lines[0];
+}
+
 // --- resources ---------------------------------------------------------------------------------------
 
 class ResourcesTest : public testing_support::WorldTest {
@@ -258,6 +297,17 @@ TEST_F(ResourcesTest, LoadsOnceAndDropsUnusedOnRequest) {
     EXPECT_EQ(world.resources().Load<Template>("Entities/broken"), nullptr);
     EXPECT_TRUE(log.Contains("cannot load 'Entities/broken'"));
     EXPECT_TRUE(log.Contains("malformed JSON"));
+
+    // Hostile files: a clear error each, never an exception or a stack overflow.
+    std::ofstream(dir.path() / "Resources" / "Entities" / "huge.prefab") << R"({"name": "x", "layer": 1e999})";
+    std::ofstream(dir.path() / "Resources" / "Entities" / "deep.prefab")
+        << std::string(12000, '[') << std::string(12000, ']');
+    std::filesystem::create_directory(dir.path() / "Resources" / "Entities" / "folder.prefab");
+    EXPECT_EQ(world.resources().Load<Template>("Entities/huge"), nullptr);
+    EXPECT_TRUE(log.Contains("cannot load 'Entities/huge'"));
+    EXPECT_EQ(world.resources().Load<Template>("Entities/deep"), nullptr);
+    EXPECT_TRUE(log.Contains("nested deeper than 64 levels"));
+    EXPECT_EQ(world.resources().Load<Template>("Entities/folder"), nullptr);
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ protected:
                               {"Head", "Chest", {0, 4, 0}},
                               {"Arm", "Chest", {1, 3, 0}}};
         for (const Part& p : parts) {
-            GameObject* bone = Make(p.name, p.parent ? bones.at(p.parent)->transform() : skeleton->transform());
+            GameObject* bone =
+                Make(p.name, p.parent ? bones.at(p.parent)->transform() : skeleton->transform());
             bone->transform()->SetPosition(p.position);
             bones[p.name] = bone;
             GameObject* m = Make(p.name, p.parent ? muscles.at(p.parent)->transform() : ragdoll->transform());

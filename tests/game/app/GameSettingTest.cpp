@@ -58,6 +58,14 @@ TEST_F(GameSettingTest, FieldsTheAssetLeavesOutKeepTheirDefaultsAndABadAssetIsRe
     EXPECT_EQ(s.lis_SceneStyle[0].Kill, 10);
     EXPECT_FALSE(s.FromJson(R"({"f_force": "heavy"})", error));
     EXPECT_FALSE(s.FromJson("[]", error));
+    // Hostile numbers and nesting are refused with the reason, never converted or recursed into.
+    EXPECT_FALSE(s.FromJson(R"({"i_BulletUnlockTime": 1e30})", error));
+    EXPECT_NE(error.find("i_BulletUnlockTime"), std::string::npos) << error;
+    EXPECT_FALSE(s.FromJson(R"({"f_force": 1e999})", error));
+    EXPECT_FALSE(s.FromJson(R"({"v2_OfflineEarningsTime": [1e300, 5]})", error));
+    EXPECT_NE(error.find("v2_OfflineEarningsTime"), std::string::npos) << error;
+    EXPECT_FALSE(s.FromJson(std::string(100000, '[') + std::string(100000, ']'), error));
+    EXPECT_NE(error.find("nested deeper than 64"), std::string::npos) << error;
 
     std::ofstream(dir.path() / "GameSetting.json") << "{ not json";
     testing_support::LogCapture capture;

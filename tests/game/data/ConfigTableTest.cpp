@@ -44,7 +44,7 @@ protected:
 
 TEST_F(ConfigTableTest, RecordsMapFieldsToColumnsAndLenientCellsReadAsTheGameExpects) {
     OnlineTemplate::SetSerializeCsv(
-        Text({{"gift", "1", "a"}, {"second", "1,000", "(5)", "extra", "fields"}}));
+        Text({{"gift", "1", "a"}, {"second", "1,000", "(5)"}}));
     auto gift = OnlineTemplate::Tem("gift");
     ASSERT_TRUE(gift);
     EXPECT_EQ(gift->Time, 1);
@@ -97,12 +97,15 @@ TEST_F(ConfigTableTest, DataErrorsKeepTheRowsBeforeThemAndAreLogged) {
         std::string logged;
     };
     const Case cases[] = {
-        {"a%^%1%^%2%-%b%^%1%-%c%^%1%^%2", {"a"}, "OnlineTemplate: record 2: short record"},
+        {"a%^%1%^%2%-%b%^%1%-%c%^%1%^%2", {"a"}, "OnlineTemplate: record 2: 2 fields, expected 3"},
         {"a%^%1%^%2%-%a%^%3%^%4%-%c%^%1%^%2", {"a"}, "OnlineTemplate: record 2: duplicate key \"a\""},
         {"a%^%1%^%2%-%b%^%1%^%2%-%",
          {"a", "b"},
          "OnlineTemplate: record 3: the text ends with a record separator"},
         {"", {}, "OnlineTemplate: record 0: empty table text"},
+        {"a%^%1%^%2%^%\n%-%b%^%1%^%2%^%3%^%\n%-%c%^%1%^%2", {"a"}, "OnlineTemplate: record 2: 4 fields, expected 3"},
+        {"a%^%1%^%2%^%\n%-%b%^%1%^%\n%-%c%^%1%^%2", {"a"}, "OnlineTemplate: record 2: 2 fields, expected 3"},
+        {"a%^%1%^%2%-%%^%1%^%2", {"a"}, "OnlineTemplate: record 2: empty key"},
     };
     for (const auto& c : cases) {
         log.lines.clear();
@@ -124,6 +127,18 @@ TEST_F(ConfigTableTest, DataErrorsKeepTheRowsBeforeThemAndAreLogged) {
     EXPECT_EQ(errors[1].record, 2);
     EXPECT_EQ(errors[2].record, 3);
     EXPECT_EQ(errors[3].record, 4);
+}
+
+// A byte-order mark is not part of the first key, and the line break after a record's trailing
+// separator is not a field.
+TEST_F(ConfigTableTest, AByteOrderMarkAndTrailingLineBreaksAreNotData) {
+    OnlineTemplate::SetSerializeCsv("\xEF\xBB\xBF" "City1%^%60%^%50%^%\r\n%-%City2%^%5%^%%^%\n");
+    ASSERT_NE(OnlineTemplate::Tem("City1"), nullptr);
+    EXPECT_EQ(OnlineTemplate::Tem("City1")->AwardGold, 50);
+    ASSERT_NE(OnlineTemplate::Tem("City2"), nullptr) << "an empty last column is still a column";
+    EXPECT_EQ(OnlineTemplate::Tem("City2")->AwardGold, 0);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(OnlineTemplate::Validate("City1%^%60%^%50%^%x%^%\n").front().reason, "4 fields, expected 3");
 }
 
 TEST_F(ConfigTableTest, RowsHandedOutSurviveANewText) {

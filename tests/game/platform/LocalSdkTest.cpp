@@ -98,7 +98,7 @@ TEST_F(LocalSdkTest, RemoteValuesComeFromTheDataDirectoryAndTheCommandLineWins) 
     std::ofstream(dir.path() / "remote.json") << "[1, 2";
     testing_support::LogCapture capture;
     EXPECT_TRUE(game::LocalPublisher::ReadRemoteFile(dir.path() / "remote.json").empty());
-    EXPECT_TRUE(capture.Contains("not a JSON object"));
+    EXPECT_TRUE(capture.Contains("remote.json"));
 }
 
 TEST_F(LocalSdkTest, TheAdQualityKeyMustBeAGuid) {

@@ -1,0 +1,44 @@
+// The art kit's shared materials (content/kit/Materials.h names them) and the pictures they draw with.
+
+#include <string>
+
+#include "content/builders/BuilderRegistry.h"
+#include "content/kit/Materials.h"
+#include "content/kit/Palette.h"
+#include "content/kit/Textures.h"
+#include "engine/fx/Material.h"
+
+namespace {
+
+engine::Material Make(std::string_view shader, const glm::vec4& colour, std::string texture = {}) {
+    engine::Material m{std::string(shader)};
+    m.SetColor(colour);
+    m.SetMainTexture(std::move(texture));
+    return m;
+}
+
+}  // namespace
+
+COLOSSUS_CONTENT_BUILDER(KitMaterials) {
+    namespace km = kit::materials;
+    namespace kp = kit::palette;
+    const glm::vec4 white(1.0f);
+    ctx.WriteMaterial(std::string(km::kVertexLit), Make(km::kShaderLit, white));
+    ctx.WriteMaterial(std::string(km::kVertexUnlit), Make(km::kShaderUnlit, white));
+    ctx.WriteMaterial(std::string(km::kCity),
+                      Make(km::kShaderLit, white, std::string(kit::textures::kCityAtlas)));
+    ctx.WriteMaterial(std::string(km::kWater),
+                      Make(km::kShaderLit, white, std::string(kit::textures::kWater)));
+    engine::Material glow = Make(km::kShaderUnlit, kp::character::kGlow.rgba());
+    glow.SetFloat("_Opacity", 1.0f);
+    ctx.WriteMaterial(std::string(km::kGlow), glow);
+    ctx.WriteMaterial(std::string(km::kGold), Make(km::kShaderLit, kp::character::kGold.rgba()));
+    ctx.WriteMaterial(std::string(km::kDeath), Make(km::kShaderLit, kp::character::kDeath.rgba()));
+    engine::Material seeThrough = Make(km::kShaderTransparent, white);
+    seeThrough.SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
+    seeThrough.SetFloat("_Opacity", 0.35f);
+    ctx.WriteMaterial(std::string(km::kSeeThrough), seeThrough);
+    ctx.WriteMaterial(std::string(km::kSky),
+                      Make(km::kShaderUnlit, white, std::string(kit::textures::kSkyCity)));
+    kit::WriteKitTextures(ctx);
+}

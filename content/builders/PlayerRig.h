@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+class World;
+}  // namespace engine
+
+namespace content {
+
+class BuildContext;
+
+// The player's rig of "GameScene": the PlayerView with its yaw and pitch pivots, the camera-control
+// group (intro and shakes), the scope-mode cameras, muzzle and weapon mount, the first-person rig with
+// its camera, arms and WeaponController, the follow-camera rig, the post-processing volume, the three
+// platforms (rooftop, car, aircraft) and the city plane. The player sits at kEyeHeight above the city
+// origin looking along +z.
+class PlayerRig {
+public:
+    static constexpr float kEyeHeight = 30.0f;
+    // The first-person weapon layer (the rig camera draws it with the arms).
+    static constexpr int kFpsLayer = 8;
+
+    // Builds the rig in `world` as objects under construction (World::EndBuild activates them) under
+    // one root "PlayerRig"; when `ctx` is given, the controllers it uses are written too (the intro has
+    // one clip per level index). Returns the root.
+    static engine::GameObject* Build(engine::World& world, BuildContext* ctx, const std::vector<int>& levelIndices);
+    // The rig of "GameScene", with an intro per level index of the shipped level table.
+    static engine::GameObject* BuildForScene(BuildContext& ctx);
+    // The level indices of the shipped level table that have an intro (not -1), sorted, unique.
+    static std::vector<int> LevelIndicesOfTable(BuildContext& ctx);
+};
+
+}  // namespace content

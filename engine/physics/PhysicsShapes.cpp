@@ -1,0 +1,229 @@
+#include "engine/physics/PhysicsWorld.h"
+
+// Colliders and their shapes: placing static, member and trigger colliders in the simulation.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/FixedJoint.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace physics_detail {
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3& offset, float& volume) {
+    offset = glm::vec3(0.0f);
+    switch (s.kind) {
+        case Collider::Shape::Kind::Box: {
+            const glm::vec3 h = glm::max(s.halfExtents, glm::vec3(1e-4f));
+            auto box = std::make_unique<btBoxShape>(ToBt(h));
+            box->setMargin(std::min(0.04f, 0.25f * std::min({h.x, h.y, h.z})));
+            volume = 8.0f * h.x * h.y * h.z;
+            return box;
+        }
+        case Collider::Shape::Kind::Sphere: {
+            const float r = std::max(s.radius, 1e-4f);
+            volume = 4.18879f * r * r * r;
+            return std::make_unique<btSphereShape>(r);
+        }
+        case Collider::Shape::Kind::Capsule: {
+            const float r = std::max(s.radius, 1e-4f);
+            const float cylinder = std::max(0.0f, s.height - 2.0f * r);
+            volume = 4.18879f * r * r * r + 3.14159f * r * r * cylinder;
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+        case Collider::Shape::Kind::ConvexHull: {
+            if (s.points.size() < 4) return nullptr;
+            glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (const glm::vec3& p : s.points) {
+                if (!Finite(p)) return nullptr;
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            const glm::vec3 size = hi - lo;
+            if (size.x <= 1e-6f || size.y <= 1e-6f || size.z <= 1e-6f) return nullptr;
+            offset = (lo + hi) * 0.5f;
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const glm::vec3& p : s.points)
+                hull->addPoint(ToBt(p - offset), false);
+            hull->recalcLocalAabb();
+            hull->optimizeConvexHull();
+            hull->setMargin(std::min(0.02f, 0.1f * std::min({size.x, size.y, size.z})));
+            volume = size.x * size.y * size.z * 0.5f;
+            return hull;
+        }
+        case Collider::Shape::Kind::Plane:
+            volume = 0.0f;
+            return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+    }
+    return nullptr;
+}
+
+}  // namespace physics_detail
+
+// --- keeping the simulation in step with the scene -------------------------------------------------
+
+PhysicsBodyState* PhysicsWorld::OwnerBody(const Collider& c) const {
+    if (m_bodyByObject.empty()) return nullptr;
+    for (Transform* t = c.transform(); t; t = t->parent()) {
+        auto it = m_bodyByObject.find(t->gameObject());
+        if (it != m_bodyByObject.end()) return it->second;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::DetachCollider(PhysicsColliderState& s, bool rebuildBody) {
+    if (!s.attached) return;
+    s.attached = false;
+    if (s.object) {
+        m_dynamics->removeCollisionObject(s.object.get());
+        s.object.reset();
+    }
+    PhysicsBodyState* body = s.body;
+    const bool wasMember = s.member;
+    s.body = nullptr;
+    s.member = false;
+    if (wasMember && body && rebuildBody) {
+        auto& m = body->members;
+        m.erase(std::remove(m.begin(), m.end(), &s), m.end());
+        // At once: the body's shape must not keep pointing at a shape that may be freed next.
+        RebuildBody(*body);
+    }
+}
+
+void PhysicsWorld::PlaceStandalone(PhysicsColliderState& s) {
+    glm::vec3 p;
+    glm::quat q;
+    s.collider->ShapePose(p, q);
+    s.lastPosition = p;
+    s.lastRotation = q;
+    s.object->setWorldTransform(ToBt(p + q * s.shapeOffset, q));
+    m_dynamics->updateSingleAabb(s.object.get());
+}
+
+void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
+    Collider& c = *s.collider;
+    PhysicsBodyState* owner = OwnerBody(c);
+    const bool trigger = c.isTrigger();
+    const glm::vec3 scale = glm::abs(c.transform()->lossyScale());
+    const int layer = c.gameObject()->layer();
+
+    bool reshaped = false;
+    if (c.m_shapeChanged || !SameScale(scale, s.builtScale)) {
+        c.m_shapeChanged = false;
+        s.builtScale = scale;
+        const Collider::Shape desc = c.BuildShape(scale);
+        reshaped = true;
+        DetachCollider(s);  // first, so that nothing points at the old shape when it goes
+        s.shape = MakeShape(desc, s.shapeOffset, s.volume);
+        s.refusedOnBody = false;
+    }
+    if (s.shape && owner && s.shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {
+        if (!s.refusedOnBody)
+            Log::Error("plane collider on '" + c.gameObject()->name() +
+                       "' belongs to a rigid body; planes are static only");
+        s.refusedOnBody = true;
+        DetachCollider(s);
+        return;
+    }
+    const bool member = owner && !trigger;
+    if (s.attached && (owner != s.body || member != s.member || trigger != s.trigger)) DetachCollider(s);
+
+    if (!s.attached && s.shape) {
+        s.body = owner;
+        s.member = member;
+        s.trigger = trigger;
+        s.layer = layer;
+        s.attached = true;
+        if (member) {
+            owner->members.push_back(&s);
+            owner->dirty = true;
+        } else {
+            s.object = std::make_unique<btCollisionObject>();
+            s.object->setCollisionShape(s.shape.get());
+            s.object->setUserIndex(kStandaloneObject);
+            s.object->setUserPointer(&s);
+            int flags = owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+            if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            s.object->setCollisionFlags(flags);
+            if (owner || trigger) s.object->forceActivationState(DISABLE_DEACTIVATION);
+            glm::vec3 p;
+            glm::quat q;
+            c.ShapePose(p, q);
+            s.lastPosition = p;
+            s.lastRotation = q;
+            s.object->setWorldTransform(ToBt(p + q * s.shapeOffset, q));
+            s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
+            m_dynamics->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
+                                           btBroadphaseProxy::AllFilter);
+        }
+        return;
+    }
+    (void)reshaped;
+    if (!s.attached) return;
+
+    if (layer != s.layer) {
+        s.layer = layer;
+        if (s.member)
+            s.body->dirty = true;
+        else
+            RefreshObjectFilter(s);
+    }
+    if (s.member) {
+        // A member moved relative to its body (an animated child) moves within the body's shape.
+        PhysicsBodyState& body = *s.body;
+        if (body.dirty) return;
+        Transform* bt = body.body->transform();
+        glm::vec3 p;
+        glm::quat q;
+        c.ShapePose(p, q);
+        const glm::quat inv = glm::conjugate(bt->rotation());
+        const glm::quat localRot = inv * q;
+        const glm::vec3 localPos = inv * (p - bt->position()) + localRot * s.shapeOffset - body.com;
+        if (SamePosition(localPos, s.localPosition) && SameRotation(localRot, s.localRotation)) return;
+        if (body.direct || !body.compound) {
+            body.dirty = true;
+            return;
+        }
+        s.localPosition = localPos;
+        s.localRotation = localRot;
+        const auto index = std::find(body.members.begin(), body.members.end(), &s) - body.members.begin();
+        if (index < body.compound->getNumChildShapes())
+            body.compound->updateChildTransform(static_cast<int>(index), ToBt(localPos, localRot), true);
+        return;
+    }
+    // Standalone: static colliders and triggers take their transform's placement.
+    glm::vec3 p;
+    glm::quat q;
+    c.ShapePose(p, q);
+    if (!SamePosition(p, s.lastPosition) || !SameRotation(q, s.lastRotation)) PlaceStandalone(s);
+}
+
+void PhysicsWorld::RefreshObjectFilter(PhysicsColliderState& s) {
+    if (!s.object || !s.attached) return;
+    m_dynamics->removeCollisionObject(s.object.get());
+    m_dynamics->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
+                                   btBroadphaseProxy::AllFilter);
+}
+
+}  // namespace engine

@@ -1,0 +1,535 @@
+#include "game/app/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/glm.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/FieldArchive.h"
+#include "engine/tween/Tweens.h"
+#include "game/app/GameApplication.h"
+#include "game/app/GameSetting.h"
+#include "game/app/LoadingScene.h"
+#include "game/data/Archives.h"
+#include "game/data/GameManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/platform/AnalyseTools.h"
+#include "game/services/PoolManager.h"
+#include "game/services/SKUtils.h"
+#include "game/services/TimerManager.h"
+#include "game/ui/UGUIAnimationEvent.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+COLOSSUS_COMPONENT(GameController);
+
+namespace {
+
+engine::Ref<GameController> s_instance;
+
+// The scene styles follow the running controller's new-level group.
+[[maybe_unused]] const bool kListSceneStyleInstalled = [] {
+    GameSetting::NewLevelGroup = [] {
+        GameController* gc = GameController::Instance();
+        return gc ? static_cast<int>(gc->en_abTestNewLevel) : 0;
+    };
+    return true;
+}();
+
+GameFlowLinks::Player& PlayerOps() { return GameFlowLinks::Get().player; }
+GameFlowLinks::Screens& ScreenOps() { return GameFlowLinks::Get().screens; }
+GameFlowLinks::Rewards& RewardOps() { return GameFlowLinks::Get().rewards; }
+
+void Call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+int ParseIndex(const std::string& text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : -1;
+}
+
+MapTemplate::RowPtr Lookup(const std::string& key) { return key.empty() ? nullptr : MapTemplate::Tem(key); }
+
+}  // namespace
+
+GameController* GameController::Instance() { return s_instance.Get(); }
+
+void GameController::Fields(engine::FieldArchive& archive) {
+    CommonInheritTool::Fields(archive);
+    archive.Field("playerView", playerView);
+    archive.Field("City", City);
+    archive.Field("dollyCartFollow", dollyCartFollow);
+    archive.Field("mapNodeController", mapNodeController);
+    archive.Field("b_Test", b_Test);
+}
+
+GameController::ABTest GameController::ParseABTest(const std::string& text) {
+    static constexpr const char* kNames[] = {"A", "B", "C", "D", "E", "F"};
+    for (int i = 0; i < 6; ++i)
+        if (text == kNames[i]) return static_cast<ABTest>(i);
+    return ABTest::A;
+}
+
+void GameController::GetABTest() {
+    const GameSetting& setting = GameSetting::Instance();
+    VornApplication* app = VornApplication::Current();
+    auto read = [app](const std::string& key) {
+        return ParseABTest(app ? app->GetRemoteValueString(key, "A") : std::string("A"));
+    };
+    en_abTestTimerTest = read(setting.ABTestTimerTest);
+    en_abTestBonusLevel = read(setting.ABTestBonusLevel);
+    en_abTestNewLevel = read(setting.ABTestNewLevel);
+}
+
+void GameController::Awake() {
+    if (!s_instance) s_instance = this;
+    GameManager::Inst();
+    Call(RewardOps().OpenGame);
+    GetABTest();
+    SKUtils::TimeSlow(1, 0.01f, 0, true);
+}
+
+void GameController::OnDestroy() {
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+engine::Animator* GameController::CameraControl() const {
+    return playerView && PlayerOps().CameraControl ? PlayerOps().CameraControl(*playerView) : nullptr;
+}
+
+void GameController::Start() {
+    if (playerView && PlayerOps().CameraEvents) {
+        if (UGUIAnimationEvent* events = PlayerOps().CameraEvents(*playerView)) {
+            engine::Ref<GameController> self(this);
+            auto bind = [&](const char* name, void (GameController::*op)()) {
+                events->SetCallBackEvent(name, std::function<void()>([self, op] {
+                                             if (GameController* gc = self.Get()) (gc->*op)();
+                                         }));
+            };
+            bind("GiantsAttack", &GameController::GiantsAttack);
+            bind("LookSmallHuman", &GameController::LookSmallHuman);
+            bind("LookGiants", &GameController::LookGiants);
+            bind("StartAction", &GameController::StartAction);
+            bind("EndMovieView", &GameController::EndMovieView);
+        }
+    }
+    UpdateWeapon();
+    LoadMap();
+    OpenHomePanel();
+    if (mapNodeController) mapNodeController->LoadMap();
+}
+
+void GameController::UpdateWeapon() {
+    if (GamePlayerPrefs::GetBool(kWeaponGrantDone)) return;
+    GamePlayerPrefs::SetInt(kWeaponGrantDone, 1);
+    Archives::SignArchive(ArchivesType::Weapon, ActionType::WaitLevelUp, "");
+    const int c = GameManager::Inst().Chapter();
+    for (const WeaponTemplate::RowPtr& row : GameManager::Inst().WeaponTemp()) {
+        if (c >= row->UnlockLevel) Archives::SetArchiveCount(ArchivesType::WeaponDebris, row->key, 100, "null");
+        if (c >= row->UnlockLevel_B) Archives::SetArchiveCount(ArchivesType::WeaponDebris, row->key, 100, "null");
+        const int d = c - row->UnlockLevel_B;
+        if (d >= -5 && d <= -1 && row->UnlockType != "signin") {
+            if (Archives::GetArchiveCount(ArchivesType::WeaponDebris, row->key) <= 99) {
+                Archives::ExpendAllArchiveItem(ArchivesType::WeaponDebris, row->key, "null");
+                Archives::AddArchiveCount(ArchivesType::WeaponDebris, row->key, std::max(0, 20 * d + 80), "null");
+            }
+            Archives::SignArchive(ArchivesType::Weapon, ActionType::WaitLevelUp, row->key);
+        }
+    }
+}
+
+void GameController::LoadMap() {
+    if (sMapController) {
+        gameObject()->world().Destroy(sMapController->gameObject());
+        sMapController.Reset();
+    }
+    engine::Random& rng = gameObject()->world().random();
+    temp_map = nullptr;
+
+    // 1. A pending bonus level, offered once whether or not it is won.
+    const std::string award = Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
+    if ((temp_map = Lookup(award))) Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
+    // 2. A pending boss level; a win clears it.
+    if (!temp_map)
+        temp_map = Lookup(Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, ""));
+    // 3, 4. The current style's level for this chapter, else one of its list.
+    if (!temp_map) {
+        const auto& styles = GameSetting::Instance().ListSceneStyle();
+        const int i = ParseIndex(Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::NowSceneStyle, "0"));
+        if (i >= 0 && static_cast<std::size_t>(i) < styles.size()) {
+            const GameSetting::SceneStyle& s = styles[static_cast<std::size_t>(i)];
+            temp_map = Lookup(s.SceneStyleName + std::to_string(GameManager::Inst().Chapter()));
+            if (!temp_map)
+                if (auto pick = rng.Pick(s.LevelList.size())) temp_map = Lookup(s.LevelList[*pick]);
+        }
+    }
+    // 5. Any level of the normal pool.
+    if (!temp_map) {
+        const auto& rows = GameManager::Inst().MapTemp();
+        if (auto pick = rng.Pick(rows.size())) temp_map = rows[*pick];
+    }
+    if (!temp_map) {
+        engine::Log::Error("MapTemplate: no level row to play (no scene style level and no row with ABTest 0)");
+        return;
+    }
+
+    PoolManager* pool = PoolManager::Instance();
+    MapController* level = nullptr;
+    if (b_Test) {
+        level = gameObject()->GetComponentInChildren<MapController>(true);
+        if (!level && pool)
+            if (engine::GameObject* go = pool->CreatePool(kTestLevel, PoolType::Map, transform()))
+                level = go->GetComponent<MapController>();
+    } else if (pool) {
+        if (engine::GameObject* go = pool->CreatePool(temp_map->LevelPrefab, PoolType::Map_1, transform()))
+            level = go->GetComponent<MapController>();
+    }
+    sMapController = level;
+    if (level) {
+        level->ED_OnGameWin.Add(this, &GameController::GameWin);
+        level->ED_OnGameLose.Add(this, &GameController::GameLose);
+    }
+
+    if (engine::Animator* camera = CameraControl()) camera->SetInteger("i_level", temp_map->LevelIndex);
+
+    engine::RenderSettings& render = engine::RenderSettings::Get();
+    engine::GameObject* cityPlane =
+        playerView && PlayerOps().CityPlane ? PlayerOps().CityPlane(*playerView) : nullptr;
+    const bool city = temp_map->SceneType == 0;
+    if (City) City->SetActive(city);
+    if (cityPlane) cityPlane->SetActive(city);
+    switch (temp_map->SceneType) {
+        case 0:
+        case 2:
+            render.SetFog(true);
+            render.SetFogEndDistance(130);
+            break;
+        case 1:
+            render.SetFog(true);
+            render.SetFogEndDistance(500);
+            break;
+        case 3: render.SetFog(false); break;
+        default: break;
+    }
+
+    engine::CameraPath* path = level ? level->sCameraPath.Get() : nullptr;
+    if (path && dollyCartFollow) dollyCartFollow->SetPath(path);
+    if (playerView && PlayerOps().LookAtPoint)
+        PlayerOps().LookAtPoint(*playerView, path ? path->transform() : nullptr, *temp_map);
+}
+
+UITool* GameController::OpenPanel(const std::string& path, engine::GameObject* parent, bool popup) {
+    UIManager* ui = UIManager::Instance();
+    PoolManager* pool = PoolManager::Instance();
+    if (!ui || !pool) return nullptr;
+    engine::GameObject* go = pool->CreatePool(path, parent ? parent->transform() : nullptr);
+    if (!go) return nullptr;
+    UITool* panel = go->GetComponent<UITool>();
+    if (!panel) {
+        engine::Log::Error("panel template " + path + " carries no panel component");
+        gameObject()->world().Destroy(go);
+        return nullptr;
+    }
+    if (popup) panel->OpenByPopup<UITool>(0.3f, engine::Ease::InOutSine);
+    ui->ShowMaskTime(0.3f);
+    return panel;
+}
+
+void GameController::ClosePanel(engine::Ref<UITool>& panel) {
+    if (UITool* p = panel.Get())
+        if (UIManager* ui = UIManager::Instance())
+            ui->Close(p, UIManager::CloseType::FadeOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
+    panel.Reset();
+}
+
+void GameController::OpenHomePanel() {
+    engine::Ref<GameController> self(this);
+    if (UITool* home = OpenPanel(kHomePanel, UIManager::Canvas(), false)) {
+        sHomePanel = home;
+        if (ScreenOps().Home)
+            ScreenOps().Home(*home, temp_map, [self] {
+                if (self) self->OnStartGame();
+            });
+    }
+    if (IsAwardLevel() && en_abTestBonusLevel == ABTest::C) {
+        if (UITool* tip = OpenPanel(kAwardTipsPanel, UIManager::Canvas(), false)) {
+            if (ScreenOps().AwardTips)
+                ScreenOps().AwardTips(*tip, [self](bool start) {
+                    if (self) self->OnAwardTipsClick(start);
+                });
+        }
+    }
+}
+
+void GameController::OnAwardTipsClick(bool start) {
+    if (start)
+        OnStartGame();
+    else
+        RestGame();  // the bonus sign is already consumed, so the normal level follows
+}
+
+std::string GameController::WeaponKey() const {
+    if (playerView && PlayerOps().WeaponKey) return PlayerOps().WeaponKey(*playerView);
+    return Archives::GetUseingArchiveItem(ArchivesType::Weapon, "98k");
+}
+
+void GameController::SendLevelEvent(const std::string& name, int chapter, bool withTime) {
+    AnalyseTools::Parameters p;
+    p.Set("map", temp_map ? temp_map->LevelPrefab : std::string());
+    p.Set("weapon", WeaponKey());
+    p.Set("chapter", chapter);
+    if (withTime) p.Set("time", GamePlayerPrefs::GetActionTimer(kGameStartTime, 0));
+    p.Set("viewlevel", Archives::GetArchiveCount(ArchivesType::ViewLevel));
+    p.Set("rangelevel", Archives::GetArchiveCount(ArchivesType::RangeLevel));
+    p.Set("profitlevel", Archives::GetArchiveCount(ArchivesType::ProfitLevel));
+    AnalyseTools::Send(name, p, false);
+}
+
+void GameController::OnStartGame() {
+    // One start per level: the home screen and the bonus tip cannot both start it.
+    if (m_started) return;
+    m_started = true;
+    GetABTest();
+    b_NoGame = false;
+    GamePlayerPrefs::SetActionTimer(kGameStartTime, 0);
+    const int n = GameManager::Inst().Chapter() + (IsAwardLevel() ? kBonusChapterOffset : 0);
+    SendLevelEvent("StartGame", n, false);
+    if (VornApplication* app = VornApplication::Current()) app->UmengLevelStart(std::to_string(n));
+    ClosePanel(sHomePanel);
+    StartMovieAnimation();
+    if (temp_map && temp_map->LevelIndex == -1) EndMovieView();
+}
+
+void GameController::StartMovieAnimation() {
+    if (engine::Animator* camera = CameraControl()) camera->SetTrigger("start");
+    if (sMapController) sMapController->StartMovie();
+}
+
+void GameController::GiantsAttack() {
+    if (sMapController) sMapController->GiantsAttack();
+}
+void GameController::LookSmallHuman() {
+    if (sMapController) sMapController->LookSmallHuman();
+}
+void GameController::LookGiants() {
+    if (sMapController) sMapController->LookGiants();
+}
+void GameController::StartAction() {
+    if (sMapController) sMapController->ReadyComplete();
+}
+
+void GameController::EndMovieView() {
+    engine::Ref<GameController> self(this);
+    if (UITool* panel = OpenPanel(kGamePanel, UIManager::Canvas(), false)) {
+        sGamePanel = panel;
+        if (ScreenOps().Game)
+            ScreenOps().Game(*panel, sMapController.Get(), [self] {
+                if (!self || self->b_NoGame) return;
+                self->b_NoGame = true;
+                self->RestGame();
+            });
+    }
+    if (playerView) {
+        if (PlayerOps().WeaponAnimator)
+            if (engine::Animator* weapon = PlayerOps().WeaponAnimator(*playerView)) weapon->SetBool("b_pickup", true);
+        if (PlayerOps().PlayReloadingAn) PlayerOps().PlayReloadingAn(*playerView);
+        if (PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, true);
+    }
+    if (sMapController) sMapController->EndMovieView();
+}
+
+void GameController::HideRewardWeapon() {
+    if (sGamePanel && ScreenOps().RewardWeapons) ScreenOps().RewardWeapons(*sGamePanel, false);
+}
+void GameController::ShowRewardWeapon() {
+    if (sGamePanel && ScreenOps().RewardWeapons) ScreenOps().RewardWeapons(*sGamePanel, true);
+}
+
+void GameController::DoShake(engine::Transform* tran_Body) {
+    engine::Animator* camera = CameraControl();
+    engine::Transform* eye = playerView && PlayerOps().Camera ? PlayerOps().Camera(*playerView) : nullptr;
+    if (!camera || !eye || !tran_Body) return;
+    const float d = glm::distance(tran_Body->position(), eye->position());
+    camera->SetFloat("f_shake", 1 - std::min(d / kShakeRange, 1.0f));
+    camera->SetTrigger("t_shake");
+}
+
+void GameController::AnimatorBulletTimeStart(float timescale) {
+    SKUtils::TimeSlow(timescale, 0.1f, 0, true);
+    if (sMapController) sMapController->AnimatorBulletTimeStart(timescale);
+}
+
+void GameController::AnimatorBulletTimeEnd() {
+    SKUtils::TimeSlow(1, 1.5f, 0, true);
+    if (sMapController) sMapController->AnimatorBulletTimeEnd();
+}
+
+void GameController::GameWin() {
+    if (b_NoGame) return;
+    b_NoGame = true;
+    const bool award = IsAwardLevel();
+    const int n = GameManager::Inst().Chapter() + (award ? kBonusChapterOffset : 0);
+    SendLevelEvent("GameWin", n, true);
+    if (VornApplication* app = VornApplication::Current()) app->UmengLevelFinish(std::to_string(n));
+    if (playerView) {
+        if (PlayerOps().ResetTouch) PlayerOps().ResetTouch(*playerView);
+        if (PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, false);
+    }
+    ClosePanel(sGamePanel);
+    if (!award) {
+        GameManager::Inst().AddChapter();
+        // The boss level was just won: the kill progress restarts. A bonus level won while a boss is
+        // pending leaves the boss pending.
+        const std::string boss = Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, "");
+        if (Lookup(boss)) {
+            Archives::ExpendAllArchiveItem(ArchivesType::SceneKill);
+            Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, "");
+        }
+    }
+    engine::Ref<GameController> self(this);
+    if (TimerManager* timers = TimerManager::Instance())
+        timers->DoTime(kWinDelay, [self] {
+            if (self) self->DelayedWinStep();
+        });
+}
+
+void GameController::DelayedWinStep() {
+    const bool trial = playerView && PlayerOps().UseTryWeapon && PlayerOps().UseTryWeapon(*playerView);
+    if (!trial) {
+        OpenWinPanel();
+        return;
+    }
+    const std::string key = Archives::GetSignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "");
+    // A trial flag without a trial weapon, or an offer that cannot be shown, goes straight to the
+    // win screen rather than leaving the player without one.
+    if (key.empty()) {
+        OpenWinPanel();
+        return;
+    }
+    WeaponTemplate::RowPtr weapon = WeaponTemplate::Tem(key);
+    Archives::SignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "");
+    UITool* offer = OpenPanel(kTryWeaponPanel, UIManager::Canvas(), true);
+    if (!offer || !ScreenOps().TryWeapon) {
+        OpenWinPanel();
+        return;
+    }
+    engine::Ref<GameController> self(this);
+    ScreenOps().TryWeapon(*offer, weapon, [self] {
+        if (self) self->OpenWinPanel();
+    });
+}
+
+void GameController::OpenWinPanel() {
+    SKUtils::TimeSlow(1, 0.01f, 0, true);
+    GamePlayerPrefs::SetInt(kTryWeaponTimes, GamePlayerPrefs::GetInt(kTryWeaponTimes, 0) + 1);
+    if (!Archives::GetSignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "").empty())
+        Archives::SignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "");
+
+    const int penetrate = sMapController ? sMapController->i_PenetrateTimes : 0;
+    const bool newLevel = en_abTestNewLevel != ABTest::A;
+    const std::string name = newLevel && penetrate > 0 ? kWinPanelD : kWinPanelB;
+    UITool* win = OpenPanel(std::string(kPanelFolder) + name, UIManager::Canvas(), false);
+    if (!win) return;
+    sWinPanel = win;
+
+    engine::Random& rng = gameObject()->world().random();
+    const int chapter = GameManager::Inst().Chapter();
+    GameFlowLinks::WinRewards rewards;
+    if (IsAwardLevel()) {
+        const float r = rng.Range(1.0f, 1.4f);
+        rewards.characterGold = static_cast<int>(r * static_cast<float>(sMapController->i_KillAward) *
+                                                 static_cast<float>(chapter) * 30.0f);
+    } else if (temp_map) {
+        const int rows = static_cast<int>(GameManager::Inst().MapTemp().size());
+        rewards.characterGold = chapter > rows ? rng.Range(14000, 18000) : temp_map->Gold;
+        if (!temp_map->IsBoss && sMapController) rewards.killCount = sMapController->EnemyListsLength();
+        rewards.shatterGold = static_cast<int>(rng.Range(0.3f, 0.6f) * static_cast<float>(temp_map->Gold));
+    }
+    if (newLevel) rewards.penetrate = penetrate;
+    const bool route = en_abTestNewLevel == ABTest::C && chapter <= kRouteLastChapter;
+    engine::Ref<GameController> self(this);
+    if (ScreenOps().Win)
+        ScreenOps().Win(*win, rewards, [self, route] {
+            if (!self) return;
+            if (route)
+                self->GameFinish();
+            else
+                self->RestGame();
+        });
+}
+
+void GameController::GameLose() {
+    if (b_NoGame) return;
+    b_NoGame = true;
+    if (playerView && PlayerOps().ResetTouch) PlayerOps().ResetTouch(*playerView);
+    SKUtils::TimeSlow(1, 0.01f, 0, true);
+    const int chapter = GameManager::Inst().Chapter();
+    SendLevelEvent("GameLose", chapter, true);
+    if (VornApplication* app = VornApplication::Current()) app->UmengLevelFail(std::to_string(chapter));
+    if (playerView && PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, false);
+    ClosePanel(sGamePanel);
+
+    engine::Ref<GameController> self(this);
+    engine::Tweens::DelayedCall(kLoseDelay, [self] {
+        GameController* gc = self.Get();
+        if (!gc) return;
+        UITool* lose = gc->OpenPanel(std::string(kPanelFolder) + kLosePanelB, UIManager::Canvas(), false);
+        if (!lose) return;
+        gc->sLosePanel = lose;
+        const int gold = gc->temp_map ? gc->temp_map->Gold : 0;
+        const int shatter =
+            static_cast<int>(gc->gameObject()->world().random().Range(0.3f, 0.6f) * static_cast<float>(gold));
+        if (ScreenOps().Lose)
+            ScreenOps().Lose(*lose, 0, shatter, [self] {
+                if (self) self->RestGame();
+            });
+    }).SetTarget(this);
+}
+
+void GameController::GameFinish() {
+    if (UITool* win = sWinPanel.Get())
+        if (UIManager* ui = UIManager::Instance())
+            ui->Close(win, UIManager::CloseType::None, {}, 0.3f, engine::Ease::Linear);
+    sWinPanel.Reset();
+    if (engine::GameObject* hud = gameObject()->world().Find(kHudCanvas)) hud->SetActive(false);
+    engine::Ref<GameController> self(this);
+    auto rest = [self] {
+        if (self) self->RestGame();
+    };
+    if (mapNodeController)
+        mapNodeController->StartMove(rest);
+    else
+        rest();
+}
+
+void GameController::RestGame() {
+    ClosePanel(sLosePanel);
+    ClosePanel(sWinPanel);
+    Archives::CleanAllEvent();
+    if (TimerManager* timers = TimerManager::Instance()) timers->ClearAllTimer();
+    if (PoolManager* pool = PoolManager::Instance()) pool->DestroyAllObj();
+    LoadingScene::GotoScene(kGameScene, kLoadingScene);
+}
+
+void GameController::OnApplicationFocus(bool focused) {
+    if (focused) {
+        Call(RewardOps().OnlineRestTime);
+        Call(RewardOps().OpenGame);
+    } else {
+        Call(RewardOps().OfflineRestTime);
+        Call(RewardOps().CloseGame);
+    }
+}
+
+void GameController::OnApplicationPause(bool paused) { Call(paused ? RewardOps().CloseGame : RewardOps().OpenGame); }
+
+}  // namespace game

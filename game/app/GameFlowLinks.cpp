@@ -1,0 +1,10 @@
+#include "game/app/GameFlowLinks.h"
+
+namespace game {
+
+GameFlowLinks& GameFlowLinks::Get() {
+    static GameFlowLinks links;
+    return links;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/player/BulletController.h"
+
+namespace game {
+
+// The air-strike rocket: flies straight along its direction and explodes on its first contact (or
+// when it enters a body part's trigger), blowing apart props and body parts around it. A rocket that
+// meets nothing is taken out of play after kLifetime seconds, so missed rockets do not pile up.
+class BulletPlane : public BulletController {
+public:
+    static constexpr float kLifetime = 10.0f;
+
+    float f_Radius = 3;
+    float f_BombForce = 10;
+    // The flame shown while it flies.
+    engine::Ref<engine::GameObject> Effect;
+    float SpeedMult = 0;
+    std::string str_EffectName;
+    std::string str_SoundName;
+    bool b_Bomb = false;
+
+    void Shoot(const glm::vec3& v_Topoint) override;
+    void DestroyBullet() override;
+    // Shot in flight: explodes at once, without the area effects.
+    void DoBomm();
+
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void Fields(engine::FieldArchive& archive) override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    void Explosion();
+    int m_serial = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,192 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Callbacks.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/physics/PhysicsLayers.h"
+#include "engine/render/Camera.h"
+#include "engine/rig/PostProcessProfile.h"
+#include "engine/rig/PostProcessVolume.h"
+#include "game/data/MapTemplate.h"
+#include "game/data/WeaponTemplate.h"
+#include "game/player/CameraMove.h"
+#include "game/player/TouchPanel.h"
+#include "game/player/WeaponController.h"
+#include "game/services/CommonInheritTool.h"
+#include "game/services/TimerId.h"
+#include "game/ui/UGUIAnimationEvent.h"
+
+namespace game {
+
+// The player's eyes and hands in the game scene: the cameras, the weapon in use this level, aiming
+// from the touch panel, the scope, reload and chambering, and the camera moving between the normal
+// view, the scope and the bullet-follow rig.
+//
+// Two weapon modes, by the weapon's sight type: scope mode (`common`, `unfollow`) with a weapon model
+// in front of the main camera (a press raises the scope, a release fires), and first-person mode
+// (`HipShot`, `Holographic`, `Throw`) with its own rig and camera, where the weapon animation fires
+// through the WeaponController.
+//
+// Touch is accepted while b_CanTouch, b_InGame and not b_Reloading; the conjunction is written into
+// the touch panel every frame and tested on every callback. Delayed steps run on the timer service
+// (game time); the scope's two timers carry the ids "CameraSound" and "CameraState" so that an early
+// release cancels them.
+class PlayerView : public CommonInheritTool {
+public:
+    enum class CameraState : int { Main = 0, Shoting = 1, Follow = 2 };
+
+    static constexpr const char* kTouchPanelPath = "UI/Prefabs/TouchPanel";
+    static constexpr const char* kProfilePath = "GameScene_Profiles/Volome Profile";
+    static constexpr float kScopeSoundDelay = 0.1f;
+    static constexpr float kScopeOpenDelay = 0.2f;
+    static constexpr float kTouchBackDelay = 0.2f;
+    static constexpr float kDetonatorDelay = 1.3f;
+    static constexpr float kRecoilStart = 0.1f;
+    static constexpr float kRecoilPeriod = 0.01f;
+    static constexpr float kRecoilStep = 0.015f;
+
+    // What the view asks of the level around it. The game controller installs these when it takes the
+    // view at level load; one left unset does nothing (an air strike without one ends at once).
+    struct LevelLinks {
+        // The in-game screen's rocket and detonator buttons (GameController.HideRewardWeapon /
+        // ShowRewardWeapon); nothing when the screen is not open.
+        std::function<void()> HideRewardWeapon;
+        std::function<void()> ShowRewardWeapon;
+        // Slow motion of a followed shot (GameController.AnimatorBulletTimeStart / End).
+        std::function<void(float)> AnimatorBulletTimeStart;
+        std::function<void()> AnimatorBulletTimeEnd;
+        // Sets b_showAim on the health bar of every live character of the level (GetLiveCharacter).
+        std::function<void()> ShowAimOnLiveCharacters;
+        // The detonator's air strike on the live characters; `onEnd` runs once when it is over.
+        std::function<void(std::function<void()> onEnd)> AirStrike;
+        // Whether the level being played is a bonus level (the reward buttons hide there).
+        std::function<bool()> IsBonusLevel;
+    };
+    LevelLinks links;
+
+    // --- scene wiring
+    engine::Ref<engine::PostProcessVolume> volume;
+    std::shared_ptr<engine::PostProcessProfile> Profile;
+    engine::Ref<engine::Camera> MainCamera;
+    engine::Ref<engine::Camera> ShotCamera;
+    engine::Ref<engine::Camera> FpsCamera;
+    engine::Ref<engine::Transform> tran_Camera;
+    engine::Ref<engine::Transform> tran_WeaponParent;
+    engine::Ref<engine::Transform> tran_idle;
+    engine::Ref<engine::Transform> tran_Muzzle;
+    engine::Ref<engine::Transform> tran_rotation_y;
+    engine::Ref<engine::Transform> tran_rotation_x;
+    engine::Ref<engine::Transform> tran_AirPlanel;
+    engine::Ref<engine::Transform> tran_CarPlanel;
+    engine::Ref<engine::Transform> tran_CityPlanel;
+    engine::Ref<engine::Transform> tran_Fps;
+    engine::Ref<CameraMove> sCameraMove;
+    engine::Ref<engine::Animator> an_Weapon;
+    engine::Ref<engine::Animator> an_FpsWeapon;
+    engine::Ref<engine::Animator> an_CameraControl;
+    engine::Ref<engine::ParticleSystem> pa_ShotEffect;
+    engine::Ref<UGUIAnimationEvent> event_Camera;
+    engine::Ref<WeaponController> weaponController;
+
+    // --- state
+    bool b_CanShoting = false;
+    bool b_CanTouch = true;
+    bool b_Reloading = false;
+    bool b_InGame = false;
+    float f_LethalRadius = 0.1f;
+    float f_AimSpeed = 0.1f;
+    float f_ViewSpeed = 0.1f;
+    float f_CameraRot = 0.3f;
+    bool b_Fps = false;
+    engine::Ref<TouchPanel> sTouchPanel;
+    bool b_OnTouch = false;
+    bool b_FpsOnTouch = false;
+    CameraState en_CameraState = CameraState::Main;
+    glm::vec3 ToPoint{0.0f};
+    glm::vec3 v3_CameraStartPos{0.0f};
+    // Raised with each scope or throw bullet's object when it is fired.
+    engine::ED_1Param<engine::GameObject*> ED_OnShotGetBullet;
+    WeaponTemplate::RowPtr temp_Weapon;
+    engine::Ref<engine::GameObject> go_Weapon;
+    engine::Ref<engine::Transform> tran_LookAt;
+    float f_dicTime = 0;
+    float f_dicHitGTime = 0;
+    float f_fieldOfView = 60;
+    float f_StartfieldOfView = 60;
+    engine::LayerMask lm_Layer = 0;
+    engine::Ref<engine::Transform> tran_GoldFly;
+    float f_top = 0;
+    float f_down = 0;
+    float f_left = 0;
+    float f_right = 0;
+    bool b_UseRewardrpg = true;
+    bool b_UseRewarddet = true;
+    bool b_UseTryWeapon = false;
+    float f_aim_jump = 0;
+    glm::vec3 start{0.0f};
+    glm::vec3 end{0.0f};
+
+    // The physics layers of a shot: 9, 11 to 19 and 21 to 23.
+    static engine::LayerMask ShotLayers();
+
+    // (Re)loads the weapon in use: a reward rocket or detonator while one is owned, else the trial
+    // weapon, else the weapon in use (an unknown key falls back to "98k").
+    void LoadWeapon(bool change);
+    // Faces `tran` and shows the platform of the level's camera type (1 air, 2 car, 3 city).
+    void LookAtPoint(engine::Transform* tran, const MapTemplate* temp);
+    void PlayReloadingAn();
+    void PlayChamberingAn();
+    void TouchEndChangeMagazines();
+    void ResetTouch();
+    void DoCameraJump();
+    void RestoreRecoil();
+
+    // --- touch callbacks
+    void OnTouchDown(glm::vec2 position, glm::vec2 uiPos);
+    void OnTouchMove(glm::vec2 angle, glm::vec2 screen, glm::vec2 uiPos);
+    void OnTouchUp(glm::vec2 position, glm::vec2 uiPos);
+
+    // --- camera
+    void ChangeCameraState(CameraState state, engine::GameObject* target, bool b_penetrate);
+    void CameraRestoration();
+
+    // --- firing (the shot itself is resolved in PlayerViewShot.cpp)
+    // Fires a scope-mode shot (on release) or a throw shot (the first-person weapon's ED_DoShootBullet).
+    void CanKillGiants();
+    // Launches a first-person bullet (the weapon controller's ED_DoShoting).
+    void DoShot(engine::GameObject* fpsBullet);
+
+    bool ScopeMode() const { return !b_Fps; }
+    bool TouchAccepted() const { return b_CanTouch && b_InGame && !b_Reloading; }
+
+    void Fields(engine::FieldArchive& archive) override;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    // A timer on the game clock that is dropped when the view is gone.
+    void After(float seconds, TimerId id, std::function<void()> fn);
+    void SetCameraOn(engine::Camera* camera, bool on);
+    void FollowSetUp(engine::GameObject* target, bool b_penetrate);
+    void PutRigAway();
+    void SetFpsAimJump();
+    void DetonatorRelease();
+
+    bool m_recoilRunning = false;
+};
+
+}  // namespace game

@@ -1,0 +1,156 @@
+#include "engine/fx/Material.h"
+#include "engine/fx/Mesh.h"
+#include "engine/fx/MeshFilter.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/fx/SkinnedMeshRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameEffects.h"
+#include "support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+class DrawListTest : public testing_support::WorldTest {
+protected:
+    Camera* cam = nullptr;
+    void SetUp() override { cam = Make("cam")->AddComponent<Camera>(); }
+
+    GameObject* Box(const std::string& name, glm::vec3 at, std::vector<std::shared_ptr<Material>> materials,
+                    std::shared_ptr<Mesh> mesh = Mesh::MakeCube()) {
+        GameObject* go = Make(name);
+        go->transform()->SetPosition(at);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+        go->AddComponent<MeshRenderer>()->SetSharedMaterials(materials);
+        return go;
+    }
+    static std::shared_ptr<Material> Mat(const char* shader, glm::vec4 colour = glm::vec4(1.0f)) {
+        auto m = std::make_shared<Material>(shader);
+        m->SetColor(colour);
+        return m;
+    }
+    static std::vector<std::string> Names(const std::vector<DrawItem>& items) {
+        std::vector<std::string> out;
+        for (const DrawItem& i : items)
+            out.push_back(i.mesh ? i.mesh->name() : "dynamic");
+        return out;
+    }
+    DrawList Collect(const FrameEffects* effects = nullptr) {
+        DrawList list;
+        list.Collect(world, *cam, 1.0f, effects);
+        return list;
+    }
+};
+
+std::shared_ptr<Mesh> Named(const char* name) {
+    auto m = Mesh::MakeCube();
+    m->SetName(name);
+    return m;
+}
+
+TEST_F(DrawListTest, OpaqueGoesFrontToBackAndBlendedBackToFront) {
+    Box("far", {0, 0, 30}, {Mat("Standard")}, Named("far"));
+    Box("near", {0, 0, 5}, {Mat("Standard")}, Named("near"));
+    Box("glassFar", {1, 0, 20}, {Mat("Unlit/Transparent")}, Named("glassFar"));
+    Box("glassNear", {1, 0, 8}, {Mat("Standard", {1, 1, 1, 0.5f})}, Named("glassNear"));
+    const DrawList list = Collect();
+    EXPECT_EQ(Names(list.opaque), (std::vector<std::string>{"near", "far"}));
+    EXPECT_EQ(Names(list.transparent), (std::vector<std::string>{"glassFar", "glassNear"}));
+}
+
+TEST_F(DrawListTest, LeavesOutWhatTheCameraCannotSeeOrMasksOut) {
+    Box("behind", {0, 0, -10}, {Mat("Standard")});
+    Box("beyond", {0, 0, 2000}, {Mat("Standard")});
+    Box("aside", {500, 0, 10}, {Mat("Standard")});
+    GameObject* hidden = Box("hidden", {0, 0, 10}, {Mat("Standard")});
+    hidden->SetLayer(9);
+    GameObject* off = Box("off", {0, 0, 10}, {Mat("Standard")});
+    off->GetComponent<MeshRenderer>()->SetEnabled(false);
+    GameObject* inactive = Box("inactive", {0, 0, 10}, {Mat("Standard")});
+    inactive->SetActive(false);
+    Box("seen", {0, 0, 10}, {Mat("Standard")}, Named("seen"));
+    cam->SetCullingMask(~(1 << 9));
+    EXPECT_EQ(Names(Collect().opaque), (std::vector<std::string>{"seen"}));
+    cam->SetCullingMask(1 << 9);
+    EXPECT_EQ(Collect().opaque.size(), 1u) << "only layer 9";
+}
+
+TEST_F(DrawListTest, EachSubMeshTakesItsOwnMaterialSlot) {
+    auto mesh = Mesh::MakeCube();
+    const auto tris = mesh->triangles();
+    mesh->SetTriangles({tris.begin(), tris.begin() + 18}, 0);
+    mesh->SetTriangles({tris.begin() + 18, tris.end()}, 1);
+    auto body = Mat("Standard", {0.4f, 0.5f, 0.6f, 1});
+    auto glow = Mat("Standard", {1, 0.3f, 0.2f, 1});
+    glow->SetFloat("_Opacity", 3);
+    glow->SetFloat("_Wobble", 7);  // unknown: kept, ignored
+    GameObject* giant = Make("giant");
+    giant->transform()->SetPosition({0, 0, 10});
+    auto* skin = giant->AddComponent<SkinnedMeshRenderer>();
+    skin->SetSharedMesh(mesh);
+    skin->SetSharedMaterials({body, glow});
+    const DrawList list = Collect();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_EQ(list.opaque[0].material, body);
+    EXPECT_EQ(list.opaque[1].material, glow);
+    EXPECT_EQ(list.opaque[1].subMesh, 1);
+    EXPECT_EQ(list.opaque[0].state.emission, glm::vec3(0.0f));
+    EXPECT_GT(list.opaque[1].state.emission.x, 0.9f) << "full glow adds the colour";
+    glow->SetFloat("_Opacity", 0);
+    EXPECT_EQ(Collect().opaque[1].state.emission, glm::vec3(0.0f));
+}
+
+TEST_F(DrawListTest, MaterialsReadTheirShaderAndProperties) {
+    struct Case {
+        const char* shader;
+        glm::vec4 colour;
+        bool lit;
+        BlendMode blend;
+    };
+    for (const Case& c : {Case{"Standard", {1, 1, 1, 1}, true, BlendMode::Opaque},
+                          Case{"Unlit/Color", {1, 1, 1, 1}, false, BlendMode::Opaque},
+                          Case{"Standard", {1, 1, 1, 0.4f}, true, BlendMode::Alpha},
+                          Case{"Legacy Shaders/Transparent/Diffuse", {1, 1, 1, 1}, true, BlendMode::Alpha},
+                          Case{"Particles/Additive", {1, 1, 1, 1}, false, BlendMode::Additive},
+                          Case{"Mobile/Particles/Alpha Blended", {1, 1, 1, 1}, false, BlendMode::Alpha}}) {
+        const MaterialState s = MaterialState::From(Mat(c.shader, c.colour).get());
+        EXPECT_EQ(s.lit, c.lit) << c.shader;
+        EXPECT_EQ(s.blend, c.blend) << c.shader;
+    }
+    auto seeThrough = Mat("Standard");
+    seeThrough->SetFloat("_Mode", 3);
+    seeThrough->SetFloat("_Opacity", 0.3f);
+    const MaterialState s = MaterialState::From(seeThrough.get());
+    EXPECT_EQ(s.blend, BlendMode::Alpha);
+    EXPECT_NEAR(s.color.w, 0.3f, 1e-5f) << "opacity of a blended material multiplies its alpha";
+    const MaterialState none = MaterialState::From(nullptr);
+    EXPECT_TRUE(none.lit);
+    EXPECT_EQ(none.color, glm::vec4(1.0f));
+}
+
+TEST_F(DrawListTest, OutlinesReachTheRenderersBelowTheirObject) {
+    GameObject* giant = Make("giant");
+    GameObject* arm = Box("arm", {0, 0, 10}, {Mat("Standard")}, Named("arm"));
+    arm->transform()->SetParent(giant->transform(), true);
+    Box("house", {2, 0, 12}, {Mat("Standard")}, Named("house"));
+    FrameEffects fx;
+    fx.outlines.push_back({giant, {1, 1, 1, 1}, 3});
+    const DrawList list = Collect(&fx);
+    ASSERT_EQ(list.opaque.size(), 2u);
+    for (const DrawItem& i : list.opaque)
+        EXPECT_EQ(i.outline, i.mesh->name() == "arm" ? 0 : -1) << i.mesh->name();
+}
+
+TEST_F(DrawListTest, ShadowCastersLeaveOutRenderersThatCastNone) {
+    Box("caster", {0, 0, 10}, {Mat("Standard")});
+    GameObject* flat = Box("flat", {0, 0, 10}, {Mat("Standard")});
+    flat->GetComponent<MeshRenderer>()->SetShadowCastingMode(ShadowCastingMode::Off);
+    GameObject* ghost = Box("ghost", {0, 0, 10}, {Mat("Standard")});
+    ghost->GetComponent<MeshRenderer>()->SetShadowCastingMode(ShadowCastingMode::ShadowsOnly);
+    Box("glass", {0, 0, 10}, {Mat("Unlit/Transparent")});
+    EXPECT_EQ(DrawList::ShadowCasters(world, -1).size(), 2u) << "the caster and the shadow-only one";
+    EXPECT_EQ(Collect().opaque.size(), 2u) << "a shadow-only renderer is not drawn";
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "content/builders/BuildContext.h"
+#include "content/builders/BuilderRegistry.h"
+#include "content/builders/PlayerRig.h"
+#include "content/builders/UiRoot.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Screen.h"
+#include "game/data/Archives.h"
+#include "game/data/ConfigManager.h"
+#include "game/data/GameManager.h"
+#include "game/data/StringTemplate.h"
+#include "game/data/WeaponTemplate.h"
+#include "game/player/PlayerView.h"
+#include "game/player/TouchPanel.h"
+#include "game/services/CommonInheritTool.h"
+#include "game/ui/UIManager.h"
+#include "support/Harness.h"
+
+namespace player_test {
+
+inline std::filesystem::path SourceRoot() {
+    return std::filesystem::path(COLOSSUS_TEST_FIXTURES).parent_path().parent_path();
+}
+
+// A world with the player's built content (aim panel, reward button, weapons) under a temporary
+// resource root, the shipped weapon table, an in-memory preference store and the UI root; a portrait
+// 1080 × 1920 screen. Frames are 10 ms.
+class PlayerTest : public testing_support::WorldTest {
+protected:
+    static constexpr double kStep = 0.01;
+    static constexpr float kW = 1080, kH = 1920;
+    testing_support::TempDir dir;
+    engine::GameObject* uiRoot = nullptr;
+
+    void SetUp() override {
+        {
+            engine::World builderWorld;
+            content::BuildContext ctx(builderWorld, dir.path(), SourceRoot() / "content");
+            content::BuilderRegistry::RunAll(ctx, {"UiGameAtlas", "PlayerUi", "PlayerWeapons"});
+            EXPECT_TRUE(ctx.errors().empty()) << (ctx.errors().empty() ? "" : ctx.errors().front());
+        }
+        world.MakeCurrent();
+        world.resources().SetRoot(dir.path());
+        world.Service<engine::Screen>().SetSize(static_cast<int>(kW), static_cast<int>(kH));
+        world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
+        game::Archives::CleanAllEvent();
+        game::GameManager::ResetProcessState();
+        std::ifstream in(SourceRoot() / "content" / "tables" / "WeaponTemplate.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        // The table texts are fetched once per run, at the first use of any table; ours replace them.
+        if (!game::ConfigManager::IsInitialized()) game::ConfigManager::Initialize();
+        game::WeaponTemplate::SetSerializeCsv(text.str());
+        game::StringTemplate::SetSerializeCsv("@adsfail%^%No video");
+        uiRoot = content::UiRoot::Build(world);
+    }
+    void TearDown() override { game::Archives::CleanAllEvent(); }
+
+    void Run(double seconds) { Steps(static_cast<int>(seconds / kStep + 0.5), kStep); }
+    engine::ScriptedInput& input() { return world.Service<engine::Input>().Scripted(); }
+    glm::vec2 Centre() const { return {kW / 2, kH / 2}; }
+
+    // The player rig of the game scene, live, with its aim panel open.
+    game::PlayerView* MakeRig(bool inGame = true) {
+        engine::GameObject* root = content::PlayerRig::Build(world, nullptr, {0, 1});
+        game::CommonInheritTool::DoLoadAll(*root);
+        world.EndBuild(*root);
+        auto* view = root->GetComponentInChildren<game::PlayerView>(true);
+        Steps(1, kStep);  // the view's start loads the weapon
+        view->b_InGame = inGame;
+        Run(0.4);  // the panel's fade and the screen mask
+        return view;
+    }
+};
+
+}  // namespace player_test
