@@ -17,7 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Only regular files: a pipe put where a template belongs would block the check for ever.
 std::string ReadText(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {};
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
