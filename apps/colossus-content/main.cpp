@@ -75,8 +75,11 @@ int Build(const std::vector<std::string>& args) {
 // game uses by number. Problems are printed like the tables' (FILE:RECORD: reason).
 int CheckPhysicsLayers(const std::filesystem::path& resources) {
     const std::string file = std::string(engine::PhysicsLayers::kResourcePath) + ".json";
-    std::ifstream in(resources / file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    std::ifstream in;
+    // Only a regular file: a pipe in its place would block the check.
+    if (std::filesystem::is_regular_file(resources / file, ec)) in.open(resources / file, std::ios::binary);
+    if (!in.is_open()) {
         std::cout << file << ":0: the physics layer file is missing\n";
         return 1;
     }
