@@ -148,6 +148,7 @@ void MeshBuilder::PushTRS(const glm::vec3& position, const glm::vec3& euler, con
 }
 
 glm::vec2 MeshBuilder::PlanarUV(const glm::vec3& p, const glm::vec3& n) const {
+    if (m_hasFixedUV) return m_fixedUV;
     const glm::vec3 a = glm::abs(n);
     glm::vec2 uv;
     if (a.x >= a.y && a.x >= a.z)
@@ -170,7 +171,7 @@ void MeshBuilder::Emit(const std::vector<glm::vec3>& local, const std::vector<gl
     for (std::size_t i = 0; i < local.size(); ++i) {
         m_positions.push_back(glm::vec3(m_transform * glm::vec4(local[i], 1.0f)));
         m_normals.push_back(n);
-        m_uv.push_back(uv.empty() ? PlanarUV(local[i], localNormal) : uv[i]);
+        m_uv.push_back(m_hasFixedUV ? m_fixedUV : (uv.empty() ? PlanarUV(local[i], localNormal) : uv[i]));
         m_colours.push_back(m_colour);
     }
     auto& list = m_indices[static_cast<std::size_t>(m_subMesh)];
@@ -207,7 +208,7 @@ void MeshBuilder::AddPolygon(const std::vector<glm::vec3>& points, const std::ve
 
 void MeshBuilder::AddQuadUV(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                             const glm::vec4& r) {
-    AddPolygon({a, b, c, d}, {{r.x, r.w}, {r.z, r.w}, {r.z, r.y}, {r.x, r.y}});
+    AddPolygon({a, d, c, b}, {{r.x, r.w}, {r.x, r.y}, {r.z, r.y}, {r.z, r.w}});
 }
 
 void MeshBuilder::Box(const glm::vec3& size) {

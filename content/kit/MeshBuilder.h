@@ -40,6 +40,13 @@ public:
     int subMesh() const { return m_subMesh; }
     // Texture repeats per unit for planar UVs.
     void SetUVScale(float repeatsPerUnit) { m_uvScale = repeatsPerUnit; }
+    // Every vertex added from now on gets this one texture coordinate (a plain spot of an atlas, so
+    // the face shows its vertex colour only); ClearFixedUV returns to planar mapping.
+    void SetFixedUV(const glm::vec2& uv) {
+        m_fixedUV = uv;
+        m_hasFixedUV = true;
+    }
+    void ClearFixedUV() { m_hasFixedUV = false; }
 
     // The transform applied to shapes added from now on (model space of the mesh being built).
     void SetTransform(const glm::mat4& transform);
@@ -58,8 +65,10 @@ public:
     void AddTriangle(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
     void AddQuad(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d);
     void AddPolygon(const std::vector<glm::vec3>& points, const std::vector<glm::vec2>& uv = {});
-    // A quad with the UV rectangle (u0, v0)–(u1, v1) mapped a→(u0,v1), b→(u1,v1), c→(u1,v0), d→(u0,v0):
-    // points a, b at the bottom, c, d at the top, as a facade is drawn (texture v counts from the top).
+    // A picture on a quad, as a facade is drawn: seen from the front, a is bottom-left, b bottom-right,
+    // c top-right, d top-left (so the face is wound toward that viewer). The UV rectangle
+    // (u0, v0, u1, v1) maps a→(u0,v1), b→(u1,v1), c→(u1,v0), d→(u0,v0); texture v counts from the top.
+    // "Right" seen from outside is cross(outward normal, up): for a wall facing +z it is -x.
     void AddQuadUV(const glm::vec3& a, const glm::vec3& b, const glm::vec3& c, const glm::vec3& d,
                    const glm::vec4& uvRect);
 
@@ -113,6 +122,8 @@ private:
     glm::mat4 m_transform{1.0f};
     glm::vec4 m_colour{1.0f};
     float m_uvScale = 1.0f;
+    glm::vec2 m_fixedUV{0.0f};
+    bool m_hasFixedUV = false;
     int m_subMesh = 0;
 };
 
