@@ -188,6 +188,16 @@ struct Renderer::Impl {
         glReadBuffer(GL_NONE);
     }
 
+    void SetSkin(GlProgram& program, const DrawItem& item) {
+        if (item.bones && !item.bones->empty()) {
+            program.Set("uSkinned", 1);
+            program.Set("uBones", item.bones->data(),
+                        std::min<int>(static_cast<int>(item.bones->size()), DrawList::kMaxGpuBones));
+        } else {
+            program.Set("uSkinned", 0);
+        }
+    }
+
     void BindTexture(unsigned unit, unsigned name) {
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -304,10 +314,11 @@ void Renderer::Render(World& world, int width, int height) {
         glPolygonOffset(2.0f, 4.0f);
         d.depth.Use();
         d.depth.Set("uViewProj", shadowMatrix);
-        const std::vector<DrawItem> casters = DrawList::ShadowCasters(world, cameras.front()->cullingMask());
+        const std::vector<DrawItem> casters = d.list.ShadowCasters(world, cameras.front()->cullingMask());
         m_stats.shadowCasters = static_cast<int>(casters.size());
         for (const DrawItem& item : casters) {
             d.depth.Set("uModel", item.model);
+            d.SetSkin(d.depth, item);
             m_stats.triangles += d.DrawGeometry(item);
             ++m_stats.drawCalls;
         }
@@ -385,6 +396,7 @@ void Renderer::Render(World& world, int width, int height) {
             if (!tex && item.dynamic >= 0 && d.list.dynamic[static_cast<std::size_t>(item.dynamic)].defaultParticleTexture)
                 tex = d.disc;
             d.scene.Set("uModel", item.model);
+            d.SetSkin(d.scene, item);
             d.scene.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
             d.scene.Set("uColor", s.color);
             d.scene.Set("uEmission", s.emission);
@@ -424,6 +436,7 @@ void Renderer::Render(World& world, int width, int height) {
                 outlined = true;
             }
             d.outline.Set("uModel", item.model);
+            d.SetSkin(d.outline, item);
             d.outline.Set("uWidth", o.width * scale);
             d.outline.Set("uColor", o.color);
             m_stats.triangles += d.DrawGeometry(item);
@@ -461,6 +474,7 @@ void Renderer::Render(World& world, int width, int height) {
 
     // Canvases: those of cameras in camera order, then overlays; by sorting order within each.
     DrawCanvases(world, cameras);
+    d.list.EndFrame();
     d.cache.Prune();
     glBindVertexArray(0);
 }
