@@ -532,7 +532,8 @@ void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, f
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
     for (const UiBatch& b : batches) {
         if (b.indices.empty()) continue;
-        d.BindTexture(0, d.cache.TextureFor(b.texture ? b.texture : d.white));
+        const std::shared_ptr<Texture> tex = d.batcher.DrawnTexture(b);
+        d.BindTexture(0, d.cache.TextureFor(tex ? tex : d.white));
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)), b.vertices.data(),
                      GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
