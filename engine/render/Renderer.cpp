@@ -72,7 +72,7 @@ void SetBlend(BlendMode mode) {
 }  // namespace
 
 struct Renderer::Impl {
-    GlProgram scene, depth, outline, ui, post;
+    GlProgram scene, depth, outline, ui, post, sky;
     GpuCache cache;
     GlyphAtlas atlas;
     UiBatcher batcher{atlas};
@@ -238,6 +238,7 @@ bool Renderer::Init(std::string* error) {
     if (!d.outline.Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment, error)) return false;
     if (!d.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     if (!d.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error)) return false;
+    if (!d.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     d.MakeGeometryBuffers(d.dynVao, d.dynVbo, d.dynIbo, false);
     d.MakeGeometryBuffers(d.uiVao, d.uiVbo, d.uiIbo, true);
     glGenVertexArrays(1, &d.emptyVao);
@@ -354,8 +355,25 @@ void Renderer::Render(World& world, int width, int height) {
         glScissor(vx, vy, vw, vh);
         if (vw < sceneSize.x || vh < sceneSize.y) glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
+        const float aspect = cam->aspect() * (r.w > 0.0f ? r.z / r.w : 1.0f);
+        const glm::mat4 viewProj = DrawList::ViewProjection(*cam, aspect);
         switch (cam->clearFlags()) {
-            case CameraClearFlags::Skybox:
+            case CameraClearFlags::Skybox: {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glDisable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                d.sky.Use();
+                d.sky.Set("uInverseViewProj", glm::inverse(viewProj));
+                d.sky.Set("uZenith", glm::vec3(settings.skyZenithColor()));
+                d.sky.Set("uHorizon", glm::vec3(settings.skyHorizonColor()));
+                glBindVertexArray(d.emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++m_stats.drawCalls;
+                glDepthMask(GL_TRUE);
+                break;
+            }
             case CameraClearFlags::SolidColor: {
                 const glm::vec4 c = cam->backgroundColor();
                 glClearColor(c.x, c.y, c.z, 1.0f);
@@ -369,9 +387,7 @@ void Renderer::Render(World& world, int width, int height) {
                 break;
         }
         glDisable(GL_SCISSOR_TEST);
-        const float aspect = cam->aspect() * (r.w > 0.0f ? r.z / r.w : 1.0f);
         d.list.Collect(world, *cam, aspect, &effects);
-        const glm::mat4 viewProj = DrawList::ViewProjection(*cam, aspect);
         const glm::vec3 eye = cam->transform()->position();
 
         d.scene.Use();

@@ -347,3 +347,22 @@ TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SkyCamerasShowAGradientFromTheHorizonUp) {
+    Camera* cam = MakeCamera();
+    cam->SetClearFlags(CameraClearFlags::Skybox);
+    RenderSettings& rs = world.Service<RenderSettings>();
+    rs.SetSkyZenithColor({0, 0, 1, 1});
+    rs.SetSkyHorizonColor({1, 1, 1, 1});
+    auto f = Frame();
+    const glm::vec4 top = Mean(*f, 0, 0, kWidth, 4), below = Mean(*f, 0, 70, kWidth, kHeight);
+    EXPECT_LT(top.x, 0.2f);
+    EXPECT_GT(top.z, 0.9f);
+    EXPECT_GT(below.x, 0.95f) << "at and below the horizon";
+    cam->transform()->SetEulerAngles({-80, 0, 0});
+    EXPECT_LT(Mean(*Frame(), 0, 70, kWidth, kHeight).x, 0.2f) << "looking up: all zenith";
+}
+
+}  // namespace
