@@ -30,11 +30,6 @@
 
 namespace game {
 
-// Out of line: the grenade's class is only declared in the header.
-BulletGrenade* CharacterGiants::Carried() const {
-    return bulletController.Get();
-}
-
 COLOSSUS_COMPONENT(CharacterGiants);
 
 namespace {
