@@ -220,6 +220,7 @@ bool Mesh::SetBoneWeights(std::vector<BoneWeights> weights) {
     }
     m_boneWeights = std::move(weights);
     FindRigidBone();
+    ++m_version;
     return true;
 }
 
@@ -271,6 +272,12 @@ bool Mesh::Save(const std::filesystem::path& file, std::string& error) const {
         for (const glm::vec2& v : m_uv)
             uv.push_back({v.x, v.y});
         doc["uv"] = std::move(uv);
+    }
+    if (!m_colors.empty()) {
+        json colours = json::array();
+        for (const glm::vec4& c : m_colors)
+            colours.push_back({c.x, c.y, c.z, c.w});
+        doc["colors"] = std::move(colours);
     }
     doc["subMeshes"] = m_subMeshes;
     if (!m_bones.empty()) {

@@ -222,16 +222,23 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
     }
     for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>(false)) {
         if (!r->enabled() || !InMask(mask, *r->gameObject())) continue;
-        std::shared_ptr<Mesh> mesh = r->sharedMesh();
-        if (!mesh || mesh->vertexCount() == 0) continue;
-        // Parts are bound rigidly: the authored mesh placed by the renderer's object.
-        const glm::mat4& model = r->transform()->localToWorldMatrix();
+        std::shared_ptr<Mesh> mesh;
+        glm::mat4 model;
+        const std::vector<glm::mat4>* bones = nullptr;
+        if (!PlaceSkinned(*r, mesh, model, bones)) continue;
         glm::vec3 c;
         float radius;
-        WorldSphere(*mesh, model, c, radius);
+        // A bent mesh stays near its renderer; its bounds are taken generously.
+        WorldSphere(*mesh, bones ? r->transform()->localToWorldMatrix() : model, c, radius);
+        if (bones) radius *= 2.0f;
         if (!frustum.Sees(c, radius)) continue;
+        const std::size_t first = opaque.size(), firstBlended = transparent.size();
         AddMeshItems(opaque, transparent, mesh, *r, model, SortDistance(eye, forward, c),
                      outlines.For(*r->gameObject()));
+        for (std::size_t i = first; i < opaque.size(); ++i)
+            opaque[i].bones = bones;
+        for (std::size_t i = firstBlended; i < transparent.size(); ++i)
+            transparent[i].bones = bones;
     }
 
     auto addDynamic = [&](DynamicBatch&& batch, const std::shared_ptr<Material>& material, const glm::vec3& centre,
@@ -343,9 +350,50 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
                      [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
 }
 
+bool DrawList::PlaceSkinned(const SkinnedMeshRenderer& r, std::shared_ptr<Mesh>& mesh, glm::mat4& model,
+                            const std::vector<glm::mat4>*& bones) {
+    bones = nullptr;
+    mesh = r.sharedMesh();
+    if (!mesh || mesh->vertexCount() == 0) return false;
+    const bool shapes = r.hasActiveBlendShapes();
+    if (!shapes && !r.isSkinned()) {
+        model = r.transform()->localToWorldMatrix();
+        return true;
+    }
+    if (!shapes && r.rigidBone() >= 0) {
+        model = r.boneMatrices()[static_cast<std::size_t>(r.rigidBone())];
+        return true;
+    }
+    if (!shapes && static_cast<int>(mesh->bones().size()) <= kMaxGpuBones) {
+        bones = &r.boneMatrices();
+        model = glm::mat4(1.0f);
+        return true;
+    }
+    Baked& baked = m_baked[&r];
+    if (!baked.mesh) baked.mesh = std::make_shared<Mesh>(mesh->name() + " (baked)");
+    if (!baked.used) r.BakeMesh(*baked.mesh);
+    baked.used = true;
+    mesh = baked.mesh;
+    const Transform* t = r.transform();
+    model = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+    return mesh->vertexCount() > 0;
+}
+
+void DrawList::EndFrame() {
+    for (auto it = m_baked.begin(); it != m_baked.end();) {
+        if (!it->second.used) {
+            it = m_baked.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
+}
+
 std::vector<DrawItem> DrawList::ShadowCasters(World& world, int layerMask) {
     std::vector<DrawItem> out;
-    auto add = [&](const RendererComponent& r, const std::shared_ptr<Mesh>& mesh) {
+    auto add = [&](const RendererComponent& r, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model,
+                   const std::vector<glm::mat4>* bones) {
         if (!r.enabled() || !mesh || mesh->vertexCount() == 0) return;
         if (r.shadowCastingMode() == ShadowCastingMode::Off || !InMask(layerMask, *r.gameObject())) return;
         const auto materials = r.sharedMaterials();
@@ -359,17 +407,23 @@ std::vector<DrawItem> DrawList::ShadowCasters(World& world, int layerMask) {
                     materials[static_cast<std::size_t>(std::min<int>(s, static_cast<int>(materials.size()) - 1))];
             item.state = MaterialState::From(item.material.get());
             if (item.state.blend != BlendMode::Opaque) continue;
-            item.model = r.transform()->localToWorldMatrix();
+            item.model = model;
+            item.bones = bones;
             item.castsShadow = true;
             out.push_back(std::move(item));
         }
     };
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(false)) {
         MeshFilter* f = r->gameObject()->GetComponent<MeshFilter>();
-        add(*r, f ? f->sharedMesh() : nullptr);
+        add(*r, f ? f->sharedMesh() : nullptr, r->transform()->localToWorldMatrix(), nullptr);
     }
-    for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>(false))
-        add(*r, r->sharedMesh());
+    for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>(false)) {
+        if (!r->enabled() || r->shadowCastingMode() == ShadowCastingMode::Off) continue;
+        std::shared_ptr<Mesh> mesh;
+        glm::mat4 model;
+        const std::vector<glm::mat4>* bones = nullptr;
+        if (PlaceSkinned(*r, mesh, model, bones)) add(*r, mesh, model, bones);
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class Camera;
 class GameObject;
 class Material;
 class Mesh;
+class SkinnedMeshRenderer;
 class Texture;
 class World;
 struct FrameEffects;
@@ -61,6 +63,9 @@ struct DrawItem {
     std::shared_ptr<Material> material;
     MaterialState state;
     glm::mat4 model{1.0f};
+    // Bent on the GPU by these skinning matrices (mesh space to world space; `model` is then the
+    // identity); null for meshes drawn whole with `model`.
+    const std::vector<glm::mat4>* bones = nullptr;
     float distance = 0.0f;  // from the camera, for sorting
     bool castsShadow = false;
     bool receivesShadow = false;
@@ -70,8 +75,14 @@ struct DrawItem {
 // What one camera draws in a frame: the scene walked once into opaque items (front to back) and
 // blended items (back to front), with objects outside the camera's culling mask or view left out.
 // Made on the CPU without any GL, so the choice of what is drawn is testable headless.
+//
+// Skinned meshes: a rigidly bound part is drawn whole with its bone's matrix; a mesh bent by up to
+// kMaxGpuBones bones is skinned on the GPU with the renderer's bone matrices; one with more bones, or
+// with blend shapes in use, is baked on the CPU each frame into a mesh of the list's own.
 class DrawList {
 public:
+    static constexpr int kMaxGpuBones = 32;
+
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;
     std::vector<DynamicBatch> dynamic;
@@ -79,11 +90,24 @@ public:
     // Walks the world's enabled renderers for `camera` at the given aspect (width over height).
     void Collect(World& world, const Camera& camera, float aspect, const FrameEffects* effects);
     // Every enabled mesh renderer that casts shadows, whatever camera looks (layers in `mask`).
-    static std::vector<DrawItem> ShadowCasters(World& world, int layerMask);
+    std::vector<DrawItem> ShadowCasters(World& world, int layerMask);
     void Clear();
+    // Drops the baked meshes of renderers not drawn since the last call.
+    void EndFrame();
+
+    // Where a skinned renderer's mesh goes this frame (see above); false without a mesh.
+    bool PlaceSkinned(const SkinnedMeshRenderer& renderer, std::shared_ptr<Mesh>& mesh, glm::mat4& model,
+                      const std::vector<glm::mat4>*& bones);
 
     // The camera's view-projection matrix at that aspect (OpenGL clip space).
     static glm::mat4 ViewProjection(const Camera& camera, float aspect);
+
+private:
+    struct Baked {
+        std::shared_ptr<Mesh> mesh;
+        bool used = false;
+    };
+    std::map<const SkinnedMeshRenderer*, Baked> m_baked;
 };
 
 }  // namespace engine

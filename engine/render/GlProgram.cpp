@@ -107,4 +107,8 @@ void GlProgram::Set(const char* name, const glm::mat4& v) {
     if (int l = Location(name); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(v));
 }
 
+void GlProgram::Set(const char* name, const glm::mat4* v, int count) {
+    if (int l = Location(name); l >= 0 && count > 0) glUniformMatrix4fv(l, count, GL_FALSE, glm::value_ptr(v[0]));
+}
+
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
     void Set(const char* name, const glm::vec4& v);
     void Set(const char* name, const glm::mat3& v);
     void Set(const char* name, const glm::mat4& v);
+    void Set(const char* name, const glm::mat4* v, int count);
 
 private:
     int Location(const char* name);

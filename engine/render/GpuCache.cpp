@@ -22,7 +22,8 @@ void GpuCache::Free(MeshEntry& e) {
     if (e.vao) glDeleteVertexArrays(1, &e.vao);
     if (e.vbo) glDeleteBuffers(1, &e.vbo);
     if (e.ibo) glDeleteBuffers(1, &e.ibo);
-    e.vao = e.vbo = e.ibo = 0;
+    if (e.skinVbo) glDeleteBuffers(1, &e.skinVbo);
+    e.vao = e.vbo = e.ibo = e.skinVbo = 0;
 }
 
 void GpuCache::Upload(MeshEntry& e, const Mesh& mesh) {
@@ -70,6 +71,26 @@ void GpuCache::Upload(MeshEntry& e, const Mesh& mesh) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, uv)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+    if (mesh.isSkinned() && mesh.boneWeights().size() == pos.size()) {
+        // Bone indices go as floats: the subset of GLSL both targets share reads them the same way.
+        std::vector<glm::vec4> skin(pos.size() * 2);
+        for (std::size_t i = 0; i < pos.size(); ++i) {
+            skin[i * 2] = glm::vec4(mesh.boneWeights()[i].bones);
+            skin[i * 2 + 1] = mesh.boneWeights()[i].weights;
+        }
+        if (!e.skinVbo) glGenBuffers(1, &e.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, e.skinVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skin.size() * sizeof(glm::vec4)), skin.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(4);
+        glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4), nullptr);
+        glEnableVertexAttribArray(5);
+        glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4),
+                              reinterpret_cast<void*>(sizeof(glm::vec4)));
+    } else {
+        glDisableVertexAttribArray(4);
+        glDisableVertexAttribArray(5);
+    }
     glBindVertexArray(0);
     e.version = mesh.version();
     ++m_counters.meshUploads;

@@ -23,7 +23,7 @@ public:
         std::uint32_t count = 0;
     };
     struct MeshEntry {
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0, skinVbo = 0;
         std::vector<SubRange> subMeshes;
         std::uint64_t version = 0;
         std::weak_ptr<const Mesh> owner;

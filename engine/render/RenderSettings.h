@@ -51,6 +51,13 @@ public:
     float shadowDistance() const { return m_shadowDistance; }
     void SetShadowDistance(float d) { m_shadowDistance = d > 1.0f ? d : 1.0f; }
 
+    // What cameras clearing to the sky (CameraClearFlags::Skybox) show: a gradient by view direction
+    // from the horizon colour (and below it) up to the zenith colour.
+    const glm::vec4& skyZenithColor() const { return m_skyZenith; }
+    void SetSkyZenithColor(const glm::vec4& c) { m_skyZenith = c; }
+    const glm::vec4& skyHorizonColor() const { return m_skyHorizon; }
+    void SetSkyHorizonColor(const glm::vec4& c) { m_skyHorizon = c; }
+
     // Hemisphere ambient: surfaces facing up take the sky colour, facing down the ground colour.
     const glm::vec4& ambientSkyColor() const { return m_ambientSky; }
     void SetAmbientSkyColor(const glm::vec4& c) { m_ambientSky = c; }
@@ -65,6 +72,8 @@ private:
     int m_qualityLevel = kQualityLevels - 1;
     ShadowQuality m_shadows = ShadowQuality::All;
     float m_shadowDistance = 120.0f;
+    glm::vec4 m_skyZenith{0.557f, 0.788f, 0.941f, 1.0f};
+    glm::vec4 m_skyHorizon{0.894f, 0.949f, 0.984f, 1.0f};
     glm::vec4 m_ambientSky{0.62f, 0.68f, 0.76f, 1.0f};
     glm::vec4 m_ambientGround{0.36f, 0.34f, 0.32f, 1.0f};
 };

@@ -72,7 +72,7 @@ void SetBlend(BlendMode mode) {
 }  // namespace
 
 struct Renderer::Impl {
-    GlProgram scene, depth, outline, ui, post;
+    GlProgram scene, depth, outline, ui, post, sky;
     GpuCache cache;
     GlyphAtlas atlas;
     UiBatcher batcher{atlas};
@@ -188,6 +188,16 @@ struct Renderer::Impl {
         glReadBuffer(GL_NONE);
     }
 
+    void SetSkin(GlProgram& program, const DrawItem& item) {
+        if (item.bones && !item.bones->empty()) {
+            program.Set("uSkinned", 1);
+            program.Set("uBones", item.bones->data(),
+                        std::min<int>(static_cast<int>(item.bones->size()), DrawList::kMaxGpuBones));
+        } else {
+            program.Set("uSkinned", 0);
+        }
+    }
+
     void BindTexture(unsigned unit, unsigned name) {
         glActiveTexture(GL_TEXTURE0 + unit);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -228,6 +238,7 @@ bool Renderer::Init(std::string* error) {
     if (!d.outline.Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment, error)) return false;
     if (!d.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     if (!d.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error)) return false;
+    if (!d.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
     d.MakeGeometryBuffers(d.dynVao, d.dynVbo, d.dynIbo, false);
     d.MakeGeometryBuffers(d.uiVao, d.uiVbo, d.uiIbo, true);
     glGenVertexArrays(1, &d.emptyVao);
@@ -304,10 +315,11 @@ void Renderer::Render(World& world, int width, int height) {
         glPolygonOffset(2.0f, 4.0f);
         d.depth.Use();
         d.depth.Set("uViewProj", shadowMatrix);
-        const std::vector<DrawItem> casters = DrawList::ShadowCasters(world, cameras.front()->cullingMask());
+        const std::vector<DrawItem> casters = d.list.ShadowCasters(world, cameras.front()->cullingMask());
         m_stats.shadowCasters = static_cast<int>(casters.size());
         for (const DrawItem& item : casters) {
             d.depth.Set("uModel", item.model);
+            d.SetSkin(d.depth, item);
             m_stats.triangles += d.DrawGeometry(item);
             ++m_stats.drawCalls;
         }
@@ -343,8 +355,25 @@ void Renderer::Render(World& world, int width, int height) {
         glScissor(vx, vy, vw, vh);
         if (vw < sceneSize.x || vh < sceneSize.y) glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
+        const float aspect = cam->aspect() * (r.w > 0.0f ? r.z / r.w : 1.0f);
+        const glm::mat4 viewProj = DrawList::ViewProjection(*cam, aspect);
         switch (cam->clearFlags()) {
-            case CameraClearFlags::Skybox:
+            case CameraClearFlags::Skybox: {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glDisable(GL_DEPTH_TEST);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_BLEND);
+                glDisable(GL_CULL_FACE);
+                d.sky.Use();
+                d.sky.Set("uInverseViewProj", glm::inverse(viewProj));
+                d.sky.Set("uZenith", glm::vec3(settings.skyZenithColor()));
+                d.sky.Set("uHorizon", glm::vec3(settings.skyHorizonColor()));
+                glBindVertexArray(d.emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+                ++m_stats.drawCalls;
+                glDepthMask(GL_TRUE);
+                break;
+            }
             case CameraClearFlags::SolidColor: {
                 const glm::vec4 c = cam->backgroundColor();
                 glClearColor(c.x, c.y, c.z, 1.0f);
@@ -358,9 +387,7 @@ void Renderer::Render(World& world, int width, int height) {
                 break;
         }
         glDisable(GL_SCISSOR_TEST);
-        const float aspect = cam->aspect() * (r.w > 0.0f ? r.z / r.w : 1.0f);
         d.list.Collect(world, *cam, aspect, &effects);
-        const glm::mat4 viewProj = DrawList::ViewProjection(*cam, aspect);
         const glm::vec3 eye = cam->transform()->position();
 
         d.scene.Use();
@@ -385,6 +412,7 @@ void Renderer::Render(World& world, int width, int height) {
             if (!tex && item.dynamic >= 0 && d.list.dynamic[static_cast<std::size_t>(item.dynamic)].defaultParticleTexture)
                 tex = d.disc;
             d.scene.Set("uModel", item.model);
+            d.SetSkin(d.scene, item);
             d.scene.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
             d.scene.Set("uColor", s.color);
             d.scene.Set("uEmission", s.emission);
@@ -424,6 +452,7 @@ void Renderer::Render(World& world, int width, int height) {
                 outlined = true;
             }
             d.outline.Set("uModel", item.model);
+            d.SetSkin(d.outline, item);
             d.outline.Set("uWidth", o.width * scale);
             d.outline.Set("uColor", o.color);
             m_stats.triangles += d.DrawGeometry(item);
@@ -461,6 +490,7 @@ void Renderer::Render(World& world, int width, int height) {
 
     // Canvases: those of cameras in camera order, then overlays; by sorting order within each.
     DrawCanvases(world, cameras);
+    d.list.EndFrame();
     d.cache.Prune();
     glBindVertexArray(0);
 }
@@ -518,7 +548,8 @@ void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, f
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
     for (const UiBatch& b : batches) {
         if (b.indices.empty()) continue;
-        d.BindTexture(0, d.cache.TextureFor(b.texture ? b.texture : d.white));
+        const std::shared_ptr<Texture> tex = d.batcher.DrawnTexture(b);
+        d.BindTexture(0, d.cache.TextureFor(tex ? tex : d.white));
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)), b.vertices.data(),
                      GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),

@@ -1,7 +1,8 @@
 #pragma once
 
 // The renderer's shader bodies (GLSL 3.30 core / GLSL ES 3.00 common subset; GlProgram adds the
-// version line). Vertex inputs: 0 position, 1 normal, 2 uv, 3 colour.
+// version line). Vertex inputs: 0 position, 1 normal, 2 uv, 3 colour, 4 bone indices, 5 bone weights
+// (skinned meshes: up to four bones a vertex, 32 bones a mesh, within the uniform space GLES 3 promises).
 namespace engine::shaders {
 
 inline constexpr const char* kSceneVertex = R"(
@@ -17,11 +18,21 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+layout(location = 4) in vec4 aBones;
+layout(location = 5) in vec4 aWeights;
+uniform int uSkinned;
+uniform mat4 uBones[32];
+mat4 Skin() {
+    if (uSkinned == 0) return mat4(1.0);
+    return aWeights.x * uBones[int(aBones.x)] + aWeights.y * uBones[int(aBones.y)] +
+           aWeights.z * uBones[int(aBones.z)] + aWeights.w * uBones[int(aBones.w)];
+}
 out vec4 vShadow;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 skin = Skin();
+    vec4 world = uModel * (skin * vec4(aPosition, 1.0));
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uNormalMatrix * (mat3(skin) * aNormal);
     vUv = aUv;
     vColor = aColor;
     vShadow = uShadowMatrix * world;
@@ -92,7 +103,16 @@ inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * uModel * vec4(aPosition, 1.0); }
+layout(location = 4) in vec4 aBones;
+layout(location = 5) in vec4 aWeights;
+uniform int uSkinned;
+uniform mat4 uBones[32];
+mat4 Skin() {
+    if (uSkinned == 0) return mat4(1.0);
+    return aWeights.x * uBones[int(aBones.x)] + aWeights.y * uBones[int(aBones.y)] +
+           aWeights.z * uBones[int(aBones.z)] + aWeights.w * uBones[int(aBones.w)];
+}
+void main() { gl_Position = uViewProj * uModel * (Skin() * vec4(aPosition, 1.0)); }
 )";
 
 inline constexpr const char* kDepthFragment = R"(
@@ -108,8 +128,17 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 uniform float uWidth;
+layout(location = 4) in vec4 aBones;
+layout(location = 5) in vec4 aWeights;
+uniform int uSkinned;
+uniform mat4 uBones[32];
+mat4 Skin() {
+    if (uSkinned == 0) return mat4(1.0);
+    return aWeights.x * uBones[int(aBones.x)] + aWeights.y * uBones[int(aBones.y)] +
+           aWeights.z * uBones[int(aBones.z)] + aWeights.w * uBones[int(aBones.w)];
+}
 void main() {
-    mat4 m = uViewProj * uModel;
+    mat4 m = uViewProj * uModel * Skin();
     vec4 clip = m * vec4(aPosition, 1.0);
     vec4 tip = m * vec4(aPosition + aNormal * 0.01, 1.0);
     vec2 dir = tip.xy / tip.w - clip.xy / clip.w;
@@ -183,6 +212,30 @@ void main() {
         c = mix(c, uVignetteColor, edge * clamp(uVignette * 2.0, 0.0, 1.0));
     }
     fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+// The sky behind everything: a gradient by the view direction through each pixel.
+inline constexpr const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProj;
+out vec3 vDir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProj * vec4(p, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProj * vec4(p, 1.0, 1.0);
+    vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec3 vDir;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+    float up = normalize(vDir).y;
+    fragColor = vec4(mix(uHorizon, uZenith, clamp(up * 2.5, 0.0, 1.0)), 1.0);
 }
 )";
 

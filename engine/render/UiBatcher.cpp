@@ -58,6 +58,13 @@ bool AxisAligned(const UiVertex* q) {
 
 }  // namespace
 
+UiBatcher::UiBatcher(GlyphAtlas& atlas)
+    : m_atlas(atlas), m_glyphKey(Texture::FromPixels(1, 1, {255, 255, 255, 255})) {}
+
+std::shared_ptr<Texture> UiBatcher::DrawnTexture(const UiBatch& batch) {
+    return batch.texture == m_glyphKey ? m_atlas.texture() : batch.texture;
+}
+
 void UiBatcher::Append(std::vector<UiBatch>& out, const std::shared_ptr<Texture>& texture,
                        const std::vector<UiVertex>& vertices, const std::vector<std::uint32_t>& indices,
                        const Rect* clip) {
@@ -164,7 +171,7 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
                 idx.push_back(base + i);
         }
     }
-    Append(out, m_atlas.texture(), verts, idx, clip);
+    Append(out, m_glyphKey, verts, idx, clip);
 }
 
 void UiBatcher::AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, float pixelSize,
@@ -197,7 +204,7 @@ void UiBatcher::AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, flo
         }
         pen.x += font->Advance(glyph, static_cast<float>(px));
     }
-    Append(out, m_atlas.texture(), verts, idx, nullptr);
+    Append(out, m_glyphKey, verts, idx, nullptr);
 }
 
 void UiBatcher::Walk(GameObject& go, const Canvas& owner, std::vector<UiBatch>& out, bool root) {

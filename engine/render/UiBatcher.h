@@ -41,7 +41,13 @@ struct UiCanvasDraw {
 // graphics sharing a texture share a batch, so a screen costs a few draw calls.
 class UiBatcher {
 public:
-    explicit UiBatcher(GlyphAtlas& atlas) : m_atlas(atlas) {}
+    explicit UiBatcher(GlyphAtlas& atlas);
+
+    // Glyph quads are batched under this stand-in texture, so texts share batches while glyphs are
+    // still being added; the renderer draws them with the atlas page as it stands (DrawnTexture).
+    const std::shared_ptr<Texture>& glyphKey() const { return m_glyphKey; }
+    // The texture a batch is drawn with: its own, or the glyph page for glyph batches.
+    std::shared_ptr<Texture> DrawnTexture(const UiBatch& batch);
 
     // The canvases by sorting order (scene order among equals).
     std::vector<UiCanvasDraw> Collect(World& world);
@@ -64,6 +70,7 @@ private:
     void Walk(GameObject& go, const Canvas& owner, std::vector<UiBatch>& out, bool root);
     GlyphAtlas& m_atlas;
     UiMesh m_mesh;
+    std::shared_ptr<Texture> m_glyphKey;
 };
 
 }  // namespace engine

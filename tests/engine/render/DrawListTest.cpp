@@ -149,8 +149,81 @@ TEST_F(DrawListTest, ShadowCastersLeaveOutRenderersThatCastNone) {
     GameObject* ghost = Box("ghost", {0, 0, 10}, {Mat("Standard")});
     ghost->GetComponent<MeshRenderer>()->SetShadowCastingMode(ShadowCastingMode::ShadowsOnly);
     Box("glass", {0, 0, 10}, {Mat("Unlit/Transparent")});
-    EXPECT_EQ(DrawList::ShadowCasters(world, -1).size(), 2u) << "the caster and the shadow-only one";
+    EXPECT_EQ(DrawList().ShadowCasters(world, -1).size(), 2u) << "the caster and the shadow-only one";
     EXPECT_EQ(Collect().opaque.size(), 2u) << "a shadow-only renderer is not drawn";
+}
+
+}  // namespace
+
+namespace {
+
+// Two quads of one mesh, the left bound to bone 0, the right to bone 1 (bind poses at the origin).
+std::shared_ptr<Mesh> TwoBoneMesh(int bones) {
+    auto mesh = std::make_shared<Mesh>("twoBone");
+    mesh->SetVertices({{-3, -1, 0}, {-3, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {3, 1, 0}, {3, -1, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    mesh->RecalculateNormals();
+    std::vector<MeshBone> list;
+    for (int i = 0; i < bones; ++i)
+        list.push_back({"b" + std::to_string(i), -1, glm::mat4(1.0f)});
+    mesh->SetBones(list);
+    std::vector<BoneWeights> w(8);
+    for (int v = 0; v < 8; ++v)
+        w[static_cast<std::size_t>(v)] = {glm::ivec4(v < 4 || bones == 1 ? 0 : 1, 0, 0, 0), glm::vec4(1, 0, 0, 0)};
+    mesh->SetBoneWeights(w);
+    return mesh;
+}
+
+class SkinnedDrawTest : public testing_support::WorldTest {
+protected:
+    Camera* cam = nullptr;
+    SkinnedMeshRenderer* skin = nullptr;
+    std::vector<Transform*> bones;
+    void Build(int boneCount) {
+        cam = Make("cam")->AddComponent<Camera>();
+        GameObject* body = Make("body");
+        for (int i = 0; i < boneCount; ++i) {
+            bones.push_back(Make("b" + std::to_string(i), body->transform())->transform());
+            bones.back()->SetPosition({0, 0, 10});
+        }
+        skin = body->AddComponent<SkinnedMeshRenderer>();
+        skin->SetSharedMesh(TwoBoneMesh(boneCount));
+        skin->BindBonesByName();
+    }
+};
+
+TEST_F(SkinnedDrawTest, RigidPartsTakeTheirBonesMatrixAndBentMeshesTheBoneList) {
+    Build(1);
+    bones[0]->SetPosition({0, 2, 10});
+    DrawList list;
+    list.Collect(world, *cam, 1.0f, nullptr);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].bones, nullptr) << "one rigid bone: drawn whole";
+    EXPECT_EQ(glm::vec3(list.opaque[0].model[3]), glm::vec3(0, 2, 10));
+}
+
+TEST_F(SkinnedDrawTest, BentMeshesGoToTheGpuAndBlendShapesAreBaked) {
+    Build(2);
+    DrawList list;
+    list.Collect(world, *cam, 1.0f, nullptr);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    ASSERT_NE(list.opaque[0].bones, nullptr);
+    EXPECT_EQ(list.opaque[0].bones->size(), 2u);
+    EXPECT_EQ(list.opaque[0].mesh, skin->sharedMesh());
+
+    BlendShape swell{"swell", std::vector<glm::vec3>(8, glm::vec3(0, 1, 0)), {}};
+    ASSERT_TRUE(skin->sharedMesh()->AddBlendShape(swell));
+    skin->SetBlendShapeWeight(0, 100);
+    list.Collect(world, *cam, 1.0f, nullptr);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].bones, nullptr);
+    EXPECT_NE(list.opaque[0].mesh, skin->sharedMesh()) << "a baked copy";
+    EXPECT_NEAR(list.opaque[0].mesh->bounds().center.y, 1.0f, 1e-4f);
+    list.EndFrame();
+    list.EndFrame();
+    skin->SetBlendShapeWeight(0, 0);
+    list.Collect(world, *cam, 1.0f, nullptr);
+    EXPECT_EQ(list.opaque[0].mesh, skin->sharedMesh());
 }
 
 }  // namespace

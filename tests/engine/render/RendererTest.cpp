@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/fx/LineRenderer.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/fx/SkinnedMeshRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/rig/Outline.h"
@@ -308,6 +309,60 @@ TEST_F(RenderTest, MeshCopiesAreUploadedOnceReuploadedWhenChangedAndFreedWithThe
     mesh.reset();
     Frame();
     EXPECT_EQ(renderer->cachedMeshes(), 0u) << "freed with its mesh";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SkinnedMeshesFollowTheirBones) {
+    MakeCamera();
+    auto mesh = std::make_shared<Mesh>("twoBone");
+    mesh->SetVertices({{-3, -1, 0}, {-3, 1, 0}, {-1, 1, 0}, {-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {3, 1, 0}, {3, -1, 0}});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7});
+    mesh->RecalculateNormals();
+    mesh->SetBones({{"left", -1, glm::mat4(1.0f)}, {"right", -1, glm::mat4(1.0f)}});
+    std::vector<BoneWeights> w(8);
+    for (int v = 0; v < 8; ++v)
+        w[static_cast<std::size_t>(v)] = {glm::ivec4(v < 4 ? 0 : 1, 0, 0, 0), glm::vec4(1, 0, 0, 0)};
+    ASSERT_TRUE(mesh->SetBoneWeights(w));
+    GameObject* body = Make("body");
+    Transform* left = Make("left", body->transform())->transform();
+    Transform* right = Make("right", body->transform())->transform();
+    left->SetPosition({0, 0, 10});
+    right->SetPosition({0, 0, 10});
+    auto* skin = body->AddComponent<SkinnedMeshRenderer>();
+    skin->SetSharedMesh(mesh);
+    skin->SetSharedMaterial(Flat(kRed));
+    ASSERT_EQ(skin->BindBonesByName(), 2);
+    // Quads centred 21 pixels either side of the middle; three units up is 31 rows.
+    auto f = Frame();
+    EXPECT_GT(Mean(*f, 56, 57, 62, 63).x, 0.9f);
+    EXPECT_GT(Mean(*f, 98, 57, 104, 63).x, 0.9f);
+    right->SetPosition({0, 3, 10});
+    f = Frame();
+    EXPECT_GT(Mean(*f, 56, 57, 62, 63).x, 0.9f) << "the left bone stayed";
+    EXPECT_EQ(Lit(*f, 98, 57, 104, 63), 0) << "the right quad left its place";
+    EXPECT_GT(Mean(*f, 98, 26, 104, 32).x, 0.9f) << "and follows its bone up";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTest, SkyCamerasShowAGradientFromTheHorizonUp) {
+    Camera* cam = MakeCamera();
+    cam->SetClearFlags(CameraClearFlags::Skybox);
+    RenderSettings& rs = world.Service<RenderSettings>();
+    rs.SetSkyZenithColor({0, 0, 1, 1});
+    rs.SetSkyHorizonColor({1, 1, 1, 1});
+    auto f = Frame();
+    const glm::vec4 top = Mean(*f, 0, 0, kWidth, 4), below = Mean(*f, 0, 70, kWidth, kHeight);
+    EXPECT_LT(top.x, 0.2f);
+    EXPECT_GT(top.z, 0.9f);
+    EXPECT_GT(below.x, 0.95f) << "at and below the horizon";
+    cam->transform()->SetEulerAngles({-80, 0, 0});
+    EXPECT_LT(Mean(*Frame(), 0, 70, kWidth, kHeight).x, 0.2f) << "looking up: all zenith";
 }
 
 }  // namespace

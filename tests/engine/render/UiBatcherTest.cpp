@@ -94,7 +94,8 @@ TEST_F(UiBatcherTest, TextsBecomeGlyphQuadsOnOnePage) {
     ASSERT_EQ(draws.size(), 1u);
     ASSERT_EQ(draws[0].batches.size(), 1u);
     const UiBatch& b = draws[0].batches[0];
-    EXPECT_EQ(b.texture, atlas.texture());
+    EXPECT_EQ(b.texture, batcher.glyphKey());
+    EXPECT_EQ(batcher.DrawnTexture(b), atlas.texture()) << "drawn with the glyph page";
     EXPECT_EQ(b.indices.size(), 9u * 6) << "one quad per visible character, none for spaces";
     const Rect r = rt->ScreenRect();
     for (const UiVertex& v : b.vertices) {
