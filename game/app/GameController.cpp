@@ -92,6 +92,7 @@ void GameController::GetABTest() {
 
 void GameController::Awake() {
     if (!s_instance) s_instance = this;
+    if (!playerView && PlayerOps().Find) playerView = PlayerOps().Find(gameObject()->world());
     GameManager::Inst();
     Call(RewardOps().OpenGame);
     GetABTest();
