@@ -71,12 +71,13 @@ void LevelContentChecker::CheckSceneStyles(const fs::path& settings, const fs::p
     const bool haveAtlas = !atlas.empty() && fs::is_regular_file(atlas, ec);
     if (haveAtlas) {
         const nlohmann::json doc = nlohmann::json::parse(ReadText(atlas), nullptr, false);
-        if (doc.is_object() && doc.contains("sprites") && doc["sprites"].is_array())
+        if (doc.is_object() && doc.contains("sprites") && doc["sprites"].is_array()) {
             for (const auto& s : doc["sprites"])
                 if (s.is_object() && s.contains("name") && s["name"].is_string())
                     sprites.insert(s["name"].get<std::string>());
-        else
+        } else {
             Add(out, atlas, 0, "the game atlas does not read");
+        }
     }
     auto checkList = [&](const std::vector<GameSetting::SceneStyle>& styles, const std::string& list) {
         // The win screen draws the next style among the others, and the route reads five entries of a
