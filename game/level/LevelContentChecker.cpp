@@ -1,5 +1,7 @@
 #include "game/level/LevelContentChecker.h"
 
+#include "engine/resources/JsonDocument.h"
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -17,11 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Regular files only: a FIFO in the resources would block the checker for ever.
 std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string error;
+    return engine::JsonDocument::ReadRegularFile(file, error).value_or(std::string());
 }
 
 std::set<std::string> StringKeys(const fs::path& file) {
