@@ -1,7 +1,5 @@
 #include "game/level/LevelContentChecker.h"
 
-#include "engine/resources/JsonDocument.h"
-
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -19,10 +17,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Regular files only: a FIFO in the resources would block the checker for ever.
+// Only regular files: a pipe put where a template belongs would block the check for ever.
 std::string ReadText(const fs::path& file) {
-    std::string error;
-    return engine::JsonDocument::ReadRegularFile(file, error).value_or(std::string());
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {};
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::set<std::string> StringKeys(const fs::path& file) {
