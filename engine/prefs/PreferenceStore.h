@@ -39,7 +39,8 @@ namespace engine {
 class PreferenceStore {
 public:
     // Opens (creating it and its parent directories if needed) the store in `file`. Never fails:
-    // a file that is not a valid store is renamed aside to `<file>.corrupt-YYYYMMDD-HHMMSS[-N]`
+    // a file that is not a database (garbage, truncated, damaged), or whose prefs table is missing or
+    // has other columns, is renamed aside to `<file>.corrupt-YYYYMMDD-HHMMSS[-N]`
     // (with its -wal, -shm and -journal companions) and a fresh store takes its place; if no file
     // can be used at all, the store lives in memory for this run. Either case is reported once
     // through Log::Report. Returns null only if SQLite cannot even open an in-memory database.

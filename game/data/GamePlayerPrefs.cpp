@@ -230,6 +230,13 @@ void GamePlayerPrefs::SetCountdown(std::string_view action, double t) {
     SetDouble(action, Now() + t);
 }
 
+double GamePlayerPrefs::GetAmount(std::string_view key, double defaultValue) {
+    if (!HasKey(key)) return defaultValue;
+    const std::optional<double> value = TryStringToDouble(GetString(key));
+    if (!value || std::isnan(*value)) return defaultValue;
+    return std::clamp(*value, 0.0, kMaxStoredMagnitude);
+}
+
 std::optional<double> GamePlayerPrefs::GetMoment(std::string_view key) {
     if (!HasKey(key)) return 0.0;
     const std::optional<double> value = TryStringToDouble(GetString(key));

@@ -93,6 +93,10 @@ public:
     // Values of this magnitude or more are clamped wherever the game reads a stored amount or moment:
     // sums and differences with them overflow to infinity.
     static constexpr double kMaxStoredMagnitude = 1e308;
+    // A stored amount of seconds or gold kept as double text (the pot's "OfflineRestTime"): the default
+    // when absent or not a number, 0 for a negative amount (a clock set back), and amounts of 1e308
+    // or more (infinity included) clamped to 1e308.
+    static double GetAmount(std::string_view key, double defaultValue = 0);
     // A stored moment (countdown end, timer start), or none when the key holds no usable moment.
     static std::optional<double> GetMoment(std::string_view key);
 

@@ -142,6 +142,19 @@ TEST_F(GamePlayerPrefsTest, UnusableStoredMomentsAreDueNow) {
 
 namespace {
 
+TEST_F(GamePlayerPrefsTest, StoredAmountsAreClampedToZeroAndTheLargestSafeValue) {
+    const struct {
+        const char* text;
+        double read;
+    } cases[] = {{"12.5", 12.5}, {"-30", 0}, {"1e308", 1e308}, {"1E+309", 1e308}, {"Infinity", 1e308},
+                 {"-Infinity", 0}, {"NaN", 7}, {"garbage", 7}, {"", 7}};
+    for (const auto& c : cases) {
+        prefs().SetString("OfflineRestTime", c.text);
+        EXPECT_EQ(GamePlayerPrefs::GetAmount("OfflineRestTime", 7), c.read) << c.text;
+    }
+    EXPECT_EQ(GamePlayerPrefs::GetAmount("absent", 7), 7);
+}
+
 TEST(GamePlayerPrefsFormat, CountersSaturateInsteadOfWrapping) {
     constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
     EXPECT_EQ(GamePlayerPrefs::SaturatingAdd(kMax, 1), kMax);
