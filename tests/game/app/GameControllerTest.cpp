@@ -139,7 +139,7 @@ protected:
         InstallLinks();
     }
     void TearDown() override {
-        GameFlowLinks::Get() = {};
+        GameFlowLinks::Get() = GameFlowLinks::Default();
         LevelWorldTest::TearDown();
     }
 
