@@ -337,6 +337,8 @@ void GameController::StartAction() {
 }
 
 void GameController::EndMovieView() {
+    // A level already won or lost during its intro does not enter play.
+    if (m_started && b_NoGame) return;
     engine::Ref<GameController> self(this);
     if (UITool* panel = OpenPanel(kGamePanel, UIManager::Canvas(), false)) {
         sGamePanel = panel;
