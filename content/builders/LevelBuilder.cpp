@@ -4,9 +4,11 @@
 // controller with its values, the enemies on their walks, the small humans, the props and protected
 // targets, the point the giants attack in the intro, and a camera path for the rows that ride one.
 //
-// Enemies, small humans and breakable props are placed as named anchors with their walk paths; an
-// anchor carries the kind's template once that template exists (the description's "template", else
-// the kind's default below), so giving a kind or a level its template is a one-line change.
+// Giants are the giant templates of their attack type ("giant_attack_<n>", or the description's
+// "template") with a walk path and cart; small humans, breakable buildings, solid props and
+// helicopters come from the city content. Kinds without templates yet (flyers, apes, sirens) are
+// placed as named anchors with their walk paths, so giving them their template is a one-line change
+// (the description's "template", or the kind's default below).
 #include <fstream>
 #include <map>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
+#include "content/builders/CityContent.h"
 #include "content/builders/LevelScenery.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SplitText.h"
@@ -24,6 +27,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/rig/CameraPath.h"
+#include "engine/rig/PathCart.h"
+#include "game/enemies/CharacterGiants.h"
+#include "game/enemies/PropAircraft.h"
+#include "game/enemies/PropShatterMain.h"
 #include "game/level/LevelCast.h"
 #include "game/level/MapController.h"
 
@@ -34,7 +41,9 @@ using nlohmann::json;
 
 // The template each kind is dressed with when a description names none ("" until the kind has one).
 const std::map<std::string, std::string> kDefaultTemplates = {
-    {"giant", ""}, {"flyer", ""}, {"ape", ""}, {"siren", ""}, {"human", ""}, {"breakable", ""}, {"aircraft", ""},
+    {"flyer", ""},
+    {"ape", ""},
+    {"siren", ""},
 };
 constexpr const char* kCharacterFolder = "Entities/Prefabs/Character/";
 
@@ -114,6 +123,39 @@ bool Dress(content::BuildContext& ctx, GameObject& anchor, const std::string& ki
     return true;
 }
 
+// A giant of the description's template (else of its attack type) walking from `at` to `to` on a path
+// cart; null, with the error recorded, when the template is missing.
+GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std::string& id, const json& e,
+                       const glm::vec3& at, const glm::vec3& to) {
+    const int attack = e.value("attack", 0);
+    std::string name = e.value("template", std::string());
+    if (name.empty()) name = "giant_attack_" + std::to_string(attack);
+    auto tmpl = ctx.world().resources().Load<engine::Template>(kCharacterFolder + name);
+    if (!tmpl) {
+        ctx.Error("levels: no giant template " + std::string(kCharacterFolder) + name);
+        return nullptr;
+    }
+    engine::World& w = ctx.world();
+    GameObject* go = w.Instantiate(*tmpl, parent.transform());
+    go->SetName(id);
+    go->transform()->SetPosition(parent.transform()->TransformPoint(at));
+    go->transform()->SetLocalEulerAngles({0, YawTowards(at, to), 0});
+    go->transform()->SetLocalScale(glm::vec3(e.value("scale", 1.0f)));
+    auto* giant = go->GetComponent<game::CharacterGiants>();
+    if (!giant) return go;
+    giant->en_GiantsMoveType = static_cast<game::GiantsMoveType>(e.value("move", 0));
+    const glm::vec3 from = parent.transform()->TransformPoint(at);
+    const glm::vec3 dest = parent.transform()->TransformPoint(to);
+    GameObject* pathGo = content::city::MakePath(ctx, go->transform(), "path", {from, (from + dest) * 0.5f, dest});
+    GameObject* cartGo = Child(w, *go, "cart");
+    cartGo->transform()->SetPosition(from);
+    auto* cart = cartGo->AddComponent<engine::PathCart>();
+    cart->SetPath(pathGo->GetComponent<engine::CameraPath>());
+    cart->SetSpeed(3.0f * e.value("speed", 1.0f));
+    cart->SetUpdateMethod(engine::PathCart::UpdateMethod::FixedUpdate);
+    return go;
+}
+
 game::ProtectionTarget ParseProtection(const std::string& s) {
     if (s == "Build") return game::ProtectionTarget::Build;
     if (s == "People") return game::ProtectionTarget::People;
@@ -141,6 +183,10 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
         const glm::vec3 at = Ground(e.at("at"));
         const glm::vec3 to = Ground(e.at("to"));
         const std::string id = kind + "_" + std::to_string(index++);
+        if (kind == "giant") {
+            PlaceGiant(ctx, *enemies, id, e, at, to);
+            continue;
+        }
         GameObject* anchor = Child(w, *enemies, id, at);
         anchor->transform()->SetLocalEulerAngles({0, YawTowards(at, to), 0});
         anchor->transform()->SetLocalScale(glm::vec3(e.value("scale", 1.0f)));
@@ -155,26 +201,29 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
         level->RandomRot_Y = {a.at("rotY").at(0).get<float>(), a.at("rotY").at(1).get<float>()};
         level->intervalTime = a.value("interval", 3.5f);
         level->AwardGameTime = a.value("time", 60.0f);
+        // The bonus giants are copies of `model`, made under its parent at local (0, 0, z) and turned
+        // by a small yaw: the spawn point is turned to face the player, so local +z walks towards it.
         GameObject* spawn = Child(w, *root, "spawn");
-        GameObject* model = Child(w, *spawn, "model");
+        spawn->transform()->SetLocalEulerAngles({0, 180, 0});
         const json& m = d.value("model", json::object());
-        model->transform()->SetLocalScale(glm::vec3(m.value("scale", 1.0f)));
-        if (Dress(ctx, *model, "giant", m)) level->model = game::LevelCast::EnemyIn(*model);
-        model->SetActive(false);
+        if (GameObject* model = PlaceGiant(ctx, *spawn, "model", m, Ground(m.value("at", json::array({0, 0}))),
+                                           Ground(m.value("to", json::array({0, 40}))))) {
+            if (auto* giant = model->GetComponent<game::CharacterGiants>()) {
+                giant->b_Award = true;
+                level->model = giant;
+            }
+            model->SetActive(false);
+        }
     }
 
     GameObject* humans = Child(w, *root, "humans");
     index = 0;
     for (const json& h : d.value("humans", json::array())) {
         const glm::vec3 at = Ground(h.at("at"));
-        const std::string id = "human_" + std::to_string(index++);
-        GameObject* anchor = Child(w, *humans, id, at);
-        if (h.contains("run")) {
-            const glm::vec3 run = Ground(h.at("run"));
-            anchor->transform()->SetLocalEulerAngles({0, YawTowards(at, run), 0});
-            Path(w, *humans, id + "_path", {at, run});
-        }
-        Dress(ctx, *anchor, "human", h);
+        // A human that does not run still stands on a short path (it trips or steps back on it).
+        std::vector<glm::vec3> walk{at, h.contains("run") ? Ground(h.at("run")) : at + glm::vec3(1.5f, 0, -1.5f)};
+        const auto action = static_cast<game::SmallHumanController::SmallHumanAction>(h.value("action", 0));
+        content::city::PlaceHuman(ctx, humans->transform(), action, walk, index++);
     }
 
     GameObject* props = Child(w, *root, "props");
@@ -183,21 +232,30 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     for (const json& p : d.value("props", json::array())) {
         const std::string kind = p.value("kind", std::string("car"));
         const glm::vec3 at = Ground(p.at("at"));
+        const float yaw = static_cast<float>(index * 37 % 360);
+        const bool protect = p.value("protect", false);
         const std::string id = kind + "_" + std::to_string(index++);
-        if (p.value("protect", false)) ++targets;
         if (kind == "breakable") {
-            const json& s = p.value("size", json::array({8, 10, 8}));
-            GameObject* anchor = Child(w, *props, id, at);
-            if (!Dress(ctx, *anchor, kind, p))
-                content::LevelScenery::Place(w, *anchor, "block", {}, 0,
-                                             {s.at(0).get<float>(), s.at(1).get<float>(), s.at(2).get<float>()},
-                                             "model");
+            const auto& names = content::city::BuildingNames();
+            const std::string name = p.value("building", names[static_cast<std::size_t>(index) % names.size()]);
+            GameObject* building = content::city::PlaceBuilding(ctx, props->transform(), name, at, yaw);
+            if (protect && building)
+                if (auto* main = building->GetComponentInChildren<game::PropShatterMain>(true))
+                    level->lis_LosePropShatterMain.emplace_back(main);
         } else if (kind == "aircraft") {
-            GameObject* anchor = Child(w, *props, id, at + glm::vec3(0, 18, 0));
-            Dress(ctx, *anchor, kind, p);
+            const glm::vec3 c = at + glm::vec3(0, 18, 0);
+            GameObject* heli = content::city::PlaceHelicopter(
+                ctx, props->transform(), {c + glm::vec3(-12, 0, 0), c + glm::vec3(0, 2, 10), c + glm::vec3(12, 0, 0),
+                                          c + glm::vec3(0, -1, -10)});
+            if (protect && heli)
+                if (auto* aircraft = heli->GetComponentInChildren<game::PropAircraft>(true))
+                    level->lis_LosePropAircraft.emplace_back(aircraft);
+        } else if (kind == "car" || kind == "kiosk" || kind == "lamp") {
+            content::city::PlaceStatic(ctx, props->transform(), kind, at, yaw);
         } else {
-            content::LevelScenery::Place(w, *props, kind, at, static_cast<float>(index * 37 % 360), glm::vec3(1), id);
+            content::LevelScenery::Place(w, *props, kind, at, yaw, glm::vec3(1), id);
         }
+        if (protect) ++targets;
     }
     level->i_TargetCount = targets;
 
@@ -230,6 +288,4 @@ COLOSSUS_CONTENT_BUILDER(MapLevels) {
             ctx.Error("levels: " + row.key + ": " + e.what());
         }
     }
-    if (levels.contains("level_test"))
-        BuildLevel(ctx, "level_test", levels.at("level_test"), 0, "Entities/Prefabs/map/level_test");
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/fx/Mesh.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace content {
 
@@ -263,6 +264,14 @@ engine::GameObject* LevelScenery::Place(engine::World& world, engine::GameObject
 }
 
 void LevelScenery::DressStyle(engine::World& world, engine::GameObject& env, const std::string& style, int seed) {
+    // The ground the giants and people stand on and their ground rays hit (layer 18).
+    engine::GameObject* ground = world.CreateGameObject("ground");
+    ground->transform()->SetParent(env.transform(), false);
+    ground->SetLayer(18);
+    auto* box = ground->AddComponent<engine::BoxCollider>();
+    box->SetCenter({0, -0.5f, 150});
+    box->SetSize({600, 1, 600});
+
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 17u);
     auto uniform = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
     if (style == "city") {

@@ -19,6 +19,7 @@
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/enemies/EnemyHooks.h"
 #include "game/platform/AnalyseTools.h"
 #include "game/services/PoolManager.h"
 #include "game/services/SKUtils.h"
@@ -92,6 +93,11 @@ void GameController::GetABTest() {
 
 void GameController::Awake() {
     if (!s_instance) s_instance = this;
+    LevelFlow::Install(*this, *this);
+    engine::Ref<GameController> self(this);
+    EnemyHooks::Of(gameObject()->world()).DoShake = [self](engine::Transform* body) {
+        if (self) self->DoShake(body);
+    };
     if (!playerView && PlayerOps().Find) playerView = PlayerOps().Find(gameObject()->world());
     GameManager::Inst();
     Call(RewardOps().OpenGame);
@@ -100,6 +106,7 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
+    LevelFlow::Uninstall(*this);
     if (s_instance.Get() == this) s_instance.Reset();
 }
 
@@ -108,6 +115,7 @@ engine::Animator* GameController::CameraControl() const {
 }
 
 void GameController::Start() {
+    if (playerView && PlayerOps().Bind) PlayerOps().Bind(*playerView, *this);
     if (playerView && PlayerOps().CameraEvents) {
         if (UGUIAnimationEvent* events = PlayerOps().CameraEvents(*playerView)) {
             engine::Ref<GameController> self(this);
@@ -329,6 +337,8 @@ void GameController::StartAction() {
 }
 
 void GameController::EndMovieView() {
+    // A level already won or lost during its intro does not enter play.
+    if (m_started && b_NoGame) return;
     engine::Ref<GameController> self(this);
     if (UITool* panel = OpenPanel(kGamePanel, UIManager::Canvas(), false)) {
         sGamePanel = panel;
@@ -420,8 +430,8 @@ void GameController::DelayedWinStep() {
     }
     WeaponTemplate::RowPtr weapon = WeaponTemplate::Tem(key);
     Archives::SignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "");
-    UITool* offer = OpenPanel(kTryWeaponPanel, UIManager::Canvas(), true);
-    if (!offer || !ScreenOps().TryWeapon) {
+    UITool* offer = ScreenOps().TryWeapon ? OpenPanel(kTryWeaponPanel, UIManager::Canvas(), true) : nullptr;
+    if (!offer) {
         OpenWinPanel();
         return;
     }

@@ -10,6 +10,7 @@
 #include "game/data/MapTemplate.h"
 #include "game/level/MapController.h"
 #include "game/level/MapNodeController.h"
+#include "game/screens/LevelFlow.h"
 #include "game/services/CommonInheritTool.h"
 #include "game/ui/UITool.h"
 
@@ -23,7 +24,7 @@ namespace game {
 // States, each entered once: home (after Start; b_NoGame true) · intro (OnStartGame) · playing
 // (EndMovieView) · won or lost (the first of GameWin and GameLose; b_NoGame true again, so the other is
 // ignored) · leaving (RestGame).
-class GameController : public CommonInheritTool {
+class GameController : public CommonInheritTool, public LevelFlow {
 public:
     enum class ABTest { A = 0, B = 1, C = 2, D = 3, E = 4, F = 5 };
 
@@ -106,10 +107,15 @@ public:
     void GameLose();
     void OpenWinPanel();
     void GameFinish();
-    void RestGame();
+    void RestGame() override;
 
     // Whether the level being played is a bonus level.
-    bool IsAwardLevel() const { return sMapController && sMapController->b_award; }
+    bool IsAwardLevel() const override { return sMapController && sMapController->b_award; }
+    // --- what the level-loop screens ask
+    bool BonusLevelTestOn() const override { return en_abTestBonusLevel != ABTest::A; }
+    int TimerTestGroup() const override { return static_cast<int>(en_abTestTimerTest); }
+    bool NoGame() const override { return b_NoGame; }
+    void SetNoGame(bool value) override { b_NoGame = value; }
 
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;

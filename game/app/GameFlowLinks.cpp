@@ -3,7 +3,7 @@
 namespace game {
 
 GameFlowLinks& GameFlowLinks::Get() {
-    static GameFlowLinks links;
+    static GameFlowLinks links = Default();
     return links;
 }
 

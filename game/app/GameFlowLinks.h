@@ -17,6 +17,7 @@ class World;
 
 namespace game {
 
+class GameController;
 class MapController;
 class UGUIAnimationEvent;
 class UITool;
@@ -31,6 +32,8 @@ public:
     struct Player {
         // The scene's player view, for a controller that was not wired to one.
         std::function<engine::Component*(engine::World&)> Find;
+        // Hands the view what it asks of the level around it (reward buttons, bullet time, ...).
+        std::function<void(engine::Component&, GameController&)> Bind;
         std::function<UGUIAnimationEvent*(engine::Component&)> CameraEvents;   // event_Camera
         std::function<engine::Animator*(engine::Component&)> CameraControl;   // an_CameraControl
         std::function<engine::Transform*(engine::Component&)> Camera;         // tran_Camera
@@ -84,8 +87,11 @@ public:
     Screens screens;
     Rewards rewards;
 
-    // The installed operations (process-wide).
+    // The installed operations (process-wide): the operations over the game's own screens and player
+    // view until something else is installed.
     static GameFlowLinks& Get();
+    // The operations over the game's own screens and player view.
+    static GameFlowLinks Default();
 };
 
 }  // namespace game

@@ -57,9 +57,12 @@ public:
         std::function<float(const engine::Component&)> HumanMaxSpeed;  // f_MaxSpeed
     };
 
-    // The installed operations (process-wide; the character subsystem installs them once).
+    // The installed operations (process-wide); the operations over the game's own character classes
+    // until something else is installed.
     static Operations& Ops();
     static void Install(Operations ops);
+    // The operations over the game's character classes.
+    static Operations Defaults();
 
     static Kind KindOf(const engine::Component& c);
     static bool IsEnemy(const engine::Component& c) { return KindOf(c) != Kind::None; }

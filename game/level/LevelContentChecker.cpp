@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Only regular files: a pipe put where a template belongs would block the check for ever.
+// Regular files only: a special file (a FIFO, a device) would block or never end.
 std::string ReadText(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return {};
@@ -113,7 +113,7 @@ void LevelContentChecker::CheckTemplateStringKeys(const fs::path& tables, const 
     const std::set<std::string> zh = StringKeys(english / "StringTemplate_Chinese.txt");
     for (auto it = fs::recursive_directory_iterator(resources, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
-        if (it->path().extension() != ".prefab") continue;
+        if (it->path().extension() != ".prefab" || !it->is_regular_file(ec)) continue;
         const nlohmann::json doc = nlohmann::json::parse(ReadText(it->path()), nullptr, false);
         if (doc.is_discarded()) {
             Add(out, it->path(), 0, "the template does not read");

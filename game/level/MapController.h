@@ -8,6 +8,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/rig/CameraPath.h"
+#include "game/enemies/EnemyLevel.h"
+#include "game/screens/LevelMap.h"
 #include "game/services/CommonInheritTool.h"
 
 namespace game {
@@ -22,7 +24,7 @@ enum class ProtectionTarget { Aircraft = 0, Build = 1, People = 2 };
 //
 // The characters are held as components and reached through LevelCast, so the level depends on no
 // character class. Win and loss are each raised at most once: their callbacks are cleared when raised.
-class MapController : public CommonInheritTool {
+class MapController : public CommonInheritTool, public EnemyLevel {
 public:
     static constexpr const char* kEnvName = "env";
     static constexpr float kLoseDelay = 1.0f;
@@ -77,6 +79,11 @@ public:
     // The small human the giants go for: the last one in the list that can die and is alive; null when
     // there is none.
     engine::Component* GetLiveSmallHuman() const;
+    // The same as the characters ask for it.
+    engine::Component* FindLiveSmallHuman() override { return GetLiveSmallHuman(); }
+    engine::Transform* LevelTransform() override { return transform(); }
+    // The level as the in-game screen reads it.
+    LevelMap& Map() { return m_map; }
 
     // Raise the outcome once, then clear its callback.
     void GameWin();
@@ -97,10 +104,26 @@ protected:
     void Start() override;
 
 private:
+    class ScreenView : public LevelMap {
+    public:
+        explicit ScreenView(MapController& level) : m_level(level) {}
+        const engine::Object* LevelObject() const override { return &m_level; }
+        int TargetCount() const override { return m_level.i_TargetCount; }
+        bool IsAwardLevel() const override { return m_level.b_award; }
+        float AwardGameTime() const override { return m_level.AwardGameTime; }
+        int GiantCount() const override { return m_level.EnemyListsLength(); }
+        void GameWin() override { m_level.GameWin(); }
+        void GameLose() override { m_level.GameLose(); }
+
+    private:
+        MapController& m_level;
+    };
+
     engine::Routine AwardSpawner();
     void SpawnAwardGiant();
     void Subscribe(engine::Component& enemy, bool award);
     bool m_losing = false;
+    ScreenView m_map{*this};
 };
 
 }  // namespace game

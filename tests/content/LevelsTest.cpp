@@ -49,27 +49,11 @@ std::filesystem::path ContentDir() { return std::filesystem::path(COLOSSUS_TEST_
 // The built content of the levels, made once for the suite.
 class LevelsTest : public ::testing::Test {
 protected:
-    static inline testing_support::TempDir* s_dir = nullptr;
+    // The content build's output (the tests are built after it).
+    static std::filesystem::path Built() { return engine::Resources::DefaultRoot(); }
 
-    static void SetUpTestSuite() {
-        s_dir = new testing_support::TempDir();
-        engine::World builder;
-        builder.resources().SetRoot(s_dir->path());
-        content::BuildContext ctx(builder, s_dir->path(), ContentDir());
-        content::BuilderRegistry::RunAll(ctx, {"KitMaterials", "MapLevels", "Route", "StartupScenes"});
-        for (const auto& e : ctx.errors())
-            ADD_FAILURE() << e;
-        for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "tables"))
-            if (entry.path().extension() == ".txt")
-                std::filesystem::copy_file(entry.path(), s_dir->path() / entry.path().filename(),
-                                           std::filesystem::copy_options::overwrite_existing);
-    }
-    static void TearDownTestSuite() {
-        delete s_dir;
-        s_dir = nullptr;
-    }
     void TearDown() override {
-        GameFlowLinks::Get() = {};
+        GameFlowLinks::Get() = GameFlowLinks::Default();
         Archives::CleanAllEvent();
         GameManager::ResetProcessState();
     }
@@ -98,9 +82,10 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
         SCOPED_TRACE(key);
         engine::World world;
         world.MakeCurrent();
-        world.resources().SetRoot(s_dir->path());
+        world.resources().SetRoot(Built());
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
-        world.SetDataDirectory(s_dir->path());
+        testing_support::TempDir data;
+        world.SetDataDirectory(data.path());
         GameManager::ResetProcessState();
         Archives::CleanAllEvent();
         ConfigManager::Reset();
@@ -131,9 +116,13 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
         EXPECT_GE(level->MaxHp, 1);
         EXPECT_EQ(level->i_EnemyCount, level->EnemyListsLength());
         EXPECT_EQ(static_cast<bool>(level->sCameraPath), row->CameraType == 2);
+        EXPECT_FALSE(level->lis_SmallHuman.empty());
         if (key.find("Award") != std::string::npos) {
             EXPECT_TRUE(level->b_award);
             EXPECT_GT(level->intervalTime, 0);
+            EXPECT_TRUE(level->model);
+        } else {
+            EXPECT_GE(level->EnemyListsLength(), 1);  // a level that can be won
         }
         if (row->IsBoss) {
             EXPECT_GE(level->MaxHp, 2);
@@ -157,9 +146,10 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
 TEST_F(LevelsTest, TheGameSceneWiresTheControllerToTheCityTheCartAndTheRoute) {
     engine::World world;
     world.MakeCurrent();
-    world.resources().SetRoot(s_dir->path());
+    world.resources().SetRoot(Built());
     world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
-    world.SetDataDirectory(s_dir->path());
+    testing_support::TempDir data;
+    world.SetDataDirectory(data.path());
     ConfigManager::Reset();
     ASSERT_TRUE(world.scenes().LoadScene("GameScene"));
     world.Step(1.0 / 30);

@@ -139,7 +139,7 @@ protected:
         InstallLinks();
     }
     void TearDown() override {
-        GameFlowLinks::Get() = {};
+        GameFlowLinks::Get() = GameFlowLinks::Default();
         LevelWorldTest::TearDown();
     }
 
@@ -399,6 +399,18 @@ TEST_F(GameControllerTest, ALevelWithoutIntroEntersPlayAtOnceAndOneWithAnIntroOn
     // The in-game screen's next button leaves once.
     screens.gameNext();
     EXPECT_TRUE(gc->b_NoGame);
+}
+
+TEST_F(GameControllerTest, ALevelWonDuringItsIntroDoesNotEnterPlay) {
+    Scene();
+    ASSERT_EQ(Level(), "City1");
+    gc->OnStartGame();
+    KillAll();
+    player->event_Camera->DoCallBackEvent("EndMovieView");
+    EXPECT_EQ(screens.games, 0);
+    EXPECT_FALSE(player->b_InGame);
+    Steps(122);
+    EXPECT_EQ(screens.wins, 1);
 }
 
 TEST_F(GameControllerTest, TheSceneTypeSetsTheCityAndTheFog) {

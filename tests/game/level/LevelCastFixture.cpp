@@ -96,7 +96,7 @@ void LevelWorldTest::SetUp() {
 void LevelWorldTest::TearDown() {
     game::Archives::CleanAllEvent();
     game::GameManager::ResetProcessState();
-    game::LevelCast::Install({});
+    game::LevelCast::Install(game::LevelCast::Defaults());
 }
 
 void LevelWorldTest::WriteTemplate(const std::string& resourcePath,
