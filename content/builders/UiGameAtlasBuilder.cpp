@@ -51,6 +51,17 @@ const std::vector<std::string>& SpriteNames() {
         "icon_style_harbor",
         "icon_style_desert",
         "icon_video",
+        // the settings column
+        "icon_setting",
+        "icon_sound_on",
+        "icon_sound_off",
+        "icon_music_on",
+        "icon_music_off",
+        "icon_vibrate_on",
+        "icon_vibrate_off",
+        "icon_service",
+        "icon_feedback",
+        "icon_moregame",
     };
     return names;
 }

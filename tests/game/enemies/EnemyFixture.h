@@ -24,6 +24,7 @@
 #include "engine/rig/RagdollMuscle.h"
 #include "engine/rig/RagdollRoot.h"
 #include "game/data/Archives.h"
+#include "game/player/BulletGrenade.h"  // CharacterGiants::Carried needs the whole type
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/EnemyLevel.h"
 #include "game/enemies/PropGiantsBody.h"
