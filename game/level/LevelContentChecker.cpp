@@ -18,6 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string ReadText(const fs::path& file) {
+    // Only plain files: opening a pipe or a device under that name would wait for ever.
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {};
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -71,12 +74,13 @@ void LevelContentChecker::CheckSceneStyles(const fs::path& settings, const fs::p
     const bool haveAtlas = !atlas.empty() && fs::is_regular_file(atlas, ec);
     if (haveAtlas) {
         const nlohmann::json doc = nlohmann::json::parse(ReadText(atlas), nullptr, false);
-        if (doc.is_object() && doc.contains("sprites") && doc["sprites"].is_array())
+        if (doc.is_object() && doc.contains("sprites") && doc["sprites"].is_array()) {
             for (const auto& s : doc["sprites"])
                 if (s.is_object() && s.contains("name") && s["name"].is_string())
                     sprites.insert(s["name"].get<std::string>());
-        else
+        } else {
             Add(out, atlas, 0, "the game atlas does not read");
+        }
     }
     auto checkList = [&](const std::vector<GameSetting::SceneStyle>& styles, const std::string& list) {
         // The win screen draws the next style among the others, and the route reads five entries of a
