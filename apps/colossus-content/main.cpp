@@ -5,16 +5,20 @@
 // this on every change of the content.
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/SoundClips.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/resources/Resources.h"
 #include "game/data/TableChecker.h"
 #include "game/level/LevelContentChecker.h"
@@ -34,7 +38,7 @@ void PrintUsage(std::ostream& out) {
            "               prints FILE:RECORD: reason per problem; exit 0 clean, 1 problems, 2 bad usage\n"
            "  --resources RDIR\n"
            "               also check that the templates the tables name are among the built resources\n"
-           "               in RDIR\n"
+           "               in RDIR, and the physics layer file there\n"
            "  build OUTDIR --content DIR\n"
            "               run every content builder into OUTDIR, reading designer data from DIR\n"
            "               (the content/ folder); exit 0 when all built, 1 on problems, 2 bad usage\n";
@@ -65,6 +69,34 @@ int Build(const std::vector<std::string>& args) {
     std::cout << "colossus-content: " << ran << " builders wrote " << ctx.written() << " resources into "
               << out.string() << '\n';
     return ctx.errors().empty() ? kClean : kProblems;
+}
+
+// The physics layer file among the built resources: readable, well formed, and naming every layer the
+// game uses by number. Problems are printed like the tables' (FILE:RECORD: reason).
+int CheckPhysicsLayers(const std::filesystem::path& resources) {
+    const std::string file = std::string(engine::PhysicsLayers::kResourcePath) + ".json";
+    std::error_code ec;
+    std::ifstream in;
+    // Only a regular file: a pipe in its place would block the check.
+    if (std::filesystem::is_regular_file(resources / file, ec)) in.open(resources / file, std::ios::binary);
+    if (!in.is_open()) {
+        std::cout << file << ":0: the physics layer file is missing\n";
+        return 1;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    engine::PhysicsLayers layers;
+    std::string error;
+    if (doc.is_discarded() || !engine::PhysicsLayers::FromJson(doc, layers, error)) {
+        std::cout << file << ":0: " << (doc.is_discarded() ? "not JSON" : error) << '\n';
+        return 1;
+    }
+    int problems = 0;
+    for (const int layer : {9, 11, 12, 18, 19, 21, 22, 23, 25})
+        if (layers.LayerToName(layer).empty()) {
+            std::cout << file << ":" << layer << ": layer " << layer << " is used by the game but has no name\n";
+            ++problems;
+        }
+    return problems;
 }
 
 }  // namespace
@@ -116,5 +148,6 @@ int main(int argc, char** argv) {
         problems.push_back(std::move(problem));
     for (const auto& problem : problems)
         std::cout << game::TableChecker::Format(problem) << '\n';
-    return problems.empty() ? kClean : kProblems;
+    const int layerProblems = resources ? CheckPhysicsLayers(*resources) : 0;
+    return problems.empty() && layerProblems == 0 ? kClean : kProblems;
 }

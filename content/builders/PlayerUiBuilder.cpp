@@ -8,6 +8,7 @@
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PlayerControllers.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -117,10 +118,11 @@ void BuildTouchPanel(content::BuildContext& ctx) {
     ctx.WriteTemplate(game::PlayerView::kTouchPanelPath, *root);
 }
 
-void BuildRpgButton(content::BuildContext& ctx) {
+void BuildRpgButton(content::BuildContext& ctx, const std::string& key, const std::string& path) {
     engine::World& world = ctx.world();
-    auto controller = content::PlayerControllers::Write(ctx, content::PlayerControllers::kRpgButton,
-                                                        content::PlayerControllers::RpgButton());
+    std::string error;
+    auto controller = engine::AnimatorController::FromJson(content::PlayerControllers::RpgButton(),
+                                                           content::PlayerControllers::kRpgButton, error);
     engine::GameObject* root = UiRoot::Element(world, "RPGButton", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {190, 190});
     auto* bg = root->AddComponent<engine::Image>();
     bg->sprite = engine::SpriteRef("UI/Game:white");
@@ -172,12 +174,19 @@ void BuildRpgButton(content::BuildContext& ctx) {
     rpg->go_Mask = mask;
     rpg->go_Rpg = icon;
     rpg->an_RPGButton = animator;
-    ctx.WriteTemplate("UI/Prefabs/RPGButton", *root);
+    rpg->WeaponKey = key;
+    // The first activation of each reward weapon is on the house.
+    rpg->b_firstFree = true;
+    ctx.WriteTemplate(path, *root);
 }
 
 }  // namespace
 
 COLOSSUS_CONTENT_BUILDER(PlayerUi) {
     BuildTouchPanel(ctx);
-    BuildRpgButton(ctx);
+    content::PlayerControllers::Write(ctx, content::PlayerControllers::kRpgButton, content::PlayerControllers::RpgButton());
+    // The in-game screen places one of each; the plain one is the template for other screens.
+    BuildRpgButton(ctx, "rpg", "UI/Prefabs/RPGButton");
+    BuildRpgButton(ctx, "rpg", "UI/Prefabs/RPGButton_rpg");
+    BuildRpgButton(ctx, "det", "UI/Prefabs/RPGButton_det");
 }

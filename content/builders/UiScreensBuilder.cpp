@@ -29,6 +29,7 @@
 #include "game/screens/OffLinePanel.h"
 #include "game/screens/OnlineBPanel.h"
 #include "game/screens/OnlineGold.h"
+#include "game/screens/OnlineTips.h"
 #include "game/screens/WinPanel.h"
 #include "game/ui/BtnFeedback.h"
 #include "game/ui/BtnMoreGame.h"
@@ -358,6 +359,8 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
                                           UiScreensKit::kSecondary, "", UiScreensKit::kWhite);
     kit.Image(kit.At("icon", onlineButton, kCentre, {0, 20}, {90, 90}), UiScreensKit::kWhite, "gold_coin");
     kit.Label("tx_time", online, {0.5f, 0}, {0, 30}, {180, 50}, 34, UiScreensKit::kWhite, "00:00");
+    kit.Animate(online, kit.GiftController());
+    online->AddComponent<game::OnlineTips>();
 
     kit.Button("btn_Shop", content, kCentre, {-370, -120}, {300, 150}, UiScreensKit::kSecondary, "home_shop",
                UiScreensKit::kWhite);

@@ -70,6 +70,32 @@ nlohmann::json PageDocument() {
                {"conditions", {{{"parameter", "t_ready"}, {"mode", "if"}}}}}}}};
 }
 
+// The gift shortcut: still while it counts down, pulsing once a gift can be claimed ("b_timeend").
+nlohmann::json GiftDocument() {
+    using nlohmann::json;
+    json wait = {{"name", "wait"},
+                 {"length", 1.0f},
+                 {"loop", true},
+                 {"curves", {{{"path", ""}, {"property", "scale"}, {"keys", {ScaleKey(0, 1)}}}}}};
+    json due = {{"name", "due"},
+                {"length", 0.8f},
+                {"loop", true},
+                {"curves",
+                 {{{"path", ""},
+                   {"property", "scale"},
+                   {"keys", {ScaleKey(0, 1), ScaleKey(0.4f, 1.12f), ScaleKey(0.8f, 1)}}}}}};
+    return {
+        {"parameters", {{{"name", "b_timeend"}, {"type", "bool"}}}},
+        {"clips", {wait, due}},
+        {"states", {{{"name", "wait"}, {"clip", "wait"}}, {{"name", "due"}, {"clip", "due"}}}},
+        {"defaultState", "wait"},
+        {"transitions",
+         {{{"from", "wait"}, {"to", "due"}, {"conditions", {{{"parameter", "b_timeend"}, {"mode", "if"}}}}},
+          {{"from", "due"},
+           {"to", "wait"},
+           {"conditions", {{{"parameter", "b_timeend"}, {"mode", "ifnot"}}}}}}}};
+}
+
 std::shared_ptr<engine::AnimatorController> WriteController(BuildContext& ctx, const char* path,
                                                             const nlohmann::json& doc) {
     std::string error;
@@ -89,6 +115,7 @@ UiScreensKit::UiScreensKit(BuildContext& ctx) : m_ctx(ctx), m_world(ctx.world())
     m_holder->SetActive(false);
     m_pulse = WriteController(ctx, kPulsePath, PulseDocument());
     m_page = WriteController(ctx, kPagePath, PageDocument());
+    m_gift = WriteController(ctx, "UI/Animation/GiftShortcut", GiftDocument());
 }
 
 UiScreensKit::~UiScreensKit() {
@@ -97,6 +124,10 @@ UiScreensKit::~UiScreensKit() {
 
 std::shared_ptr<engine::AnimatorController> UiScreensKit::PageController() {
     return m_page;
+}
+
+std::shared_ptr<engine::AnimatorController> UiScreensKit::GiftController() {
+    return m_gift;
 }
 
 engine::GameObject* UiScreensKit::Element(const std::string& name, engine::GameObject* parent,

@@ -80,6 +80,7 @@ public:
     // An animator with the given controller (written once per build).
     void Animate(engine::GameObject* go, const std::shared_ptr<engine::AnimatorController>& controller);
     std::shared_ptr<engine::AnimatorController> PageController();
+    std::shared_ptr<engine::AnimatorController> GiftController();
 
 private:
     BuildContext& m_ctx;
@@ -87,6 +88,7 @@ private:
     engine::GameObject* m_holder = nullptr;
     std::shared_ptr<engine::AnimatorController> m_pulse;
     std::shared_ptr<engine::AnimatorController> m_page;
+    std::shared_ptr<engine::AnimatorController> m_gift;
 };
 
 }  // namespace content

@@ -1,6 +1,10 @@
 #include "engine/audio/MixerAudioBackend.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include <SDL.h>
@@ -30,19 +34,55 @@ MixerAudioBackend::~MixerAudioBackend() {
     if (m_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+namespace {
+
+// Keeps what the sound libraries print on their own (ALSA's "cannot find card" lines and the like) off
+// the terminal while the device is looked for: a missing device is reported in one line of ours.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        m_saved = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (m_saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            dup2(m_saved, STDERR_FILENO);
+            close(m_saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved = -1;
+};
+
+constexpr const char* kNoDevice = "no audio device: sound is silent";
+
+}  // namespace
+
 bool MixerAudioBackend::Open() {
     if (m_open) return true;
-    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warning(std::string("audio: no audio device (") + SDL_GetError() + "); sound is off");
-            return false;
+    bool opened = false;
+    {
+        QuietStderr quiet;
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) m_ownsSubsystem = true;
         }
-        m_ownsSubsystem = true;
+        if (SDL_WasInit(SDL_INIT_AUDIO)) {
+            opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+            if (!opened && m_ownsSubsystem) {
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+                m_ownsSubsystem = false;
+            }
+        }
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("audio: cannot open the device (") + Mix_GetError() + "); sound is off");
-        if (m_ownsSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        m_ownsSubsystem = false;
+    if (!opened) {
+        Log::Warning(kNoDevice);
         return false;
     }
     Mix_QuerySpec(&m_frequency, &m_format, &m_deviceChannels);

@@ -49,6 +49,12 @@ public:
     // A uniform index into a container of `count` elements; none for an empty one.
     std::optional<std::size_t> Pick(std::size_t count);
 
+    // Perlin gradient noise: smooth, deterministic (no seed, no draw from the sequence), in [0, 1],
+    // exactly 0.5 at whole-number coordinates, repeating every 256 units. For line jitter and camera
+    // shake: sample along time, e.g. (PerlinNoise(t * rate, 0) - 0.5) * strength.
+    static float PerlinNoise(float x);
+    static float PerlinNoise(float x, float y);
+
 private:
     // Uniform in [0, bound) without modulo bias; bound > 0.
     std::uint64_t Below(std::uint64_t bound);

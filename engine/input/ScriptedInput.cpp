@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/input/ScreenLocator.h"
 
 namespace engine {
 
@@ -58,9 +58,8 @@ void ScriptedInput::Tap(glm::vec2 p) {
 }
 
 std::optional<glm::vec2> ScriptedInput::ScreenCentreOf(GameObject& object) {
-    RectTransform* rt = object.GetComponent<RectTransform>();
-    if (!rt) return std::nullopt;
-    return rt->ScreenRect().center();
+    const ScreenLocator* locator = ScreenLocator::Installed();
+    return locator ? locator->ScreenCentreOf(object) : std::nullopt;
 }
 
 bool ScriptedInput::Click(GameObject& object) {

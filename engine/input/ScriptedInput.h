@@ -39,7 +39,7 @@ public:
     // warning, when there is no such active object or it has no rectangle.
     bool Click(std::string_view scenePath);
     bool Click(GameObject& object);
-    // Where `Click` would tap, or nothing.
+    // Where `Click` would tap, or nothing (the installed ScreenLocator finds it: the UI's rectangles).
     static std::optional<glm::vec2> ScreenCentreOf(GameObject& object);
 
     const Pointer& current() const { return m_queue.current(); }

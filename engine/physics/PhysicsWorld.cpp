@@ -22,6 +22,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/resources/Resources.h"
 
 namespace engine {
 
@@ -40,6 +41,8 @@ PhysicsWorld::PhysicsWorld(World& world) : m_world(world) {
     m_dynamics->setForceUpdateAllAabbs(false);
     m_filter = std::make_unique<PhysicsPairFilter>(*this);
     m_dynamics->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    // The game's layer names and matrix; a run without them (unit tests) has every pair colliding.
+    if (auto loaded = world.resources().Load<PhysicsLayers>(PhysicsLayers::kResourcePath)) m_layers = *loaded;
     m_appliedLayers = m_layers;
 
     m_physicsHook = world.AddHook(FramePhase::FixedStep, HookOrder::Physics,

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -51,6 +52,31 @@ public:
         glm::vec2 f(v);
         Value(name, f);
         if (IsReading()) v = glm::ivec2(f);
+    }
+
+    // A float curve: {"keys": [[time, value, inTangent, outTangent], ...], "preWrapMode": n,
+    // "postWrapMode": n}.
+    void Field(const char* name, AnimationCurve& curve) {
+        if (!BeginObject(name)) return;
+        std::vector<glm::vec4> keys;
+        for (const CurveKey& k : curve.keys())
+            keys.emplace_back(k.time, k.value, k.inTangent, k.outTangent);
+        CurveWrapMode pre = curve.preWrapMode(), post = curve.postWrapMode();
+        Field("keys", keys);
+        Field("preWrapMode", pre);
+        Field("postWrapMode", post);
+        if (IsReading()) {
+            std::vector<CurveKey> read;
+            for (const glm::vec4& k : keys)
+                read.push_back(CurveKey{k.x, k.y, k.z, k.w});
+            curve.SetKeys(std::move(read));
+            const auto valid = [](CurveWrapMode m) {
+                return m == CurveWrapMode::Clamp || m == CurveWrapMode::Loop || m == CurveWrapMode::PingPong;
+            };
+            curve.SetPreWrapMode(valid(pre) ? pre : CurveWrapMode::Clamp);
+            curve.SetPostWrapMode(valid(post) ? post : CurveWrapMode::Clamp);
+        }
+        EndObject();
     }
 
     template <class T>

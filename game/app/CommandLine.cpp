@@ -160,6 +160,19 @@ constexpr FlagSpec kFlags[] = {
              return "needs available, none, decline or fail";
          return {};
      }},
+    {"--lang", "", "en|zh",
+     "the system language the platform stand-in reports, as a\n"
+     "phone would: en (English) or zh (Simplified Chinese);\n"
+     "default: from LC_ALL, LC_MESSAGES or LANG",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v == "en")
+             o.language = "english";
+         else if (v == "zh")
+             o.language = "chinese";
+         else
+             return "needs en or zh";
+         return {};
+     }},
     {"--publisher", "", "MODE",
      "the local publisher service: ready (reports ready a few\n"
      "frames after start, the default) or never (start-up then\n"

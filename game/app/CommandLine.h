@@ -15,7 +15,7 @@ namespace game {
 struct GameOptions {
     bool help = false;
     bool headless = false;
-    std::optional<std::int64_t> frames;  // stop after this many frames (> 0)
+    std::optional<std::int64_t> frames;     // stop after this many frames (> 0)
     std::optional<std::string> screenshot;  // PNG written after the last frame (window runs)
     int windowWidth = 540;                  // --window WxH
     int windowHeight = 960;
@@ -25,6 +25,9 @@ struct GameOptions {
     std::optional<engine::DateTime> clock;  // start the clock in manual mode at this local time
     std::optional<std::string> script;      // --script FILE: play this script of steps first
     double fixedDelta = 1.0 / 60.0;         // real seconds per frame in headless runs, in (0, 1]
+    // --lang en|zh: the system language the platform stand-in reports, as a phone would ("english" or
+    // "chinese"); unset, it comes from the environment (LC_ALL, LC_MESSAGES, LANG).
+    std::optional<std::string> language;
     // The local stand-ins of the services outside the game: --ads, --publisher, --remote (repeatable:
     // every pair is kept, a later one wins), --ad-quality-key.
     PlatformOptions platform;

@@ -14,12 +14,13 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Window.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/platform/WindowRunner.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameApplication.h"
 #include "game/autoplay/ScriptRunner.h"
 #include "game/platform/PlatformSdks.h"
+#include "game/platform/VornUtils.h"
 
 namespace game {
 
@@ -112,6 +113,8 @@ int GameProgram::Run() {
     world.random().Seed(m_options.seed ? *m_options.seed : TimeSeed());
     if (m_options.clock) world.clock().Set(*m_options.clock);
 
+    // The language a phone would report; without --lang the environment's.
+    VornUtils::SetLanguage(m_options.language);
     world.Service<PlatformSdks>().options = m_options.platform;
     if (!world.scenes().Exists(kStartScene) || !world.scenes().LoadScene(kStartScene)) {
         // Without the built scene the start-up still runs, on an application object of its own.
@@ -192,8 +195,8 @@ int GameProgram::Run() {
     }
     if (runner && m_options.screenshot) {
         if (!runner->SaveScreenshot(*m_options.screenshot, &error)) {
-            std::fprintf(stderr, "colossus: cannot write the screenshot %s: %s\n", m_options.screenshot->c_str(),
-                         error.c_str());
+            std::fprintf(stderr, "colossus: cannot write the screenshot %s: %s\n",
+                         m_options.screenshot->c_str(), error.c_str());
             status = 1;
         } else
             std::printf("colossus: screenshot written to %s\n", m_options.screenshot->c_str());

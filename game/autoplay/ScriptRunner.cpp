@@ -14,6 +14,11 @@ namespace game {
 namespace {
 // After the last LateUpdate work of the frame (tweens, layout), so clicks see what is drawn.
 constexpr int kHookOrder = 5000;
+bool TouchesPointer(ScriptStep::Kind kind) {
+    using K = ScriptStep::Kind;
+    return kind == K::Tap || kind == K::Press || kind == K::Drag || kind == K::Release || kind == K::Click;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(engine::World& world, Script script) : m_world(world), m_script(std::move(script)) {
@@ -55,6 +60,9 @@ void ScriptRunner::Tick() {
         if (m_finished) return;
         m_started = false;
         if (++m_index >= m_script.steps.size()) m_finished = true;
+        // One pointer change a frame, as a finger: a press and the first move of a drag queued
+        // together would land in the same frame.
+        if (TouchesPointer(step.kind)) return;
     }
 }
 

@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Only regular files: a pipe put where a template belongs would block the check for ever.
 std::string ReadText(const fs::path& file) {
-    // Only plain files: opening a pipe or a device under that name would wait for ever.
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return {};
     std::ifstream in(file, std::ios::binary);

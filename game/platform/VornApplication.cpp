@@ -88,14 +88,12 @@ void VornApplication::OnDestroy() {
 
 bool VornApplication::RemoteSettingBool(const std::string& key, bool defaultValue) {
     if (!engine::World::CurrentOrNull()) return defaultValue;
-    const auto& remote = PlatformSdks::Get().options.remote;
-    for (auto it = remote.rbegin(); it != remote.rend(); ++it) {
-        if (it->first != key) continue;
-        const std::string v = Lower(it->second);
-        if (v == "true" || v == "1") return true;
-        if (v == "false" || v == "0") return false;
-        return defaultValue;
-    }
+    // Through the publisher's remote configuration, as the other remote values: "remote.json" in the
+    // data directory, overridden by --remote.
+    const std::string v =
+        Lower(PlatformSdks::Get().Publisher().GetConfigValue(key, defaultValue ? "true" : "false"));
+    if (v == "true" || v == "1") return true;
+    if (v == "false" || v == "0") return false;
     return defaultValue;
 }
 

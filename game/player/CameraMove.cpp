@@ -10,6 +10,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
+#include "game/enemies/PropController.h"
 
 namespace game {
 
@@ -47,8 +48,8 @@ void CameraMove::FixedUpdate() {
 }
 
 void CameraMove::RestoreSeeThrough() {
-    for (const engine::Ref<engine::Component>& prop : listLastRend)
-        if (prop && seeThrough.RestTransparency) seeThrough.RestTransparency(*prop);
+    for (const engine::Ref<PropController>& prop : listLastRend)
+        if (prop) prop->RestTransparency();
     listLastRend.clear();
 }
 
@@ -83,15 +84,15 @@ void CameraMove::Follow(float dt) {
     self->SetRotation(glm::slerp(from, look, std::clamp(dt * LookSmoothFactor, 0.0f, 1.0f)));
 
     const glm::vec3 toTarget = t->position() - position;
-    if (glm::length(toTarget) < 1e-6f || !seeThrough.FindProp || !seeThrough.AlphaTransparency) return;
+    if (glm::length(toTarget) < 1e-6f) return;
     const std::vector<engine::RaycastHit> hits =
         engine::Physics::CapsuleCastAll(position, position, kSweepRadius, glm::normalize(toTarget), kSweepLength,
                                         engine::PhysicsLayers::Mask(kSeeThroughLayer));
     const std::shared_ptr<engine::Material> material = Transparency.Get();
     for (const engine::RaycastHit& hit : hits) {
         if (!hit.collider) continue;
-        if (engine::Component* prop = seeThrough.FindProp(*hit.collider)) {
-            seeThrough.AlphaTransparency(*prop, material);
+        if (PropController* prop = hit.collider->gameObject()->GetComponent<PropController>()) {
+            prop->AlphaTransparency(material);
             listLastRend.emplace_back(prop);
         }
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,8 +12,10 @@
 #include "engine/resources/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "game/enemies/PropController.h"
 
 namespace game {
+
 
 // The follow-camera rig of the bullet camera: it orbits behind a moving target at a height and a
 // distance, turns smoothly around it, looks one unit ahead of it, and makes breakable props between
@@ -27,15 +28,6 @@ public:
     static constexpr int kSeeThroughLayer = 19;
     static constexpr float kLowestHeight = 0.4f;
 
-    // How the props of the hit model are made see-through: the prop component carried by a collider
-    // (on itself or a parent; none when it has none), its see-through switch and the restore of its
-    // own materials. The hit model installs these; without them nothing is made see-through.
-    struct SeeThrough {
-        std::function<engine::Component*(engine::Collider&)> FindProp;
-        std::function<void(engine::Component&, const std::shared_ptr<engine::Material>&)> AlphaTransparency;
-        std::function<void(engine::Component&)> RestTransparency;
-    };
-    static inline SeeThrough seeThrough;
 
     engine::ResourceRef<engine::Material> Transparency;
     engine::Ref<engine::Camera> GameCamera;
@@ -54,7 +46,7 @@ public:
     float SmoothFactor = 1;
     float LookSmoothFactor = 1;
     float f_AddAngle = 0;
-    std::vector<engine::Ref<engine::Component>> listLastRend;
+    std::vector<engine::Ref<PropController>> listLastRend;
     float _heigth = 0;
 
     // Places the rig at once.

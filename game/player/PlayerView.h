@@ -31,6 +31,11 @@
 
 namespace game {
 
+class AIPlaneController;
+class BulletController;
+class CharacterController;
+class GameController;
+
 // The player's eyes and hands in the game scene: the cameras, the weapon in use this level, aiming
 // from the touch panel, the scope, reload and chambering, and the camera moving between the normal
 // view, the scope and the bullet-follow rig.
@@ -57,9 +62,13 @@ public:
     static constexpr float kRecoilStart = 0.1f;
     static constexpr float kRecoilPeriod = 0.01f;
     static constexpr float kRecoilStep = 0.015f;
+    static constexpr float kShotReach = 200.0f;
+    // Layers 9, 11, 12, 18, 21 and 23: what a penetrating bullet's prediction looks at.
+    static constexpr engine::LayerMask kPenetrateMask = 10754560;
 
-    // What the view asks of the level around it. The game controller installs these when it takes the
-    // view at level load; one left unset does nothing (an air strike without one ends at once).
+    // What the view asks of the level around it. Before its first frame the view fills every one left
+    // unset from the scene's game controller, its level and the air strike (LinkLevel); tests install
+    // their own. One that stays unset does nothing (an air strike without one ends at once).
     struct LevelLinks {
         // The in-game screen's rocket and detonator buttons (GameController.HideRewardWeapon /
         // ShowRewardWeapon); nothing when the screen is not open.
@@ -74,6 +83,12 @@ public:
         std::function<void(std::function<void()> onEnd)> AirStrike;
         // Whether the level being played is a bonus level (the reward buttons hide there).
         std::function<bool()> IsBonusLevel;
+        // Enemies left in the level (MapController.i_EnemyCount); none known counts as 0.
+        std::function<int()> EnemyCount;
+        // One more shot through several giants (MapController.i_PenetrateTimes).
+        std::function<void()> AddPenetrateTimes;
+        // The new-level test group is not A (GameController.en_abTestNewLevel).
+        std::function<bool()> NewLevelTest;
     };
     LevelLinks links;
 
@@ -100,6 +115,8 @@ public:
     engine::Ref<engine::ParticleSystem> pa_ShotEffect;
     engine::Ref<UGUIAnimationEvent> event_Camera;
     engine::Ref<WeaponController> weaponController;
+    engine::Ref<GameController> gameController;
+    engine::Ref<AIPlaneController> aIPlaneController;
 
     // --- state
     bool b_CanShoting = false;
@@ -117,8 +134,8 @@ public:
     CameraState en_CameraState = CameraState::Main;
     glm::vec3 ToPoint{0.0f};
     glm::vec3 v3_CameraStartPos{0.0f};
-    // Raised with each scope or throw bullet's object when it is fired.
-    engine::ED_1Param<engine::GameObject*> ED_OnShotGetBullet;
+    // Raised with each scope or throw bullet when it is fired.
+    engine::ED_1Param<BulletController*> ED_OnShotGetBullet;
     WeaponTemplate::RowPtr temp_Weapon;
     engine::Ref<engine::GameObject> go_Weapon;
     engine::Ref<engine::Transform> tran_LookAt;
@@ -193,10 +210,22 @@ public:
     static glm::vec3 SpreadDirection(const glm::vec3& n, float aimJump, float aimJumpY, engine::Random& random);
 
     // --- firing (the shot itself is resolved in PlayerViewShot.cpp)
-    // Fires a scope-mode shot (on release) or a throw shot (the first-person weapon's ED_DoShootBullet).
+    // Fires a scope-mode shot (on release) or a throw shot (the first-person weapon's ED_DoShootBullet):
+    // makes the bullet, predicts what it hits and whether it kills the last enemy, and from that
+    // chooses the followed finisher or the plain shot.
     void CanKillGiants();
+    // Makes and places the bullet with its damage; none when the pool has none.
+    BulletController* DoShoting();
+    // Schedules the bullet's hits at their arrival times, launches it and changes the camera state.
+    void DoShot(BulletController* bullet, bool b_follwBullet, CameraState follow, int hitCount);
+    // Characters counted in the shot being worked out.
+    std::vector<engine::Ref<CharacterController>> lis_TestShot;
     // Launches a first-person bullet (the weapon controller's ED_DoShoting).
     void DoShot(engine::GameObject* fpsBullet);
+
+    // Fills the unset links from gameController (the scene's game controller when unwired) and
+    // aIPlaneController.
+    void LinkLevel();
 
     bool ScopeMode() const { return !b_Fps; }
     bool TouchAccepted() const { return b_CanTouch && b_InGame && !b_Reloading; }

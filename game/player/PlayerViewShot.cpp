@@ -1,17 +1,27 @@
-// Firing of PlayerView. The shot here is the camera-and-touch sequence of a shot that follows
-// nothing: the weapon fires, kicks and chambers, and the scope closes. The prediction of hits, the
-// bullet, its scheduled hits and the bullet-follow camera are added here on top of this sequence.
+// Firing of PlayerView: a shot's effects are not left to physics contacts. The view casts a thick ray
+// along the muzzle, works out when the bullet reaches each target (distance ÷ speed) and schedules the
+// hits for those moments on the timer service; the bullet flies for show and for the follow camera.
 #include <algorithm>
 
 #include <glm/vec3.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/GameSetting.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/services/TimerManager.h"
+#include "game/enemies/CharacterController.h"
+#include "game/enemies/PropController.h"
+#include "game/enemies/PropGiantsBody.h"
+#include "game/enemies/PropGiantsBodyTest.h"
+#include "game/enemies/PropStatic.h"
+#include "game/player/BulletController.h"
+#include "game/player/BulletGrenade.h"
 #include "game/player/PlayerView.h"
+#include "game/ui/UGUITipsPanel.h"
 #include "game/services/PoolManager.h"
 #include "game/services/SKUtils.h"
 #include "game/services/SoundManager.h"
@@ -57,86 +67,350 @@ glm::vec3 PlayerView::SpreadDirection(const glm::vec3& n, float aimJump, float a
     return {n.x + 0.02f * r1, n.y + 0.5f * aimJumpY * a + 0.01f * r2, n.z + 0.02f * r3};
 }
 
+namespace {
+
+bool IsBodyLayer(int layer) {
+    return layer == 11 || layer == 12;
+}
+bool IsOnTargetLayer(int layer) {
+    return layer == 11 || layer == 12 || layer == 21 || layer == 23;
+}
+
+// Kicks a camera's local y up by `lift` in 0.05 s, then to `back` in 0.1 s.
+void Kick(engine::Transform* camera, float lift, float back) {
+    auto y = [camera] { return camera->localPosition().y; };
+    auto setY = [camera](float v) {
+        const glm::vec3 p = camera->localPosition();
+        camera->SetLocalPosition(glm::vec3(p.x, v, p.z));
+    };
+    engine::Sequence kick = engine::Tweens::NewSequence();
+    kick.Append(engine::Tweens::To<float>(y, setY, camera->localPosition().y + lift, 0.05f).SetTarget(camera));
+    kick.Append(engine::Tweens::To<float>(y, setY, back, 0.1f).SetTarget(camera));
+    kick.SetTarget(camera);
+}
+
+}  // namespace
+
+BulletController* PlayerView::DoShoting() {
+    if (!temp_Weapon) return nullptr;
+    std::string key;
+    if (b_Fps) {
+        key = temp_Weapon->BulletPrefab;
+    } else {
+        SKUtils::TapticImpact(TapticImpactType::Heavy);
+        key = temp_Weapon->en_SightType == SightType::unfollow
+                  ? std::string("bullet_rpg")
+                  : Archives::GetUseingArchiveItem(ArchivesType::Bullet, "bullet_0");
+    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(temp_Weapon->ShotSound);
+    PoolManager* pool = PoolManager::Instance();
+    engine::GameObject* go = pool ? pool->CreatePool(key, PoolType::Bullet, nullptr) : nullptr;
+    if (!go) return nullptr;
+    go->SetActive(true);
+    BulletController* bullet = go->GetComponent<BulletController>();
+    if (!bullet) return nullptr;
+    engine::Transform* from = b_Fps && weaponController ? weaponController->FireEffect() : tran_Muzzle.Get();
+    if (from) go->transform()->SetPosition(from->position());
+    if (tran_Muzzle) go->transform()->SetRotation(tran_Muzzle->rotation());
+    bullet->f_Damage = ShotDamage();
+    bullet->b_Cirt = false;
+    return bullet;
+}
+
 void PlayerView::CanKillGiants() {
-    if (!temp_Weapon) {
+    BulletController* bullet = DoShoting();
+    if (!bullet) {
+        engine::Log::Error("空子弹");
+        // Nothing else would give touch back after a scope release.
         ChangeCameraState(CameraState::Main, nullptr, false);
         return;
     }
-    if (ScopeMode()) SKUtils::TapticImpact(TapticImpactType::Heavy);
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(temp_Weapon->ShotSound);
     SKUtils::TapticImpact(TapticImpactType::Light);
+    ED_OnShotGetBullet.Invoke(bullet);
     if (pa_ShotEffect) pa_ShotEffect->Play();
 
     const SightType sight = temp_Weapon->en_SightType;
     if (ScopeMode()) {
         if (an_Weapon) an_Weapon->SetTrigger("t_shot");
-        if (engine::Camera* main = MainCamera.Get()) {
-            engine::Transform* camera = main->transform();
-            const float y = camera->localPosition().y;
-            engine::Sequence kick = engine::Tweens::NewSequence();
-            kick.Append(engine::Tweens::To<float>([camera] { return camera->localPosition().y; },
-                                                  [camera](float v) {
-                                                      glm::vec3 p = camera->localPosition();
-                                                      camera->SetLocalPosition(glm::vec3(p.x, v, p.z));
-                                                  },
-                                                  y + 0.1f, 0.05f)
-                            .SetTarget(camera));
-            kick.Append(engine::Tweens::To<float>([camera] { return camera->localPosition().y; },
-                                                  [camera](float v) {
-                                                      glm::vec3 p = camera->localPosition();
-                                                      camera->SetLocalPosition(glm::vec3(p.x, v, p.z));
-                                                  },
-                                                  y, 0.1f)
-                            .SetTarget(camera));
-            kick.SetTarget(camera);
+        if (MainCamera) {
+            engine::Transform* camera = MainCamera->transform();
+            Kick(camera, 0.1f, camera->localPosition().y);
         }
     } else if (sight == SightType::Throw) {
         if (TouchPanel* panel = sTouchPanel.Get()) panel->DoJump(temp_Weapon->CameraJump);
     }
 
+    // The prediction: what the shot hits and whether it finishes the last enemy.
+    const glm::vec3 origin = tran_Muzzle ? tran_Muzzle->position() : transform()->position();
+    const glm::vec3 forward = tran_Muzzle ? tran_Muzzle->forward() : transform()->forward();
+    const bool newLevel = links.NewLevelTest && links.NewLevelTest();
+    const int enemies = links.EnemyCount ? links.EnemyCount() : 0;
+    int hitCount = 0;
+    bool onTarget = false;
+    bool kill = false;
+    bool follow = false;
+    engine::RaycastHit reported;
+    if (bullet->b_Penetrate && newLevel) {
+        std::vector<engine::RaycastHit> hits =
+            engine::Physics::SphereCastAll(origin, f_LethalRadius, forward, kShotReach, kPenetrateMask);
+        SortHits(hits);
+        lis_TestShot.clear();
+        for (const engine::RaycastHit& hit : hits) {
+            if (!hit.collider) continue;
+            engine::GameObject* go = hit.collider->gameObject();
+            const int layer = go->layer();
+            if (IsOnTargetLayer(layer)) onTarget = true;
+            if (!IsBodyLayer(layer)) continue;
+            PropGiantsBody* body = go->GetComponent<PropGiantsBody>();
+            CharacterController* character = body ? body->sPropCharacter.Get() : nullptr;
+            if (!character || character->b_HitOnShoting) continue;
+            // A test part counts its character without asking.
+            const bool ask = !dynamic_cast<PropGiantsBodyTest*>(body);
+            const bool kills = ask && body->CanKillGiants(bullet->f_Damage);
+            character->b_HitOnShoting = true;
+            lis_TestShot.emplace_back(character);
+            ++hitCount;
+            if (kills) kill = true;
+        }
+        if (onTarget && !hits.empty()) reported = hits.front();
+        for (const auto& c : lis_TestShot)
+            if (c) c->b_HitOnShoting = false;
+        lis_TestShot.clear();
+        follow = hitCount > 1 || (enemies == 1 && kill);
+    } else {
+        engine::RaycastHit hit;
+        if (engine::Physics::SphereCast(origin, f_LethalRadius, forward, hit, kShotReach,
+                                        bullet->b_Penetrate ? kPenetrateMask : lm_Layer) &&
+            hit.collider) {
+            engine::GameObject* go = hit.collider->gameObject();
+            const int layer = go->layer();
+            onTarget = IsOnTargetLayer(layer);
+            if (layer != 18 && layer != 21 && layer != 23)
+                if (PropGiantsBody* body = go->GetComponent<PropGiantsBody>()) kill = body->CanKillGiants(bullet->f_Damage);
+            reported = hit;
+        }
+        follow = enemies == 1 && kill;
+        hitCount = 0;
+    }
+
+    const GameSetting& setting = GameSetting::Instance();
+    auto bulletTime = [&] {
+        if (links.AnimatorBulletTimeStart) links.AnimatorBulletTimeStart(setting.f_FollowTimeScale);
+        if (bullet->f_delayExplosionTime > 0) bullet->ED_OnStopCharege.Add([] { SKUtils::TimeSlow(1, 1.5f, 0, true); });
+        if (links.AnimatorBulletTimeEnd) {
+            engine::Ref<PlayerView> self(this);
+            bullet->ED_OnDestroy.Add([self] {
+                if (self && self->links.AnimatorBulletTimeEnd) self->links.AnimatorBulletTimeEnd();
+            });
+        }
+        DoShot(bullet, true, CameraState::Follow, hitCount);
+    };
     switch (sight) {
-        case SightType::unfollow:
+        case SightType::unfollow: {
+            // The rocket finds its target itself: no schedule.
+            if (onTarget && reported.collider) {
+                engine::GameObject* mark = gameObject()->world().CreateGameObject("RPG_Target");
+                mark->transform()->SetParent(reported.transform(), false);
+                mark->transform()->SetPosition(reported.point);
+                bullet->curHitTarget = mark->transform();
+            } else {
+                engine::RaycastHit hit;
+                if (engine::Physics::SphereCast(origin, f_LethalRadius, forward, hit, kShotReach, lm_Layer))
+                    bullet->curHitPos = hit.point;
+            }
             PlayChamberingAn();
-            ChangeCameraState(CameraState::Main, nullptr, false);
+            bullet->Shoot(forward);
+            ChangeCameraState(CameraState::Main, bullet->gameObject(), false);
             break;
+        }
         case SightType::Throw:
             if (an_CameraControl) an_CameraControl->SetTrigger("t_shootshake");
-            PlayChamberingAn();
-            b_CanShoting = true;
-            b_CanTouch = true;
-            ChangeCameraState(CameraState::Main, nullptr, false);
+            bullet->f_Speed = 100;
+            if (follow) {
+                bulletTime();
+            } else {
+                PlayChamberingAn();
+                b_CanShoting = true;
+                b_CanTouch = true;
+                DoShot(bullet, false, CameraState::Main, hitCount);
+            }
             break;
         case SightType::common:
-            PlayChamberingAn();
-            ChangeCameraState(CameraState::Main, nullptr, false);
+            if (follow) {
+                bullet->f_Speed = 100;
+                bulletTime();
+            } else {
+                bullet->f_Speed = 400;
+                PlayChamberingAn();
+                DoShot(bullet, false, CameraState::Main, hitCount);
+            }
             break;
         default:
             break;
     }
 }
 
-void PlayerView::DoShot(engine::GameObject* fpsBullet) {
-    if (engine::Camera* fps = FpsCamera.Get()) {
-        engine::Transform* camera = fps->transform();
-        const float amplitude = GameSetting::Instance().f_VibrationAmplitude;
-        const float y = camera->localPosition().y;
-        engine::Sequence kick = engine::Tweens::NewSequence();
-        kick.Append(engine::Tweens::To<float>([camera] { return camera->localPosition().y; },
-                                              [camera](float v) {
-                                                  glm::vec3 p = camera->localPosition();
-                                                  camera->SetLocalPosition(glm::vec3(p.x, v, p.z));
-                                              },
-                                              y + amplitude, 0.05f)
-                        .SetTarget(camera));
-        kick.Append(engine::Tweens::To<float>([camera] { return camera->localPosition().y; },
-                                              [camera](float v) {
-                                                  glm::vec3 p = camera->localPosition();
-                                                  camera->SetLocalPosition(glm::vec3(p.x, v, p.z));
-                                              },
-                                              0.0f, 0.1f)
-                        .SetTarget(camera));
-        kick.SetTarget(camera);
+void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraState follow, int hitCount) {
+    if (!bullet) return;
+    const GameSetting& setting = GameSetting::Instance();
+    const float timeScale = b_follwBullet ? setting.f_FollowTimeScale : 1.0f;
+    const float bulletStop = setting.f_BulletFollowTimeScale;
+    // Time almost stops at the hit and returns to the follow scale one real second later.
+    auto accent = [b_follwBullet, timeScale, bulletStop] {
+        if (!b_follwBullet) return;
+        SKUtils::TimeSlow(bulletStop, 0.01f, 0, true);
+        SKUtils::TimeSlow(timeScale, 0.01f, 1, false);
+    };
+    const bool newLevel = links.NewLevelTest && links.NewLevelTest();
+    const float speed = bullet->f_Speed != 0 ? bullet->f_Speed : 1.0f;
+    const float fuse = bullet->f_delayExplosionTime;
+    const glm::vec3 origin = tran_Muzzle ? tran_Muzzle->position() : transform()->position();
+    const glm::vec3 forward = tran_Muzzle ? tran_Muzzle->forward() : transform()->forward();
+    engine::Ref<PlayerView> self(this);
+    engine::Ref<BulletController> shot(bullet);
+    auto restore = [self] {
+        if (self) self->CameraRestoration();
+    };
+    auto destroy = [shot] {
+        if (shot) shot->DestroyBullet();
+    };
+    auto storeOnBullet = [bullet](const engine::RaycastHit& hit, engine::Transform* target) {
+        bullet->sRaycastHit = hit;
+        bullet->curHitTarget = target;
+        bullet->curHitPos = hit.point;
+    };
+    ShotSchedule schedule;
+    lis_TestShot.clear();
+
+    if (bullet->b_Penetrate) {
+        std::vector<engine::RaycastHit> hits =
+            engine::Physics::SphereCastAll(origin, f_LethalRadius, forward, kShotReach, lm_Layer);
+        SortHits(hits);
+        bool stopped = false;
+        bool anyHit = false;
+        for (const engine::RaycastHit& hit : hits) {
+            if (!hit.collider) continue;
+            engine::GameObject* go = hit.collider->gameObject();
+            const int layer = go->layer();
+            const float d = hit.distance;
+            const float key = d / speed - setting.f_HitDelayed + fuse;
+            engine::ED_Void calls;
+            PropGiantsBody* body = IsBodyLayer(layer) ? go->GetComponent<PropGiantsBody>() : nullptr;
+            CharacterController* character = body ? body->sPropCharacter.Get() : nullptr;
+            const bool isTest = body && dynamic_cast<PropGiantsBodyTest*>(body);
+            if (character && !character->b_HitOnShoting) {
+                if (!anyHit) f_dicTime = key - fuse;
+                f_dicHitGTime = key;
+                body->sHitBullet = bullet;
+                body->sRaycastHit = hit;
+                character->b_HitOnShoting = true;
+                lis_TestShot.emplace_back(character);
+                if (newLevel)
+                    storeOnBullet(hit, hit.transform());
+                else
+                    stopped = true;
+                engine::Ref<PropGiantsBody> part(body);
+                engine::Ref<engine::Animator> shake = an_CameraControl;
+                calls.Add([shot, part, accent, shake] {
+                    if (shot) shot->OnBullHit();
+                    if (part) part->DoBulletHit();
+                    accent();
+                    if (shake) shake->SetTrigger("t_hitshake");
+                });
+                anyHit = true;
+            } else if (character && isTest) {
+                stopped = true;
+            } else if (character) {
+                // An already counted character's other part: passed through.
+            } else if (layer == 9) {
+                if (BulletGrenade* grenade = go->GetComponent<BulletGrenade>()) {
+                    if (fuse <= 0)
+                        if (engine::Rigidbody* body9 = grenade->srigidbody.Get()) {
+                            body9->SetVelocity(glm::vec3(0.0f));
+                            body9->SetIsKinematic(true);
+                        }
+                    engine::Ref<BulletGrenade> bomb(grenade);
+                    calls.Add([bomb, accent] {
+                        if (bomb) bomb->DoBomm();
+                        accent();
+                    });
+                    storeOnBullet(hit, grenade->transform());
+                    stopped = true;
+                }
+            } else if (PropController* prop = go->GetComponentInParent<PropController>()) {
+                if (!anyHit) f_dicTime = key;
+                prop->sHitBullet = bullet;
+                prop->sRaycastHit = hit;
+                if (prop->b_TimeScale && !(newLevel && static_cast<int>(lis_TestShot.size()) >= hitCount))
+                    calls.Add(accent);
+                engine::Ref<PropController> target(prop);
+                calls.Add([target] {
+                    if (target) target->DoBulletHit();
+                });
+                if (!prop->b_CanPenetrate) stopped = true;
+                anyHit = true;
+            } else {
+                stopped = true;
+            }
+            if (!newLevel && stopped) {
+                if (b_follwBullet) calls.Add(restore);
+                calls.Add(destroy);
+                storeOnBullet(hit, hit.transform());
+                if (fuse > 0)
+                    schedule.Add(d / speed - setting.f_HitDelayed, [shot] {
+                        if (shot) shot->StopAndCharge();
+                    });
+            }
+            if (!calls.Empty()) schedule.Add(key, [calls] { calls.Invoke(); });
+            if (!newLevel && stopped) break;
+        }
+        if (newLevel) {
+            engine::ED_Void calls;
+            if (b_follwBullet) calls.Add(restore);
+            calls.Add(destroy);
+            if (hitCount > 1) {
+                if (links.AddPenetrateTimes) links.AddPenetrateTimes();
+                calls.Add([] { UGUITipsPanel::PopupShotTips("@Penetrate", true, false, true); });
+            }
+            schedule.Add(f_dicHitGTime, [calls] { calls.Invoke(); });
+        }
+        for (const auto& c : lis_TestShot)
+            if (c) c->b_HitOnShoting = false;
+    } else {
+        engine::RaycastHit hit;
+        if (engine::Physics::SphereCast(origin, f_LethalRadius, forward, hit, kShotReach, lm_Layer) && hit.collider) {
+            const float d = hit.distance;
+            const float key = d / speed - setting.f_HitDelayed + fuse;
+            f_dicTime = key + fuse;
+            bullet->sRaycastHit = hit;
+            bullet->curHitPos = hit.point;
+            if (!b_follwBullet) bullet->curHitTarget = hit.transform();
+            engine::Transform* at = hit.transform();
+            if (at && at->gameObject()->GetComponent<PropStatic>()) {
+                schedule.Add(key, [restore, shot] {
+                    restore();
+                    if (shot) shot->gameObject()->world().Destroy(shot->gameObject());
+                });
+            } else if (fuse > 0) {
+                schedule.Add(d / speed - setting.f_HitDelayed, [restore, shot] {
+                    restore();
+                    if (shot) shot->StopAndCharge();
+                });
+            } else {
+                schedule.Add(key, [restore, destroy] {
+                    restore();
+                    destroy();
+                });
+            }
+        }
     }
+    schedule.Launch();
+    bullet->Shoot(forward);
+    ChangeCameraState(follow, bullet->gameObject(), newLevel && hitCount > 1);
+}
+
+void PlayerView::DoShot(engine::GameObject* fpsBullet) {
+    if (engine::Camera* fps = FpsCamera.Get()) Kick(fps->transform(), GameSetting::Instance().f_VibrationAmplitude, 0.0f);
     if (fpsBullet) {
         WeaponController* weapon = weaponController.Get();
         engine::Transform* bullet = fpsBullet->transform();

@@ -8,8 +8,10 @@
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/MapTemplate.h"
+#include "game/player/RPGButton.h"
 #include "game/screens/KillProgressBars.h"
 #include "game/screens/LevelFlow.h"
+#include "game/screens/MapControllerLevel.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/services/PoolManager.h"
 #include "game/services/SKUtils.h"
@@ -68,10 +70,16 @@ void GamePanel::SuperOnAwake() {
     m_timerId = TimerId(this);
     if (btn_rest) btn_rest->onClick.Add(this, &GamePanel::OnClickRest);
     if (btn_next) btn_next->onClick.Add(this, &GamePanel::OnClickNext);
-    if (PoolManager* pool = PoolManager::Instance()) {
-        if (go_Rpg) pool->CreatePool(kRpgButtonTemplate, go_Rpg->transform());
-        if (go_Det) pool->CreatePool(kDetButtonTemplate, go_Det->transform());
-    }
+    PlaceRewardButton(go_Rpg.Get(), "rpg");
+    PlaceRewardButton(go_Det.Get(), "det");
+}
+
+void GamePanel::PlaceRewardButton(engine::GameObject* holder, const char* weaponKey) {
+    PoolManager* pool = PoolManager::Instance();
+    if (!holder || !pool) return;
+    // Its key is read when it starts, after this.
+    if (engine::GameObject* button = pool->CreatePool(kRpgButtonTemplate, holder->transform()))
+        if (auto* rpg = button->GetComponent<RPGButton>()) rpg->WeaponKey = weaponKey;
 }
 
 void GamePanel::OnDestroy() {
@@ -81,6 +89,11 @@ void GamePanel::OnDestroy() {
 
 LevelMap* GamePanel::Map() const {
     return mapController && m_mapLife ? mapController : nullptr;
+}
+
+void GamePanel::LoadMapData(MapController& map) {
+    m_ownedMap = std::make_unique<MapControllerLevel>(map);
+    LoadMapData(*m_ownedMap);
 }
 
 void GamePanel::LoadMapData(LevelMap& map) {

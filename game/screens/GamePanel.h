@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Callbacks.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +16,8 @@
 
 namespace game {
 
+class MapController;
+
 // The in-game overlay ("UI/Prefabs/GamePanel"): the target count, the level's time limit (a bonus
 // level's own, else the timer test group's), restart and skip buttons, the lost protection targets and
 // the two reward-weapon buttons. The countdown ends a bonus level as a win and any other as a loss; it
@@ -21,9 +25,9 @@ namespace game {
 class GamePanel : public UITool {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/GamePanel";
-    // The reward-weapon buttons placed under go_Rpg and go_Det when the overlay is made.
-    static constexpr const char* kRpgButtonTemplate = "UI/Prefabs/RPGButton_rpg";
-    static constexpr const char* kDetButtonTemplate = "UI/Prefabs/RPGButton_det";
+    // The reward-weapon button placed under go_Rpg (for "rpg") and go_Det (for "det") when the overlay
+    // is made.
+    static constexpr const char* kRpgButtonTemplate = "UI/Prefabs/RPGButton";
     static constexpr float kWarningSeconds = 5;
 
     engine::ED_Void ED_OnNext;
@@ -41,6 +45,8 @@ public:
     engine::Ref<engine::Image> sp_LoseIcon;
 
     void LoadMapData(LevelMap& map);
+    // The level's scene controller; the overlay keeps its own view of it.
+    void LoadMapData(MapController& map);
     void TimeDown();
     void OnClickRest();
     void OnClickNext();
@@ -58,8 +64,10 @@ private:
     // The level, while it still exists.
     LevelMap* Map() const;
     void StopTimer();
+    void PlaceRewardButton(engine::GameObject* holder, const char* weaponKey);
 
     engine::Ref<engine::Object> m_mapLife;
+    std::unique_ptr<LevelMap> m_ownedMap;
     bool m_timerRunning = false;
     TimerId m_timerId;
 };

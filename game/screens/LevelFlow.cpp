@@ -14,6 +14,8 @@ struct LevelFlowSlot {
     LevelFlow* flow = nullptr;
 };
 
+LevelFlow* s_fallback = nullptr;
+
 LevelFlowSlot* Slot() {
     engine::World* world = engine::World::CurrentOrNull();
     return world ? &world->Service<LevelFlowSlot>() : nullptr;
@@ -36,9 +38,13 @@ void LevelFlow::Uninstall(const LevelFlow& flow) {
     }
 }
 
+void LevelFlow::SetFallback(LevelFlow* flow) {
+    s_fallback = flow;
+}
+
 LevelFlow* LevelFlow::Current() {
     LevelFlowSlot* slot = Slot();
-    if (!slot || !slot->flow || !slot->owner) return nullptr;
+    if (!slot || !slot->flow || !slot->owner) return s_fallback;
     return slot->flow;
 }
 

@@ -33,6 +33,9 @@ public:
     static void Install(engine::Component& owner, LevelFlow& flow);
     // Removes the installed flow when it is `flow`.
     static void Uninstall(const LevelFlow& flow);
+    // The flow answering when none is installed for the world (the game controller's own answers,
+    // set when the program starts); null for none.
+    static void SetFallback(LevelFlow* flow);
     static LevelFlow* Current();
 };
 

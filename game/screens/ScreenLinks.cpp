@@ -21,6 +21,7 @@ void ScreenLinks::Reset() {
     OpenTryWeapon = nullptr;
     OpenNewWeapon = nullptr;
     OpenBulletUnlock = nullptr;
+    OpenOnlinePanel = nullptr;
 }
 
 }  // namespace game

@@ -35,6 +35,9 @@ public:
     // The ammunition-unlock offer (`temp_Bullet`), under "UICanva/Canvas" as a pop-up.
     static inline std::function<bool(const BulletTemplate::RowPtr&)> OpenBulletUnlock;
 
+    // The gift list ("UI/Prefabs/OnlinePanel", `ED_OnClose` = `closed`), under "UICanva/Canvas".
+    static inline std::function<bool(Closed closed)> OpenOnlinePanel;
+
     // Makes the panel template at `path` under `parent` with no inputs: the open transition `popup`
     // (else none) and the screen mask for 0.3 s. Null when the template cannot be made.
     static engine::GameObject* OpenPlain(const std::string& path, engine::GameObject* parent, bool popup);

@@ -1,3 +1,8 @@
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <string_view>
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiFixture.h"
 
@@ -13,6 +18,26 @@ struct CornerCase {
     glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
     glm::vec2 bottomLeft, topRight;  // on screen, pixels
 };
+
+// Prints a case by its description, in failures and in test listings.
+void PrintTo(const CornerCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+// A test name of a description: its letters and digits, words joined in upper camel case.
+std::string CaseName(std::string_view what) {
+    std::string name;
+    bool upper = true;
+    for (const char ch : what) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
 
 class RectTransformTest : public UiTest, public ::testing::WithParamInterface<CornerCase> {};
 
@@ -106,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 40},
                    {300, 80},
                    {810, 40},
-                   {1110, 120}}));
+                   {1110, 120}}),
+    [](const ::testing::TestParamInfo<CornerCase>& info) { return CaseName(info.param.what); });
 
 TEST_F(UiTest, DirectMovesOfTheTransformBecomeTheAnchoredPosition) {
     RectTransform* rt = Element("panel", canvasObject, {0, 1}, {0, 1}, {100, -100}, {200, 200});

@@ -100,9 +100,9 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineAndStatusTwo) {
          "colossus: --clock needs a date and time \"YYYY-MM-DD HH:MM:SS\", got 'tomorrow'"},
         {{"--fixed-delta", "0"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0'"},
         {{"--fixed-delta", "1e-300"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '1e-300'"},
-        {{"--fixed-delta", "0.00009"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0.00009'"},
-        {{"--fixed-delta", "1.01"},
-         "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '1.01'"},
+        {{"--fixed-delta", "0.00009"},
+         "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0.00009'"},
+        {{"--fixed-delta", "1.01"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '1.01'"},
         {{"--fixed-delta", "inf"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'inf'"},
         {{"--fixed-delta", "nan"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'nan'"},
         {{"--fixed-delta", "0,5"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0,5'"},
@@ -136,6 +136,25 @@ TEST(CommandLineTest, HelpStartsWithUsageAndExplainsEveryFlag) {
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("from 0.0001 to 1"), std::string::npos) << "the range of --fixed-delta";
     EXPECT_EQ(help.back(), '\n');
+}
+
+TEST(CommandLineLanguageTest, LangChoosesThePlatformLanguageOrIsRefused) {
+    struct Case {
+        const char* value;
+        std::optional<std::string> language;
+    };
+    const Case cases[] = {{"en", "english"}, {"zh", "chinese"}};
+    for (const Case& c : cases) {
+        const ParseResult r = ParseCommandLine({"--lang", c.value});
+        ASSERT_TRUE(r.Ok()) << r.error;
+        EXPECT_EQ(r.options.language, c.language) << c.value;
+    }
+    EXPECT_FALSE(ParseCommandLine({}).options.language) << "unset: the environment decides";
+    const ParseResult bad = ParseCommandLine({"--lang=fr"});
+    EXPECT_FALSE(bad.Ok());
+    EXPECT_NE(bad.error.find("--lang"), std::string::npos) << bad.error;
+    EXPECT_NE(bad.error.find("needs en or zh"), std::string::npos) << bad.error;
+    EXPECT_NE(HelpText().find("--lang en|zh"), std::string::npos);
 }
 
 }  // namespace

@@ -120,6 +120,11 @@ TEST_F(VornApplicationTest, AvailabilityIsFalseUntilTheNetworkReportsIt) {
     EXPECT_FALSE(app->IsIncentivizedAdAvailable()) << "the remote switch wins";
 }
 
+TEST_F(VornApplicationTest, TheAdSwitchComesFromTheRemoteConfigurationLikeTheOtherValues) {
+    publisher->config["CanAdsByRemote"] = "false";
+    EXPECT_FALSE(App()->CanAdsByRemote);
+}
+
 TEST_F(VornApplicationTest, HostFactsRemoteValuesAndLevels) {
     publisher->config["newlevel"] = "C";
     auto* app = App();

@@ -1,5 +1,9 @@
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshFilter.h"
+#include "engine/fx/MeshRenderer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "game/enemies/PropController.h"
 #include "game/player/CameraMove.h"
 #include "game/player/DrawShape.h"
 #include "support/Harness.h"
@@ -62,6 +66,38 @@ TEST_F(CameraMoveTest, SmoothingClosesTheGapByTheFrameFraction) {
     rig->transform()->SetPosition({100, 100, 100});
     rig->Follow(0.02f);
     EXPECT_EQ(rig->transform()->position(), glm::vec3(100, 100, 100)) << "a factor of 0 holds the rig";
+}
+
+TEST_F(CameraMoveTest, APropInTheSweepIsSeeThroughForOneStepAndOneBeyondItIsNot) {
+    auto original = std::make_shared<engine::Material>("Standard");
+    auto prop = [&](const char* name, float z) {
+        engine::GameObject* go = Make(name);
+        go->SetLayer(CameraMove::kSeeThroughLayer);
+        go->transform()->SetPosition({0, 0, z});
+        go->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 0.5f});
+        go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(original);
+        go->AddComponent<game::PropController>();
+        return go->GetComponent<engine::MeshRenderer>();
+    };
+    engine::MeshRenderer* near = prop("near", 5);
+    engine::MeshRenderer* far = prop("far", 8);
+    target->transform()->SetPosition({0, 0, 20});
+    target->transform()->SetEulerAngles({0, 180, 0});  // facing the rig, so the rig stays behind it at z 20 + 12
+    rig->Target.Reset();
+    rig->transform()->SetPosition({0, 0, 0});
+    rig->OpenSmooth = true;
+    rig->SmoothFactor = 0;  // the rig holds its place
+    rig->LookSmoothFactor = 0;
+    Steps(2);
+    rig->Target = target;
+    rig->Follow(0.02f);
+    EXPECT_NE(near->sharedMaterial(), original) << "5 units along the line to the target";
+    EXPECT_EQ(far->sharedMaterial(), original) << "beyond the 6-unit sweep";
+    near->transform()->SetPosition({30, 0, 5});
+    engine::Physics::SyncTransforms();
+    rig->Follow(0.02f);
+    EXPECT_EQ(near->sharedMaterial(), original) << "given back at the next step";
+    EXPECT_TRUE(rig->listLastRend.empty());
 }
 
 TEST_F(CameraMoveTest, AreaShapesAreFansParentedToTheirOwner) {

@@ -20,6 +20,7 @@
 #include "game/data/GameManager.h"
 #include "game/data/StringTemplate.h"
 #include "game/data/WeaponTemplate.h"
+#include "game/player/BulletController.h"
 #include "game/player/PlayerView.h"
 #include "game/player/TouchPanel.h"
 #include "game/services/CommonInheritTool.h"
@@ -48,6 +49,12 @@ protected:
             content::BuildContext ctx(builderWorld, dir.path(), SourceRoot() / "content");
             content::BuilderRegistry::RunAll(ctx, {"UiGameAtlas", "PlayerUi", "PlayerWeapons"});
             EXPECT_TRUE(ctx.errors().empty()) << (ctx.errors().empty() ? "" : ctx.errors().front());
+            // The bullets the scope weapons fire: the ammunition in use and the rocket.
+            for (const char* name : {"bullet_0", "bullet_rpg"}) {
+                engine::GameObject* bullet = builderWorld.CreateForBuild(name, nullptr, nullptr);
+                bullet->AddComponent<game::BulletController>();
+                ctx.WriteTemplate(std::string("Entities/Prefabs/Bullet/") + name, *bullet);
+            }
         }
         world.MakeCurrent();
         world.resources().SetRoot(dir.path());

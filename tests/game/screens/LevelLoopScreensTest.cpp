@@ -3,6 +3,7 @@
 #include "game/data/MapTemplate.h"
 #include "game/data/StringTemplate.h"
 #include "game/data/WeaponTemplate.h"
+#include "game/player/RPGButton.h"
 #include "game/screens/AwardTipsPanel.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/GuidePanel.h"
@@ -305,6 +306,16 @@ TEST_F(GamePanelTest, SkippingWithABossScheduledSpendsTheKillsUnlessItIsABonusLe
     ASSERT_TRUE(Click("btn_next"));
     EXPECT_EQ(Archives::GetArchiveCount(ArchivesType::SceneKill), 0);
     EXPECT_EQ(Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, ""), "");
+}
+
+TEST_F(GamePanelTest, TheTwoRewardWeaponButtonsArePlacedForTheirWeapons) {
+    GamePanel* panel = Open();
+    auto keyUnder = [](engine::GameObject* holder) -> std::string {
+        RPGButton* button = holder->GetComponentInChildren<RPGButton>(true);
+        return button ? button->WeaponKey : "<none>";
+    };
+    EXPECT_EQ(keyUnder(panel->go_Rpg.Get()), "rpg");
+    EXPECT_EQ(keyUnder(panel->go_Det.Get()), "det");
 }
 
 TEST_F(GamePanelTest, RestartClearsTheLentWeaponAndHandsBackOnce) {

@@ -1,8 +1,10 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MapTemplate.h"
+#include "game/data/OnlineTemplate.h"
 #include "game/screens/OffLinePanel.h"
 #include "game/screens/OnlineBPanel.h"
 #include "game/screens/OnlineGold.h"
+#include "game/screens/OnlineTips.h"
 #include "game/screens/ScreensTest.h"
 
 using namespace game;
@@ -168,6 +170,35 @@ TEST_F(OnlineGoldTest, AClockSetBackLeavesThePotEmpty) {
     pot->OnClickGet();
     Run(0.4);
     EXPECT_EQ(Named("UI/Prefabs/OnlineBPanel"), nullptr);
+}
+
+class OnlineTipsTest : public screens_test::ScreensTest {};
+
+TEST_F(OnlineTipsTest, CountsDownToTheFirstUnclaimedGiftThenInvitesTheClaim) {
+    SetChapter(3);
+    const auto gifts = OnlineTemplate::Lis();
+    ASSERT_GE(gifts.size(), 2u);
+    ASSERT_TRUE(GamePlayerPrefs::IsCountdown(gifts[0]->key, 0)) << "the day's first login starts the timers";
+    UIManager::Instance()->Open<HomePanel>(HomePanel::kTemplate, UIManager::Canvas());
+    Run(0.4);
+    OnlineTips* tips = Named("Online")->GetComponent<OnlineTips>();
+    ASSERT_NE(tips, nullptr);
+    EXPECT_EQ(tips->timekey, gifts[0]->key);
+    EXPECT_NE(TextOf("tx_time"), "Claim");
+    EXPECT_FALSE(tips->an_self->GetBool("b_timeend"));
+
+    world.clock().Advance(gifts[0]->Time + 1);
+    Run(1.1);
+    EXPECT_EQ(TextOf("tx_time"), "Claim");
+    EXPECT_TRUE(tips->an_self->GetBool("b_timeend"));
+
+    Archives::AddArchive(ArchivesType::Online, gifts[0]->key, "null");
+    tips->InitOnlineData();
+    EXPECT_EQ(tips->timekey, gifts[1]->key);
+    for (const auto& gift : gifts)
+        Archives::AddArchive(ArchivesType::Online, gift->key, "null");
+    tips->InitOnlineData();
+    EXPECT_EQ(Named("Online"), nullptr) << "nothing left to claim today";
 }
 
 }  // namespace

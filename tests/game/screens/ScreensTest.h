@@ -90,7 +90,8 @@ protected:
         {
             engine::World builderWorld;
             content::BuildContext ctx(builderWorld, resources, SourceRoot() / "content");
-            content::BuilderRegistry::RunAll(ctx, {"UiGameAtlas", "UiTips", "UiParticleFly", "UiScreens"});
+            content::BuilderRegistry::RunAll(
+                ctx, {"UiGameAtlas", "UiTips", "UiParticleFly", "UiScreens", "PlayerUi"});
             EXPECT_TRUE(ctx.errors().empty());
         }
         for (const auto& entry : std::filesystem::directory_iterator(SourceRoot() / "content" / "tables"))

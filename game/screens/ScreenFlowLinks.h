@@ -1,0 +1,16 @@
+#pragma once
+
+namespace game {
+
+class GameFlowLinks;
+
+// Hands the game controller the level-loop screens: the operations that fill the home, in-game,
+// result and bonus-tip screens' inputs, the reward clocks, and the game controller's answers to
+// what the screens ask (LevelFlow). Installed when the program starts; Install puts them back
+// after something replaced them.
+class ScreenFlowLinks {
+public:
+    static void Install(GameFlowLinks& links);
+};
+
+}  // namespace game

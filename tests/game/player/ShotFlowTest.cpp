@@ -1,0 +1,187 @@
+#include <vector>
+
+#include "engine/physics/SphereCollider.h"
+#include "game/enemies/CharacterController.h"
+#include "game/enemies/PropController.h"
+#include "game/enemies/PropGiantsBody.h"
+#include "game/player/BulletController.h"
+#include "game/player/PlayerView.h"
+#include "game/player/PlayerFixture.h"
+
+using game::PlayerView;
+using State = game::PlayerView::CameraState;
+
+namespace {
+
+// Parts and props that note the game time of each hit that reaches them.
+class TimedBody : public game::PropGiantsBody {
+public:
+    std::vector<double> hits;
+    void DoBulletHit() override { hits.push_back(engine::World::Current().time().time()); }
+};
+class TimedProp : public game::PropController {
+public:
+    std::vector<double> hits;
+    void DoBulletHit() override { hits.push_back(engine::World::Current().time().time()); }
+};
+
+class ShotFlowTest : public player_test::PlayerTest {
+protected:
+    PlayerView* view = nullptr;
+    game::BulletController* fired = nullptr;
+    std::vector<float> bulletTime;
+    int bulletTimeEnds = 0;
+    int enemies = 2;
+    bool newLevel = false;
+    int penetrations = 0;
+
+    void MakeView() {
+        view = MakeRig();
+        view->links.EnemyCount = [this] { return enemies; };
+        view->links.NewLevelTest = [this] { return newLevel; };
+        view->links.AddPenetrateTimes = [this] { ++penetrations; };
+        view->links.AnimatorBulletTimeStart = [this](float s) { bulletTime.push_back(s); };
+        view->links.AnimatorBulletTimeEnd = [this] { ++bulletTimeEnds; };
+        view->ED_OnShotGetBullet.Add([this](game::BulletController* b) { fired = b; });
+    }
+    // A giant with one part (a sphere of radius 1 on the body layer) `z` units ahead of the muzzle.
+    TimedBody* Giant(float z, int hp) {
+        engine::GameObject* giant = Make("giant");
+        auto* character = giant->AddComponent<game::CharacterController>();
+        character->f_Hp = hp;
+        engine::GameObject* head = Make("Head", giant->transform());
+        head->SetLayer(12);
+        head->transform()->SetPosition(Ahead(z));
+        head->AddComponent<engine::SphereCollider>()->SetRadius(1);
+        auto* part = head->AddComponent<TimedBody>();
+        part->en_BodyPart = game::BodyPart::Head;
+        part->sPropCharacter = character;
+        return part;
+    }
+    TimedProp* Prop(float z, bool penetrable) {
+        engine::GameObject* go = Make("crate");
+        go->SetLayer(19);
+        go->transform()->SetPosition(Ahead(z));
+        go->AddComponent<engine::SphereCollider>()->SetRadius(1);
+        auto* prop = go->AddComponent<TimedProp>();
+        prop->b_CanPenetrate = penetrable;
+        return prop;
+    }
+    // `z` units along the aim.
+    glm::vec3 Ahead(float z) const { return view->tran_Muzzle->position() + z * view->tran_Muzzle->forward(); }
+    // Press and hold until the scope is up (targets are placed along the aim after this).
+    void Aim() {
+        input().PressAt(Centre() + glm::vec2(0, -300));
+        Run(0.35);
+    }
+    void Fire() {
+        Steps(1, kStep);  // the targets reach the physics world
+        input().Release();
+        Steps(2, kStep);
+    }
+    void Shoot() {
+        Aim();
+        Fire();
+    }
+};
+
+TEST_F(ShotFlowTest, TheFinisherOnTheLastEnemyRidesTheBulletAndTheCameraComesBackAfterTheWait) {
+    MakeView();
+    enemies = 1;
+    Aim();
+    TimedBody* head = Giant(50, 1);
+    const double fired_at = world.time().time() + kStep;
+    Fire();
+    ASSERT_NE(fired, nullptr);
+    EXPECT_FLOAT_EQ(fired->f_Speed, 100.0f);
+    EXPECT_EQ(bulletTime, (std::vector<float>{0.2f}));
+    EXPECT_EQ(view->en_CameraState, State::Follow);
+    EXPECT_TRUE(view->sCameraMove->gameObject()->activeSelf());
+    Run(0.6);
+    ASSERT_EQ(head->hits.size(), 1u);
+    EXPECT_NEAR(head->hits[0] - fired_at, 50.0 / 100 - 0.004, 0.05) << "at the bullet's arrival";
+    EXPECT_EQ(view->en_CameraState, State::Main) << "the restoration at the hit";
+    EXPECT_NEAR(world.time().timeScale(), 0.03f, 1e-3f) << "time almost stops at the hit";
+    Run(1.2);
+    EXPECT_NEAR(world.time().timeScale(), 0.2f, 1e-3f) << "and comes back to the follow scale a real second later";
+    // The game controller's bullet-time end would restore it; here the 2 s wait runs at 0.2.
+    Run(12.0);
+    EXPECT_FALSE(view->sCameraMove->gameObject()->activeSelf()) << "the rig is put away after the wait";
+    EXPECT_TRUE(view->b_CanTouch);
+}
+
+TEST_F(ShotFlowTest, AShotThatDoesNotFinishFliesFastAndChambers) {
+    MakeView();
+    enemies = 2;
+    Aim();
+    TimedBody* head = Giant(50, 1);
+    Fire();
+    ASSERT_NE(fired, nullptr);
+    EXPECT_FLOAT_EQ(fired->f_Speed, 400.0f);
+    EXPECT_TRUE(bulletTime.empty());
+    EXPECT_EQ(view->en_CameraState, State::Main);
+    EXPECT_TRUE(view->b_Reloading) << "chambering";
+    Run(0.3);
+    EXPECT_EQ(head->hits.size(), 1u);
+}
+
+TEST_F(ShotFlowTest, WithoutABulletTheLogSaysSoAndTouchComesBack) {
+    MakeView();
+    std::filesystem::remove(dir.path() / "Entities/Prefabs/Bullet/bullet_0.prefab");
+    game::Archives::AddArchive(game::ArchivesType::Bullet, "no_such_bullet", "null");
+    game::Archives::UseArchiveItem(game::ArchivesType::Bullet, "no_such_bullet");
+    testing_support::LogCapture log;
+    Shoot();
+    EXPECT_TRUE(log.Contains("空子弹"));
+    EXPECT_EQ(view->en_CameraState, State::Main);
+    Run(0.3);
+    EXPECT_TRUE(view->b_CanTouch);
+}
+
+TEST_F(ShotFlowTest, InGroupAAPenetrableThenAGiantAreHitInOrderAndTheBulletEndsAtTheGiant) {
+    MakeView();
+    Aim();
+    TimedProp* crate = Prop(20, true);
+    TimedBody* head = Giant(60, 1000);
+    TimedProp* behind = Prop(90, false);
+    const double start = world.time().time() + kStep;
+    Fire();
+    ASSERT_NE(fired, nullptr);
+    ASSERT_TRUE(fired->b_Penetrate);
+    EXPECT_EQ(fired->curHitTarget.Get(), head->transform()) << "the bullet stops at the giant";
+    Run(0.4);
+    ASSERT_EQ(crate->hits.size(), 1u);
+    ASSERT_EQ(head->hits.size(), 1u);
+    EXPECT_LT(crate->hits[0], head->hits[0]);
+    EXPECT_NEAR(head->hits[0] - start, 60.0 / 400, 0.05);
+    EXPECT_TRUE(behind->hits.empty());
+    EXPECT_FALSE(fired->curHitTarget) << "destroyed at the giant";
+}
+
+TEST_F(ShotFlowTest, TheNewLevelTestPenetratesTwoGiantsCountsItAndFollows) {
+    MakeView();
+    newLevel = true;
+    enemies = 3;
+    Aim();
+    TimedBody* first = Giant(40, 1000);
+    TimedBody* second = Giant(70, 1000);
+    Fire();
+    EXPECT_EQ(penetrations, 1);
+    EXPECT_EQ(view->en_CameraState, State::Follow) << "two giants on the line";
+    EXPECT_FLOAT_EQ(view->sCameraMove->Distance, 15.0f) << "the penetration distance";
+    Run(8.0);  // the accent at the first hit holds time for a real second
+    EXPECT_EQ(first->hits.size(), 1u);
+    EXPECT_EQ(second->hits.size(), 1u);
+}
+
+TEST_F(ShotFlowTest, AHitOnATargetDestroyedMeanwhileDoesNothing) {
+    MakeView();
+    Aim();
+    TimedBody* head = Giant(80, 1000);
+    Fire();
+    world.DestroyImmediate(head->gameObject());
+    Run(0.5);  // would have arrived at 0.2 s
+    SUCCEED();
+}
+
+}  // namespace
