@@ -1,6 +1,7 @@
 // The city's breakable buildings and their shard sets ("Entities/Prefabs/Shatter/<name>_shatter"),
 // solid props, small humans ("Entities/Prefabs/Character/small_human_<n>") with their animator, and the
 // helicopter with people aboard. Levels place them through the functions of CityContent.h.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "content/builders/CityContent.h"
 #include "content/builders/EnemyBuild.h"
 #include "content/kit/Body.h"
+#include "content/kit/Fracture.h"
 #include "content/kit/Materials.h"
 #include "content/kit/MeshAssets.h"
 #include "content/kit/MeshBuilder.h"
@@ -105,19 +107,25 @@ std::string BuildingMeshPath(const std::string& name) {
 void WriteShardSet(BuildContext& ctx, const std::string& name, const BuildingKind& k, std::uint32_t seed) {
     engine::World& world = ctx.world();
     engine::GameObject* staging = eb::Staging(world, "staging");
-    engine::GameObject* root = eb::Child(world, staging->transform(), name + "_shatter");
-    const auto shards = eb::FractureBox(k.size, k.nx, k.ny, k.nz, seed, k.wall.rgb());
-    int i = 0;
-    for (const auto& s : shards) {
-        engine::GameObject* go = eb::Child(world, root->transform(), "shard_" + std::to_string(i), s.centre);
-        const auto mesh = s.mesh.Build(go->name());
-        ctx.AddMesh(*go, "Entities/Meshes/Shatter/" + name + "/shard_" + std::to_string(i), *mesh, {Lit()});
+    // The building's volume, standing on y = 0 in its own frame, cut by the kit's fracture tool.
+    kit::MeshBuilder volume;
+    volume.SetColour(k.wall);
+    volume.PushTranslate({0, k.size.y * 0.5f, 0});
+    volume.Box(k.size);
+    volume.Pop();
+    kit::FractureOptions options;
+    options.count = std::clamp(k.nx * k.ny * k.nz, kit::scale::kShardMin, kit::scale::kShardMax);
+    options.seed = seed;
+    options.inside = pc::kPavement;
+    const auto shards = kit::Fracture::SplitConvex(*volume.BuildUnoptimised(name), options);
+    engine::GameObject* root = kit::Fracture::Instantiate(ctx, shards, name + "_shatter",
+                                                          "Entities/Meshes/Shatter/" + name, {Lit()});
+    root->transform()->SetParent(staging->transform(), false);
+    for (engine::Transform* child : root->transform()->children()) {
+        engine::GameObject* go = child->gameObject();
         go->SetLayer(game::PropShatter::kPropLayer);
-        go->AddComponent<engine::MeshCollider>()->SetMesh(*mesh);
         go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
-        auto* shard = go->AddComponent<game::PropShatter>();
-        shard->str_SoundName = "";
-        ++i;
+        go->AddComponent<game::PropShatter>();
     }
     ctx.WriteTemplate(std::string(game::PropShatterMain::kShatterFolder) + name + "_shatter", *root);
     world.DestroyImmediate(staging);

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
-
-#include "content/kit/MeshBuilder.h"
 
 namespace engine {
 class GameObject;
@@ -35,19 +32,6 @@ engine::GameObject* Child(engine::World& world, engine::Transform* parent, const
 engine::SkinnedMeshRenderer* AddSkinnedMesh(BuildContext& ctx, engine::GameObject& object,
                                             const std::string& meshPath, const engine::Mesh& mesh,
                                             const std::vector<std::string>& materials);
-
-// A convex piece of a fractured box: its mesh (centred on its own origin) and its centre in the box's
-// frame.
-struct Shard {
-    kit::MeshBuilder mesh;
-    glm::vec3 centre{0.0f};
-    glm::vec3 size{0.0f};
-};
-
-// Cuts a box of `size` standing on y = 0 into nx × ny × nz convex pieces along jittered planes (the
-// same seed gives the same cuts), each coloured `colour` with window bands on its outer faces.
-std::vector<Shard> FractureBox(const glm::vec3& size, int nx, int ny, int nz, std::uint32_t seed,
-                               const glm::vec3& colour);
 
 }  // namespace enemy_build
 }  // namespace content

@@ -17,12 +17,12 @@
 #include "engine/core/World.h"
 #include "engine/fx/Mesh.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/rig/CameraPath.h"
 #include "engine/rig/PathCart.h"
 #include "game/enemies/CharacterGiants.h"
+#include "game/level/MapController.h"
 
 namespace {
 
@@ -119,9 +119,10 @@ COLOSSUS_CONTENT_BUILDER(LevelTest) {
     engine::World& world = ctx.world();
     engine::GameObject* staging = eb::Staging(world, "staging");
     engine::GameObject* root = eb::Child(world, staging->transform(), "level_test");
-    // The level controller belongs to the game flow; added by name so this level needs no change
-    // when it arrives.
-    if (engine::ComponentRegistry::Instance().Has("MapController")) root->AddComponentByName("MapController");
+    auto* map = root->AddComponent<game::MapController>();
+    // Every humanoid giant answers the intro's ordered throw with one completed attack: the level
+    // budgets those on top of the one attack it survives.
+    map->MaxHp = 1 + 5;
     engine::GameObject* env = eb::Child(world, root->transform(), "env");
     Ground(ctx, env->transform());
 
@@ -166,7 +167,7 @@ COLOSSUS_CONTENT_BUILDER(LevelTest) {
                {{50, 0, 82}, {20, 0, 90}, {-60, 0, 95}});
 
     // Where the intro's ordered throw lands.
-    eb::Child(world, root->transform(), "tran_temporary", {0, 0, 45});
+    map->tran_temporary = eb::Child(world, root->transform(), "tran_temporary", {0, 0, 45})->transform();
     ctx.WriteTemplate("Entities/Prefabs/map/level_test", *root);
     world.DestroyImmediate(staging);
 }

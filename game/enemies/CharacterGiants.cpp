@@ -21,6 +21,7 @@
 #include "game/enemies/PropShatterMain.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
+#include "game/level/MapController.h"
 #include "game/player/BulletGrenade.h"
 #include "game/player/BulletLaser.h"
 #include "game/services/PoolManager.h"
@@ -112,7 +113,10 @@ void CharacterGiants::OnCreate() {
     skinnedMeshRenderer.clear();
     for (auto* r : GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
         skinnedMeshRenderer.emplace_back(r);
-    if (auto* level = GetComponentInParent<EnemyLevel>(true)) sMapController = dynamic_cast<engine::Component*>(level);
+    if (auto* level = GetComponentInParent<EnemyLevel>(true))
+        sMapController = dynamic_cast<engine::Component*>(level);
+    else if (auto* map = GetComponentInParent<MapController>(true))
+        sMapController = map;
     const bool usesMarks = en_GiantsMoveType == GiantsMoveType::直接移动到一个坐标攻击标记坐标;
     if (sBulletLaser || usesMarks) {
         engine::CameraPath* cartPath = dollyCartFollow ? dollyCartFollow->path() : nullptr;
@@ -178,8 +182,12 @@ bool CharacterGiants::OnMessage(std::string_view function, std::string_view argu
     return CharacterController::OnMessage(function, argument);
 }
 
-EnemyLevel* CharacterGiants::Level() const {
-    return sMapController ? dynamic_cast<EnemyLevel*>(sMapController.Get()) : nullptr;
+SmallHumanController* CharacterGiants::FindLiveHuman() const {
+    engine::Component* level = sMapController.Get();
+    if (!level) return nullptr;
+    if (auto* own = dynamic_cast<EnemyLevel*>(level)) return dynamic_cast<SmallHumanController*>(own->FindLiveSmallHuman());
+    if (auto* map = dynamic_cast<MapController*>(level)) return dynamic_cast<SmallHumanController*>(map->GetLiveSmallHuman());
+    return nullptr;
 }
 
 SmallHumanController* CharacterGiants::TargetHuman() const {
@@ -289,8 +297,7 @@ void CharacterGiants::FixedUpdate() {
         case GiantsMoveType::直奔目标攻击: {
             SmallHumanController* human = TargetHuman();
             if (!tran_AttackPos || !human || human->b_die) {
-                EnemyLevel* level = Level();
-                human = level ? dynamic_cast<SmallHumanController*>(level->FindLiveSmallHuman()) : nullptr;
+                human = FindLiveHuman();
                 AttackSmallHuman = human;
                 if (human && human->b_CanDie && !human->b_die && human->smallHumanCollision)
                     tran_AttackPos = human->smallHumanCollision->transform();

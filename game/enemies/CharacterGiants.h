@@ -152,7 +152,8 @@ private:
     void SetLimb(BodyPart part);
     void StopLaserOnHit();
     void FallApart(bool explode, float force, const glm::vec3& hitPos, float radius, engine::ForceMode mode);
-    EnemyLevel* Level() const;
+    // A living small human of the level it stands in (the level controller's choice), or null.
+    SmallHumanController* FindLiveHuman() const;
     SmallHumanController* TargetHuman() const;
 
     float f_dollySpeed = 0;

@@ -10,8 +10,8 @@ class Transform;
 
 namespace game {
 
-// Scene-wide services the enemies use but do not own, installed per world by their owners: the game
-// controller sets `DoShake`, the player view sets `GoldTarget`. Unset ones do nothing / yield null.
+// Scene-wide services the enemies use but do not own. Each may be installed per world by its owner;
+// without one, the enemies reach the game controller and the player view of the running scene.
 struct EnemyHooks {
     explicit EnemyHooks(engine::World&) {}
     // Shakes the camera at a body, scaled by its distance from the player.
@@ -20,12 +20,10 @@ struct EnemyHooks {
     std::function<engine::Transform*()> GoldTarget;
 
     static EnemyHooks& Of(engine::World& world) { return world.Service<EnemyHooks>(); }
-    static void Shake(engine::Transform* body) {
-        if (engine::World* w = engine::World::CurrentOrNull()) {
-            auto& hooks = Of(*w);
-            if (hooks.DoShake) hooks.DoShake(body);
-        }
-    }
+    // The camera shake at `body`: the installed hook, else the game controller's; nothing without either.
+    static void Shake(engine::Transform* body);
+    // The gold target: the installed hook's, else the player view's; null without either.
+    static engine::Transform* GoldFlyTarget();
 };
 
 }  // namespace game

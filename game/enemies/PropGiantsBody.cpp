@@ -348,10 +348,7 @@ void PropGiantsBody::PopupMeshGold(const std::shared_ptr<engine::Mesh>& mesh, en
         ps->SetGravityModifier(0.0f);
     }
     if (auto* fly = gold->GetComponentInChildren<ParticleSystemFly>(true)) {
-        engine::Transform* target = nullptr;
-        if (engine::World* w = engine::World::CurrentOrNull())
-            if (auto& hooks = EnemyHooks::Of(*w); hooks.GoldTarget) target = hooks.GoldTarget();
-        fly->Play(target);
+        fly->Play(EnemyHooks::GoldFlyTarget());
     }
     if (ps) {
         engine::Ref<engine::ParticleSystem> ref(ps);

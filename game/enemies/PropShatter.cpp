@@ -17,6 +17,7 @@
 #include "game/enemies/EnemyFx.h"
 #include "game/enemies/EnemyLevel.h"
 #include "game/enemies/PropShatterMain.h"
+#include "game/level/MapController.h"
 
 namespace game {
 
@@ -56,8 +57,11 @@ engine::Rigidbody* PropShatter::Body() {
 }
 
 void PropShatter::MoveUnderLevel() {
-    if (auto* level = GetComponentInParent<EnemyLevel>(true))
+    if (auto* level = GetComponentInParent<EnemyLevel>(true)) {
         if (engine::Transform* t = level->LevelTransform()) transform()->SetParent(t, true);
+    } else if (auto* map = GetComponentInParent<MapController>(true)) {
+        transform()->SetParent(map->transform(), true);
+    }
 }
 
 void PropShatter::StartCleanUp() {

@@ -12,7 +12,10 @@
 #include "engine/rig/PathCart.h"
 #include "engine/rig/RagdollRoot.h"
 #include "game/data/Archives.h"
+#include "game/enemies/CharacterFly.h"
 #include "game/enemies/CharacterGiants.h"
+#include "game/enemies/CharacterKingKong.h"
+#include "game/enemies/CharacterSiren.h"
 #include "game/enemies/PropAircraft.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatter.h"
@@ -40,7 +43,7 @@ protected:
         World builderWorld;
         builderWorld.resources().SetRoot(s_dir->path());
         content::BuildContext ctx(builderWorld, s_dir->path(), "content");
-        content::BuilderRegistry::RunAll(ctx, {"KitMaterials", "EnemyEffects", "CityProps", "Giants", "LevelTest"});
+        content::BuilderRegistry::RunAll(ctx, {"KitMaterials", "EnemyEffects", "CityProps", "Giants", "Creatures", "LevelTest"});
         s_errors = ctx.errors();
     }
     static void TearDownTestSuite() { s_dir.reset(); }
@@ -177,6 +180,40 @@ TEST_F(EnemyContentTest, AShotBuildingCollapsesIntoItsShards) {
     for (auto* s : level->GetComponentsInChildren<game::PropShatter>())
         flying += s->b_Broken ? 1 : 0;
     EXPECT_GT(flying, 5u);
+}
+
+TEST_F(EnemyContentTest, TheApeSirenAndFlyerCarryTheirPointsPathsAndParts) {
+    GameObject* ape = Load("Entities/Prefabs/Character/kingkong");
+    ASSERT_NE(ape, nullptr);
+    auto* kong = ape->GetComponent<game::CharacterKingKong>();
+    ASSERT_NE(kong, nullptr);
+    EXPECT_EQ(kong->lis_SignPointAction.size(), 5u);
+    EXPECT_EQ(kong->lis_SignPointAction[2]->gameObject()->name(), "sign_2");
+    EXPECT_TRUE(kong->effect_Roar);
+    EXPECT_GE(kong->s_PropGiantsBody.size(), 6u);
+    EXPECT_TRUE(kong->an_CharacterAn->HasParameter("t_JumpTower"));
+
+    GameObject* sea = Load("Entities/Prefabs/Character/siren");
+    auto* siren = sea->GetComponent<game::CharacterSiren>();
+    ASSERT_NE(siren, nullptr);
+    EXPECT_EQ(siren->lis_SignPointAction.size(), 4u);
+    EXPECT_TRUE(siren->an_CharacterAn->HasParameter("i_Attack"));
+
+    GameObject* wings = Load("Entities/Prefabs/Character/flyer");
+    auto* fly = wings->GetComponent<game::CharacterFly>();
+    ASSERT_NE(fly, nullptr);
+    EXPECT_TRUE(fly->node_path && fly->hover_Dolly && fly->land_path && fly->rg_Root && fly->animationEvent);
+    std::set<BodyPart> kinds;
+    for (const auto& part : fly->s_PropGiantsBody)
+        kinds.insert(part->en_BodyPart);
+    EXPECT_TRUE(kinds.count(BodyPart::LeftWing) && kinds.count(BodyPart::RightWing));
+
+    // The ape walks its loop once released.
+    Steps(2);
+    kong->StartMove();
+    const glm::vec3 start = kong->tran_Body->position();
+    Run(5);
+    EXPECT_GT(glm::length(kong->tran_Body->position() - start), 0.5f);
 }
 
 }  // namespace

@@ -1,0 +1,336 @@
+#include "game/enemies/SignPointWalker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/resources/FieldArchive.h"
+#include "engine/rig/Outline.h"
+#include "engine/tween/Tweens.h"
+#include "game/app/GameSetting.h"
+#include "game/data/Archives.h"
+#include "game/enemies/EnemyFx.h"
+#include "game/enemies/EnemyHooks.h"
+#include "game/enemies/PropGiantsBody.h"
+#include "game/enemies/PropShatterMain.h"
+#include "game/enemies/SmallHumanCollision.h"
+#include "game/enemies/SmallHumanController.h"
+#include "game/level/MapController.h"
+#include "game/services/SKUtils.h"
+#include "game/ui/HPHUD.h"
+#include "game/ui/UGUIAnimationEvent.h"
+
+namespace game {
+
+void SignPointWalker::Fields(engine::FieldArchive& archive) {
+    CharacterController::Fields(archive);
+    archive.Field("s_PropShatterMain", s_PropShatterMain);
+    archive.Field("sBalance", sBalance);
+    archive.Field("animationEvent", animationEvent);
+    archive.Field("tran_Body", tran_Body);
+    archive.Field("b_Move", b_Move);
+    archive.Field("i_NodeIndex", i_NodeIndex);
+    archive.Field("f_Rot", f_Rot);
+    archive.Field("f_SpeedSoomth", f_SpeedSoomth);
+    archive.Field("f_AttackRadius", f_AttackRadius);
+    archive.Field("f_AnSpeed", f_AnSpeed);
+    archive.Field("tran_SignPoints", tran_SignPoints);
+    archive.Field("lis_SignPointAction", lis_SignPointAction);
+    archive.Field("effect_Roar", effect_Roar);
+}
+
+void SignPointWalker::LoadState() {
+    CharacterController::LoadState();
+    s_PropShatterMain.clear();
+    for (auto* p : GetComponentsInChildren<PropShatterMain>(true))
+        s_PropShatterMain.emplace_back(p);
+    s_PropGiantsBody.clear();
+    for (auto* p : GetComponentsInChildren<PropGiantsBody>(true))
+        s_PropGiantsBody.emplace_back(p);
+    if (!an_CharacterAn) an_CharacterAn = GetComponentInChildren<engine::Animator>(true);
+    if (engine::Animator* an = an_CharacterAn.Get()) {
+        an->SetEnabled(true);
+        tran_Body = an->transform();
+    }
+    if (!ragdollRoot) ragdollRoot = GetComponentInChildren<engine::RagdollRoot>(true);
+    if (!animationEvent) animationEvent = GetComponentInChildren<UGUIAnimationEvent>(true);
+    if (!sBalance) sBalance = GetComponentInChildren<engine::RagdollBalance>(true);
+    f_Hp = 110;
+    f_MaxHp = 110;
+    engine::Transform* holder = transform()->FindDeep(kSignPointName);
+    if (!holder) {
+        engine::GameObject* made = gameObject()->world().CreateGameObject(kSignPointName);
+        made->transform()->SetParent(transform(), false);
+        holder = made->transform();
+    }
+    tran_SignPoints = holder;
+    lis_SignPointAction.clear();
+    for (auto* point : holder->gameObject()->GetComponentsInChildren<SignPointAction>(true)) {
+        point->i_Index = static_cast<int>(lis_SignPointAction.size());
+        point->gameObject()->SetName("sign_" + std::to_string(point->i_Index));
+        lis_SignPointAction.emplace_back(point);
+    }
+}
+
+void SignPointWalker::OnCreate() {
+    CharacterController::OnCreate();
+    skinnedMeshRenderer.clear();
+    for (auto* r : GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
+        skinnedMeshRenderer.emplace_back(r);
+    if (auto* map = GetComponentInParent<MapController>(true)) sMapController = map;
+    if (engine::Animator* an = an_CharacterAn.Get()) an->SetSpeed(f_AnSpeed);
+    if (!lis_SignPointAction.empty() && lis_SignPointAction.front() && tran_Body) {
+        const glm::vec3 first = lis_SignPointAction.front()->transform()->position();
+        tran_Body->SetPosition(first);
+        if (ragdollRoot) ragdollRoot->transform()->SetPosition(first);
+    }
+}
+
+void SignPointWalker::BindEvents(UGUIAnimationEvent& relay) {
+    engine::Ref<SignPointWalker> self(this);
+    auto bind = [&](const char* key, void (SignPointWalker::*method)()) {
+        relay.SetCallBackEvent(key, std::function<void()>([self, method] {
+            if (SignPointWalker* w = self.Get()) (w->*method)();
+        }));
+    };
+    bind("PlayShake", &SignPointWalker::PlayShake);
+    bind("AttackComplete", &SignPointWalker::AttackComplete);
+    bind("AnimatorComplete", &SignPointWalker::AnimatorComplete);
+    bind("DoPointAnimator", &SignPointWalker::DoPointAnimator);
+}
+
+void SignPointWalker::OnFirstFrame() {
+    if (UGUIAnimationEvent* relay = animationEvent.Get()) BindEvents(*relay);
+}
+
+void SignPointWalker::StartMove() {
+    CharacterController::StartMove();
+    b_CanMove = true;
+    ToNextSignPoint(false);
+}
+
+void SignPointWalker::ToNextSignPoint(bool b_skip) {
+    const int count = static_cast<int>(lis_SignPointAction.size());
+    if (count == 0) {
+        pointAction.Reset();
+        return;
+    }
+    auto at = [&](int i) { return lis_SignPointAction[static_cast<std::size_t>(((i % count) + count) % count)].Get(); };
+    if (!b_skip) {
+        if (i_NodeIndex < 0 || i_NodeIndex >= count) i_NodeIndex = 0;
+        pointAction = at(i_NodeIndex);
+        i_NodeIndex = (i_NodeIndex + 1) % count;
+        return;
+    }
+    i_NodeIndex -= 1;
+    if (i_NodeIndex < 0) i_NodeIndex = count - 1;
+    pointAction = at(i_NodeIndex);
+    for (int tries = 0; tries < count && pointAction && pointAction->b_Skip; ++tries) {
+        i_NodeIndex = (i_NodeIndex + 1) % count;
+        pointAction = at(i_NodeIndex);
+    }
+}
+
+void SignPointWalker::SetBool(const char* name, bool value) {
+    if (engine::Animator* an = an_CharacterAn.Get()) an->SetBool(name, value);
+}
+void SignPointWalker::SetFloat(const char* name, float value) {
+    if (engine::Animator* an = an_CharacterAn.Get()) an->SetFloat(name, value);
+}
+void SignPointWalker::Trigger(const char* name) {
+    if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(name);
+}
+
+float SignPointWalker::GetRot(const glm::vec3& target, float step) {
+    engine::Transform* body = tran_Body.Get();
+    if (!SKUtils::ContainsNaN(body->eulerAngles(), "7")) {
+        const glm::vec3 d = target - body->position();
+        if (d.x * d.x + d.z * d.z >= 1e-8f) {
+            const float current = body->eulerAngles().y;
+            const float wanted = glm::degrees(std::atan2(d.x, d.z));
+            const float delta = std::fmod(wanted - current + 540.0f, 360.0f) - 180.0f;
+            body->SetEulerAngles(glm::vec3(0.0f, current + delta * std::clamp(step * f_Rot, 0.0f, 1.0f), 0.0f));
+        }
+    }
+    // The angle between the facing and the target on the ground plane, 0 when aimed exactly (the
+    // shared signed-angle helper answers 180 for points in line, which would never let a jump start).
+    const glm::vec3 here = body->position();
+    const glm::vec2 facing = glm::vec2(body->forward().x, body->forward().z);
+    const glm::vec2 to = glm::vec2(target.x - here.x, target.z - here.z);
+    if (glm::length(facing) < 1e-6f || glm::length(to) < 1e-6f) return 0.0f;
+    const float c = glm::dot(glm::normalize(facing), glm::normalize(to));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+}
+
+bool SignPointWalker::MoveToPoint(const glm::vec3& target, float speed, float stopDic, float step) {
+    engine::Transform* body = tran_Body.Get();
+    const glm::vec3 here = body->position();
+    const float t = std::clamp(step, 0.0f, 1.0f);
+    if (glm::length(target - here) <= stopDic) {
+        f_Speed += (0.0f - f_Speed) * t;
+        SetFloat("f_speed", f_Speed);
+        return false;
+    }
+    f_Speed += (speed - f_Speed) * t;
+    GetRot(target, step);
+    const glm::vec3 ahead = here + EnemyFx::SafeNormalize(target - here) * 5.0f;
+    glm::vec3 next = here + (ahead - here) * std::clamp(step * f_Speed, 0.0f, 1.0f);
+    if (KeepsHeight()) next.y = f_BodyHight;
+    if (SKUtils::ContainsNaN(next, "4")) {
+        CharacterDie(glm::vec3(0.0f));
+        return false;
+    }
+    vector = next;
+    body->SetPosition(next);
+    f_ActionSpeed = speed;
+    SetFloat("f_speed", f_Speed);
+    return true;
+}
+
+engine::Transform* SignPointWalker::PointHuman(const SignPointAction& point) const {
+    for (auto it = point.lis_SmallHumanController.rbegin(); it != point.lis_SmallHumanController.rend(); ++it) {
+        auto* human = dynamic_cast<SmallHumanController*>(it->Get());
+        if (human && human->b_CanDie && !human->b_die && human->smallHumanCollision)
+            return human->smallHumanCollision->transform();
+    }
+    return nullptr;
+}
+
+void SignPointWalker::FixedUpdate() {
+    if (!b_CanMove || !b_Move || b_IsDie || !tran_Body) return;
+    const float step = engine::Time::Get().deltaTime();
+    if (sBalance && !sBalance->isBalanced()) {
+        if (!b_fall) {
+            OnKnockedDown();
+            pointAction.Reset();
+            b_fall = true;
+        }
+        return;
+    }
+    if (b_fall) {
+        b_WaitCallback = false;
+        ToNextSignPoint(true);
+        b_fall = false;
+    }
+    if (SignPointAction* point = pointAction.Get()) StepPoint(*point, step);
+}
+
+void SignPointWalker::DoPointAnimator() {
+    b_WaitCallback = false;
+    ToNextSignPoint(false);
+}
+
+void SignPointWalker::AnimatorComplete() {
+    b_WaitCallback = false;
+    ToNextSignPoint(false);
+}
+
+void SignPointWalker::AttackComplete() {
+    b_CanAttack = true;
+    ED_ActionComplete.Invoke(this);
+}
+
+void SignPointWalker::PlayShake() {
+    EnemyHooks::Shake(tran_Body.Get());
+}
+
+void SignPointWalker::DropOutBody(BodyPart bodyPart, int damage, const glm::vec3& hitPos, const glm::vec3&) {
+    if (b_IsDie) return;
+    switch (bodyPart) {
+        case BodyPart::LeftArm:
+        case BodyPart::RightArm:
+        case BodyPart::LeftThigh:
+        case BodyPart::RightThigh:
+        case BodyPart::Head: {
+            const auto i = static_cast<std::size_t>(bodyPart);
+            if (!m_lost[i]) f_Speed -= kLimbSlowDown;
+            m_lost[i] = true;
+            SetBool(BodyPartName(bodyPart).c_str(), true);
+            break;
+        }
+        default: break;
+    }
+    if (damage < f_Hp) EnemyFx::TapticHeavy();
+    ED_OnHpChange.Invoke(f_MaxHp != 0 ? static_cast<float>(std::min(damage, f_Hp)) / static_cast<float>(f_MaxHp)
+                                      : 0.0f);
+    f_Hp -= damage;
+    if (f_Hp <= 0) {
+        CharacterDie(hitPos);
+        return;
+    }
+    if (HPHUD* bar = sHPHUD.Get()) {
+        if (!bar->IsShowHUD()) bar->SetHUDActive(true);
+        bar->UpdateHp(static_cast<float>(f_Hp));
+    }
+}
+
+void SignPointWalker::DropOutBody(float force, const glm::vec3& position, float radius, engine::ForceMode mode) {
+    if (b_IsDie) return;
+    f_Hp = 0;
+    CharacterDie(force, position, radius, mode);
+}
+
+void SignPointWalker::FallApart(bool explode, float force, const glm::vec3& hitPos, float radius,
+                                engine::ForceMode mode) {
+    bool apart = true;
+    if (!explode) {
+        if (ragdollRoot) ragdollRoot->SetDead();
+        const int draw = gameObject()->world().random().Range(0, 100);
+        apart = b_Award || static_cast<float>(draw) <= GameSetting::Instance().f_RanerAllDestroy;
+    }
+    for (const auto& ref : s_PropGiantsBody) {
+        PropGiantsBody* part = ref.Get();
+        if (!part || part->b_Destroy) continue;
+        if (!apart) {
+            // The body stays whole as a corpse: the parts are finished where they are.
+            part->b_Destroy = true;
+            part->b_Stump = true;
+            if (part->co_Collider) part->co_Collider->SetEnabled(false);
+            continue;
+        }
+        engine::Rigidbody* piece = part->HitBody();
+        if (explode && piece) {
+            piece->SetIsKinematic(false);
+            piece->AddExplosionForce(force, hitPos, radius, 0.5f, mode);
+        }
+    }
+    if (engine::Animator* an = an_CharacterAn.Get()) an->SetEnabled(false);
+    if (apart) {
+        if (tran_Body) tran_Body->SetParent(nullptr, true);
+        gameObject()->SetActive(false);
+    }
+    for (const auto& ref : s_PropShatterMain)
+        if (PropShatterMain* p = ref.Get()) p->CleanAllShatter();
+}
+
+void SignPointWalker::CharacterDie(const glm::vec3& hitPos) {
+    if (!BaseDie(hitPos)) return;
+    RecycleHud();
+    if (sBalance) sBalance->SetEnabled(false);
+    if (tran_Body)
+        for (auto* outline : tran_Body->gameObject()->GetComponentsInChildren<engine::Outline>(true))
+            outline->SetEnabled(false);
+    std::vector<std::shared_ptr<engine::Material>> die;
+    for (const auto& m : GameSetting::Instance().dieMaterial)
+        if (auto loaded = m.Get()) die.push_back(loaded);
+    if (!die.empty())
+        for (const auto& r : skinnedMeshRenderer)
+            if (r) r->SetSharedMaterials(die);
+    if (!Archives::IsHaveArchive(ArchivesType::RewardWeapons, "rpg"))
+        Archives::AddArchiveCount(ArchivesType::WeaponDebris, "rpg", 4, "null");
+    EnemyFx::After(kDeathDelay, this, [this] { FallApart(false, 0, glm::vec3(0.0f), 0, engine::ForceMode::Force); });
+}
+
+void SignPointWalker::CharacterDie(float force, const glm::vec3& hitPos, float radius, engine::ForceMode mode) {
+    if (!BaseDie(hitPos)) return;
+    RecycleHud();
+    if (sBalance) sBalance->SetEnabled(false);
+    FallApart(true, force, hitPos, radius, mode);
+}
+
+}  // namespace game
