@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "game/data/TableChecker.h"
+#include "game/level/LevelContentChecker.h"
 
 namespace {
 
@@ -110,7 +111,9 @@ int main(int argc, char** argv) {
     }
     // The checker speaks through its problem lines only.
     engine::Log::SetEnabled(false);
-    const auto problems = game::TableChecker::Check(dir, resources);
+    auto problems = game::TableChecker::Check(dir, resources);
+    for (auto& problem : game::LevelContentChecker::Check(dir, resources))
+        problems.push_back(std::move(problem));
     for (const auto& problem : problems)
         std::cout << game::TableChecker::Format(problem) << '\n';
     return problems.empty() ? kClean : kProblems;

@@ -6,6 +6,10 @@
 
 #include "content/builders/BuildContext.h"
 #include "content/builders/PlayerControllers.h"
+#include "content/builders/PlayerModels.h"
+#include "content/kit/Materials.h"
+#include "content/kit/Palette.h"
+#include "engine/fx/Mesh.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -44,13 +48,19 @@ engine::Camera* AddCamera(engine::GameObject* go, float fov, float depth) {
 
 // One arm: shoulder → elbow → wrist bones, and the IK constraint object "arm_<side>" beside them
 // whose own transform is the hand's target (posed per weapon from HandLocalData).
-engine::TwoBoneIK* Arm(engine::World& world, engine::GameObject* rig, const char* side, float x) {
+engine::TwoBoneIK* Arm(engine::World& world, BuildContext* ctx, engine::GameObject* rig, const char* side, float x) {
     const std::string s(side);
     engine::GameObject* upper = Child(world, ("upperarm_" + s).c_str(), rig, {x, -0.28f, -0.12f});
     engine::GameObject* fore = Child(world, ("forearm_" + s).c_str(), upper, {0, 0, 0.28f});
     engine::GameObject* hand = Child(world, ("hand_" + s).c_str(), fore, {0, 0, 0.26f});
     engine::GameObject* target = Child(world, ("arm_" + s).c_str(), rig, {x * 0.6f, -0.2f, 0.4f});
     for (engine::GameObject* bone : {upper, fore, hand}) bone->SetLayer(PlayerRig::kFpsLayer);
+    if (ctx) {
+        const std::string lit(kit::materials::kVertexLit);
+        ctx->AddMesh(*upper, "Entities/Models/Player/upperarm", *PlayerModels::ArmSegment("upperarm", 0.28f, 0.05f, false), {lit});
+        ctx->AddMesh(*fore, "Entities/Models/Player/forearm", *PlayerModels::ArmSegment("forearm", 0.26f, 0.04f, false), {lit});
+        ctx->AddMesh(*hand, "Entities/Models/Player/hand", *PlayerModels::Hand("hand"), {lit});
+    }
     auto* ik = target->AddComponent<engine::TwoBoneIK>();
     ik->SetBones(upper->transform(), fore->transform(), hand->transform());
     ik->SetTarget(target->transform());
@@ -118,11 +128,25 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, {0, 0, 0.35f});
     engine::Camera* shotCamera = AddCamera(shotGo, 20, 1);
     shotCamera->SetEnabled(false);
-    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, {0.16f, -0.18f, 0.42f});
+    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, {0.19f, -0.21f, 0.36f});
     engine::GameObject* muzzle = Child(world, "tran_Muzzle", cameraGroup, {0, 0, 0.6f});
-    engine::GameObject* effect = Child(world, "pa_ShotEffect", weaponParent, {0, 0.02f, 0.55f});
+    engine::GameObject* effect = Child(world, "pa_ShotEffect", weaponParent, {0, 0.04f, 0.95f});
+    // A short muzzle flash: one burst of sparks along the barrel.
     auto* shotEffect = effect->AddComponent<engine::ParticleSystem>();
+    shotEffect->SetPlayOnAwake(false);
+    shotEffect->SetLoop(false);
     shotEffect->SetDuration(0.1f);
+    shotEffect->SetRateOverTime(0);
+    shotEffect->SetBursts({engine::ParticleBurst{0.0f, 12, 1, 0.01f}});
+    shotEffect->SetStartLifetime(0.08f);
+    shotEffect->SetStartSpeed(4.0f);
+    shotEffect->SetStartSize(0.05f);
+    shotEffect->SetStartColor(glm::vec4(kit::palette::effects::kSparkHot.r(), kit::palette::effects::kSparkHot.g(),
+                                        kit::palette::effects::kSparkHot.b(), 1));
+    shotEffect->SetShape(engine::ParticleShape::Cone);
+    shotEffect->SetShapeAngle(12);
+    shotEffect->SetSimulationSpace(engine::ParticleSimulationSpace::World);
+    shotEffect->SetMaxParticles(24);
 
     // First-person mode.
     engine::GameObject* fps = Child(world, "tran_Fps", shake);
@@ -133,8 +157,8 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     fpsRig->AddComponent<game::UGUIAnimationEvent>();
     engine::GameObject* weaponPoint = Child(world, "weapon_point", fpsRig, {0.12f, -0.16f, 0.38f});
     weaponPoint->SetLayer(kFpsLayer);
-    Arm(world, fpsRig, "left", -0.18f);
-    Arm(world, fpsRig, "right", 0.18f);
+    Arm(world, ctx, fpsRig, "left", -0.18f);
+    Arm(world, ctx, fpsRig, "right", 0.18f);
     auto* weapon = fpsRig->AddComponent<game::WeaponController>();
     weapon->b_Fps = true;
     (void)rigAnimator;
@@ -163,7 +187,14 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     engine::GameObject* car = Child(world, "tran_CarPlanel", player, {0, -1.4f, 0});
     engine::GameObject* city = Child(world, "tran_CityPlanel", player, {0, -1.7f, 0});
     for (engine::GameObject* platform : {air, car, city}) platform->SetActive(false);
-    Child(world, "CityPlane", rigRoot, {0, 0, 0});
+    engine::GameObject* cityPlane = Child(world, "CityPlane", rigRoot, {0, -0.05f, 0});
+    if (ctx) {
+        const std::string lit(kit::materials::kVertexLit);
+        ctx->AddMesh(*air, "Entities/Models/Player/platform_aircraft", *PlayerModels::AircraftFloor(), {lit});
+        ctx->AddMesh(*car, "Entities/Models/Player/platform_car", *PlayerModels::CarRoof(), {lit});
+        ctx->AddMesh(*city, "Entities/Models/Player/platform_rooftop", *PlayerModels::Rooftop(), {lit});
+        ctx->AddMesh(*cityPlane, "Entities/Models/Player/city_plane", *PlayerModels::CityPlane(), {lit});
+    }
 
     auto* view = player->AddComponent<game::PlayerView>();
     view->volume = volume;

@@ -70,9 +70,15 @@ void BuildTouchPanel(content::BuildContext& ctx) {
     sightGroup->SetAlpha(0);
     sightGroup->blocksRaycasts = false;
 
-    engine::GameObject* sight = UiRoot::Stretch(world, "sp_Sight", group);
+    // The scope picture is square (the canvas matches the reference width); the bands above and
+    // below close the rest of the portrait screen.
+    engine::GameObject* sight =
+        UiRoot::Element(world, "sp_Sight", group, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1080});
     auto* raw = sight->AddComponent<engine::RawImage>();
     raw->raycastTarget = false;
+    const glm::vec4 black{0, 0, 0, 1};
+    Img(UiRoot::Element(world, "band_top", sight, {0, 1}, {1, 1}, {0, 700}, {0, 1400}), black);
+    Img(UiRoot::Element(world, "band_down", sight, {0, 0}, {1, 0}, {0, -700}, {0, 1400}), black);
     sight->SetActive(false);
 
     engine::GameObject* crosshair =

@@ -15,7 +15,9 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PlayerControllers.h"
+#include "content/builders/PlayerModels.h"
 #include "content/builders/PngWriter.h"
+#include "content/kit/Materials.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SplitText.h"
@@ -29,8 +31,7 @@
 namespace {
 
 engine::GameObject* Child(engine::World& world, const char* name, engine::GameObject* parent, glm::vec3 local) {
-    engine::GameObject* go = world.CreateGameObject(name);
-    go->transform()->SetParent(parent->transform(), false);
+    engine::GameObject* go = world.CreateForBuild(name, nullptr, parent->transform());
     go->transform()->SetLocalPosition(local);
     return go;
 }
@@ -54,9 +55,10 @@ std::string ScopePicture(int size, float tint) {
             else if (d > r - 3) a = 230;
             else if ((std::fabs(dx) < 1.2f || std::fabs(dy) < 1.2f) && d > size * 0.03f) a = 220;
             else if ((std::fabs(dx) < 3.5f && std::fabs(dy) > r * 0.55f) || (std::fabs(dy) < 3.5f && std::fabs(dx) > r * 0.55f)) a = 240;
-            p[0] = static_cast<std::uint8_t>(8 + 20 * tint);
-            p[1] = static_cast<std::uint8_t>(8 + 10 * tint);
-            p[2] = 8;
+            const bool lens = d <= r - 3;
+            p[0] = lens ? static_cast<std::uint8_t>(20 * tint) : 0;
+            p[1] = lens ? static_cast<std::uint8_t>(10 * tint) : 0;
+            p[2] = 0;
             p[3] = a;
         }
     return content::PngWriter::Encode(size, size, rgba);
@@ -130,13 +132,16 @@ COLOSSUS_CONTENT_BUILDER(PlayerWeapons) {
         }
         if (!models.insert(row->WeaponPrefab).second) continue;
 
-        engine::GameObject* root = world.CreateGameObject(row->WeaponPrefab);
+        engine::GameObject* root = world.CreateForBuild(row->WeaponPrefab, nullptr, nullptr);
+        if (auto mesh = content::PlayerModels::Weapon(row->WeaponPrefab))
+            ctx.AddMesh(*Child(world, "model", root, {0, 0, 0}), "Entities/Models/Weapon/" + row->WeaponPrefab, *mesh,
+                        {std::string(kit::materials::kVertexLit)});
         if (isScope) {
             auto* animator = root->AddComponent<engine::Animator>();
             if (scope) animator->SetController(scope);
             root->AddComponent<game::UGUIAnimationEvent>();
             // The eye at the scope: the shot camera is moved here, onto the camera group's centre line.
-            Child(world, "Camera_Sight", root, {-0.16f, 0.2f, -0.07f});
+            Child(world, "Camera_Sight", root, {0, 0.13f, -0.12f});
             Child(world, "barrel", root, {0, 0.02f, 0.5f});
         } else {
             if (row->key == "justin2") {

@@ -7,6 +7,7 @@
 
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
+#include "content/builders/GameFlowScene.h"
 #include "content/builders/PlayerRig.h"
 #include "content/builders/UiRoot.h"
 #include "engine/core/GameObject.h"
@@ -140,7 +141,9 @@ void AddGoldCounter(engine::World& world, GameObject& uiRoot) {
 void BuildGameScene(content::BuildContext& ctx) {
     GameObject* ui = content::UiRoot::Build(ctx.world());
     AddGoldCounter(ctx.world(), *ui);
-    ctx.WriteScene("GameScene", {ui, content::PlayerRig::BuildForScene(ctx)});
+    std::vector<GameObject*> roots{ui, content::PlayerRig::BuildForScene(ctx)};
+    content::GameFlowScene::Add(ctx, *ui, roots);
+    ctx.WriteScene("GameScene", roots);
 }
 
 }  // namespace

@@ -67,6 +67,17 @@ const std::vector<std::string>& SpriteNames() {
         "icon_bullet_11",
         "icon_gold98k",
         "icon_tomahawk",
+        // the settings column
+        "icon_setting",
+        "icon_sound_on",
+        "icon_sound_off",
+        "icon_music_on",
+        "icon_music_off",
+        "icon_vibrate_on",
+        "icon_vibrate_off",
+        "icon_service",
+        "icon_feedback",
+        "icon_moregame",
     };
     return names;
 }

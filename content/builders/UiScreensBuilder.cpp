@@ -14,9 +14,11 @@
 #include "content/builders/UiScreensKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "game/screens/AwardTipsPanel.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/GuidePanel.h"
@@ -24,7 +26,18 @@
 #include "game/screens/KillProgressBars.h"
 #include "game/screens/LevelUpAdsPanel.h"
 #include "game/screens/LosePanel.h"
+#include "game/screens/OffLinePanel.h"
+#include "game/screens/OnlineBPanel.h"
+#include "game/screens/OnlineGold.h"
 #include "game/screens/WinPanel.h"
+#include "game/ui/BtnFeedback.h"
+#include "game/ui/BtnMoreGame.h"
+#include "game/ui/BtnMusic.h"
+#include "game/ui/BtnPrivacy.h"
+#include "game/ui/BtnService.h"
+#include "game/ui/BtnSetting.h"
+#include "game/ui/BtnSound.h"
+#include "game/ui/BtnVibrate.h"
 
 namespace {
 
@@ -40,6 +53,10 @@ GameObject* Modal(UiScreensKit& kit, GameObject* root, const char* dimName = "di
     raw->color = UiScreensKit::kDim;
     raw->raycastTarget = true;
     return kit.Content(root);
+}
+
+GameObject* Named(GameObject* root, const char* name) {
+    return root->transform()->FindDeep(name)->gameObject();
 }
 
 GameObject* Ribbon(UiScreensKit& kit, GameObject* parent, float y, const std::string& key) {
@@ -169,8 +186,8 @@ void BuildLosePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 // component of the workshop to drive.
 GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::string& name, glm::vec2 pos) {
     GameObject* row = kit.Card(name, parent, kCentre, pos, {320, 300});
-    kit.Image(kit.At("icon", row, {0.5f, 1}, {0, -70}, {110, 110}), UiScreensKit::kWhite, "icon_" + name);
-    kit.Label("tx_level", row, kCentre, {0, -10}, {300, 50}, 36, UiScreensKit::kWhite, "Lv.1");
+    kit.Image(kit.At("icon", row, {0.5f, 1}, {0, -55}, {90, 90}), UiScreensKit::kWhite, "icon_" + name);
+    kit.Label("tx_level", row, kCentre, {0, 25}, {300, 50}, 36, UiScreensKit::kWhite, "Lv.1");
     GameObject* gold = kit.Button("gold", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kPrimary, "",
                                   UiScreensKit::kPrimaryText);
     kit.Label("tx_price", gold, kCentre, {0, 0}, {260, 120}, 44, UiScreensKit::kPrimaryText, "0");
@@ -178,6 +195,125 @@ GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::strin
                                   UiScreensKit::kWhite, true);
     free->SetActive(false);
     return row;
+}
+
+template <class T>
+T* Toggle(UiScreensKit& kit, GameObject* column, const std::string& name, const std::string& open,
+          const std::string& close, const std::string& openIcon, const std::string& closeIcon) {
+    GameObject* go = kit.Button(name, column, {0.5f, 1}, {0, 0}, {140, 140}, UiScreensKit::kSecondary, "",
+                                UiScreensKit::kWhite);
+    // The face is the picture the toggle switches.
+    go->GetComponent<engine::Image>()->color = UiScreensKit::kWhite;
+    // The label reads to the right of the button, over a dark plate.
+    GameObject* plate = kit.At("plate", go, {1, 0.5f}, {175, 0}, {330, 64});
+    kit.Image(plate, UiScreensKit::kPanel);
+    GameObject* label = kit.Label("tx_Text", plate, kCentre, {0, 0}, {310, 60}, 34, UiScreensKit::kWhite);
+    label->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+    auto* toggle = go->AddComponent<T>();
+    toggle->tx_Text = label->GetComponent<engine::Text>();
+    toggle->s_Open = open;
+    toggle->s_Close = close;
+    toggle->sp_Open = engine::SpriteRef("UI/Game:" + openIcon);
+    toggle->sp_Close = engine::SpriteRef("UI/Game:" + closeIcon);
+    return toggle;
+}
+
+template <class T>
+void PageButton(UiScreensKit& kit, GameObject* column, const std::string& name, const std::string& icon) {
+    GameObject* go = kit.Button(name, column, {0.5f, 1}, {0, 0}, {140, 140}, UiScreensKit::kSecondary, "",
+                                UiScreensKit::kWhite);
+    kit.Image(kit.At("icon", go, kCentre, {0, 0}, {96, 96}), UiScreensKit::kWhite, icon);
+    go->AddComponent<T>();
+}
+
+// The settings menu: the gear and the column it folds out below it.
+void BuildSettings(UiScreensKit& kit, GameObject* content) {
+    GameObject* setting = kit.At("Setting", content, {0, 1}, {100, -100}, {140, 140});
+    GameObject* gear = kit.Button("btn_setting", setting, kCentre, {0, 0}, {140, 140}, UiScreensKit::kPanel,
+                                  "", UiScreensKit::kWhite);
+    kit.Image(kit.At("icon", gear, kCentre, {0, 0}, {100, 100}), UiScreensKit::kWhite, "icon_setting");
+    GameObject* column = kit.Element("Btn", setting, {0.5f, 0}, {0.5f, 0}, {0, -560}, {140, 1040});
+    auto* layout = column->AddComponent<engine::VerticalLayoutGroup>();
+    layout->spacing = game::BtnSetting::kClosedSpacing;
+    layout->childAlignment = engine::TextAnchor::UpperCenter;
+    layout->padding.top = 10;
+    auto* group = column->AddComponent<engine::CanvasGroup>();
+    group->SetAlpha(0);
+    group->blocksRaycasts = false;
+    Toggle<game::BtnSound>(kit, column, "BtnSound", "@setting_sound_on", "@setting_sound_off",
+                           "icon_sound_on", "icon_sound_off");
+    // Music shows its "open" pair while muted and vibration its "close" pair while on: the pairs are
+    // chosen so that the label always states the current setting.
+    Toggle<game::BtnMusic>(kit, column, "BtnMusic", "@setting_music_off", "@setting_music_on",
+                           "icon_music_off", "icon_music_on");
+    Toggle<game::BtnVibrate>(kit, column, "BtnVibrate", "@setting_vibrate_off", "@setting_vibrate_on",
+                             "icon_vibrate_off", "icon_vibrate_on");
+    PageButton<game::BtnPrivacy>(kit, column, "BtnPrivacy", "btn_PrivacySetting");
+    PageButton<game::BtnService>(kit, column, "BtnService", "icon_service");
+    PageButton<game::BtnFeedback>(kit, column, "BtnFeedback", "icon_feedback");
+    PageButton<game::BtnMoreGame>(kit, column, "BtnMoreGame", "icon_moregame");
+    setting->AddComponent<game::BtnSetting>();
+}
+
+// The gold pot on the home screen.
+void BuildOnlineGold(UiScreensKit& kit, GameObject* content) {
+    GameObject* pot = kit.At("OnlineGold", content, {1, 1}, {-100, -850}, {200, 260});
+    GameObject* get = kit.Button("btn_Get", pot, {0.5f, 1}, {0, -90}, {180, 180}, UiScreensKit::kPrimary, "",
+                                 UiScreensKit::kPrimaryText);
+    kit.Image(kit.At("icon", get, kCentre, {0, 15}, {100, 100}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("tx_Gold", get, {0.5f, 0}, {0, 30}, {180, 50}, 36, UiScreensKit::kPrimaryText, "0");
+    kit.Bar("progress_One", pot, {0.5f, 0}, {0, 50}, {200, 20}, UiScreensKit::kVideo, "", 0.1f)
+        ->transform()
+        ->FindDeep("tx_Progress")
+        ->gameObject()
+        ->SetActive(false);
+    kit.Bar("progress_Max", pot, {0.5f, 0}, {0, 20}, {200, 24}, UiScreensKit::kGold, "", 0.1f)
+        ->transform()
+        ->FindDeep("tx_Progress")
+        ->gameObject()
+        ->SetActive(false);
+    pot->AddComponent<game::OnlineGold>();
+}
+
+void BuildOffLinePanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("OffLinePanel");
+    GameObject* content = Modal(kit, root);
+    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 1000});
+    Ribbon(kit, card, 430, "offline_title");
+    GameObject* light = kit.At("tran_Light", card, kCentre, {0, 150}, {460, 460});
+    for (int i = 0; i < 4; ++i) {
+        GameObject* ray = kit.At("ray_" + std::to_string(i), light, kCentre, {0, 0}, {460, 60});
+        ray->transform()->SetLocalRotation(glm::angleAxis(glm::radians(45.0f * i), glm::vec3(0, 0, 1)));
+        kit.Image(ray, glm::vec4(1.0f, 0.85f, 0.3f, 0.35f));
+    }
+    kit.Image(kit.At("icon", card, kCentre, {0, 150}, {220, 220}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("tx_Earnings", card, kCentre, {0, -110}, {700, 110}, 90, UiScreensKit::kGold, "0");
+    kit.Button("btn_Ads", card, kCentre, {0, -230}, {700, 160}, UiScreensKit::kVideo, "offline_double",
+               UiScreensKit::kWhite, true);
+    kit.Button("btn_Get", card, kCentre, {0, -405}, {420, 140}, UiScreensKit::kSecondary, "offline_get",
+               UiScreensKit::kWhite);
+    root->AddComponent<game::OffLinePanel>();
+    ctx.WriteTemplate(game::OffLinePanel::kTemplate, *root);
+}
+
+void BuildOnlineBPanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("OnlineBPanel");
+    GameObject* content = Modal(kit, root);
+    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 900});
+    Ribbon(kit, card, 380, "pot_title");
+    kit.Button("btn_Close", card, {1, 1}, {-60, -60}, {140, 140}, UiScreensKit::kPanel, "",
+               UiScreensKit::kWhite);
+    kit.Label("x", Named(card, "btn_Close"), kCentre, {0, 0}, {140, 140}, 70, UiScreensKit::kWhite, "X");
+    kit.Image(kit.At("icon", card, kCentre, {0, 150}, {200, 200}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("tx_Gold", card, kCentre, {0, -20}, {700, 110}, 90, UiScreensKit::kGold, "0");
+    kit.Button("btn_Ads", card, kCentre, {0, -180}, {700, 170}, UiScreensKit::kVideo, "offline_double",
+               UiScreensKit::kWhite, true);
+    kit.Button("btn_Get", card, kCentre, {0, -320}, {420, 130}, UiScreensKit::kSecondary, "offline_get",
+               UiScreensKit::kWhite);
+    kit.Button("btn_Close2", card, kCentre, {0, -420}, {300, 60}, glm::vec4(0), "pot_later",
+               UiScreensKit::kWhite);
+    root->AddComponent<game::OnlineBPanel>();
+    ctx.WriteTemplate(game::OnlineBPanel::kTemplate, *root);
 }
 
 void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
@@ -192,14 +328,13 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 
     GameObject* log = kit.At("Log", content, kCentre, {0, 760}, {1000, 200});
     kit.Label("@home_log", log, kCentre, {0, 0}, {1000, 200}, 130, UiScreensKit::kPrimary);
-    kit.Stretch("SettingRoot", kit.At("Setting", content, {0, 1}, {90, -90}, {140, 140}));
 
     GameObject* tips = kit.At("LevelTips", content, kCentre, {0, 560}, {900, 100});
     for (int i = 0; i < 5; ++i) {
         GameObject* node =
-            kit.At("level_" + std::to_string(i), tips, kCentre, {-360.0f + 180.0f * i, 0}, {120, 90});
+            kit.At("level_" + std::to_string(i), tips, kCentre, {-280.0f + 140.0f * i, 0}, {110, 90});
         kit.Image(node, UiScreensKit::kPanel);
-        kit.Label("Text", node, kCentre, {0, 0}, {120, 90}, 40, UiScreensKit::kWhite);
+        kit.Label("Text", node, kCentre, {0, 0}, {110, 90}, 40, UiScreensKit::kWhite);
         GameObject* end = kit.Stretch("end", node);
         kit.Image(end, glm::vec4(glm::vec3(UiScreensKit::kVideo), 0.6f));
         end->SetActive(false);
@@ -208,16 +343,17 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
         now->SetActive(false);
     }
 
-    kit.Label("tx_name", content, kCentre, {0, 430}, {1000, 90}, 64, UiScreensKit::kWhite);
-    kit.Label("tx_data", content, kCentre, {0, 350}, {1000, 70}, 40, UiScreensKit::kWhite);
+    kit.Label("tx_name", content, kCentre, {0, 430}, {640, 90}, 64, UiScreensKit::kWhite);
+    kit.Label("tx_data", content, kCentre, {0, 350}, {640, 70}, 40, UiScreensKit::kWhite);
+    BuildOnlineGold(kit, content);
     GameObject* level = kit.At("go_Level", content, kCentre, {0, 220}, {400, 160});
     kit.Image(kit.At("img_Icon", level, kCentre, {0, 0}, {150, 150}), UiScreensKit::kWhite,
               "icon_style_city");
     level->SetActive(false);
-    GameObject* kill = kit.At("go_Kill", content, kCentre, {0, 240}, {900, 90});
-    kit.Label("@home_kill", kill, kCentre, {0, 0}, {900, 90}, 56, UiScreensKit::kGold);
+    GameObject* kill = kit.At("go_Kill", content, kCentre, {0, 240}, {640, 90});
+    kit.Label("@home_kill", kill, kCentre, {0, 0}, {640, 90}, 56, UiScreensKit::kGold);
 
-    GameObject* online = kit.At("Online", content, {1, 1}, {-110, -330}, {180, 180});
+    GameObject* online = kit.At("Online", content, {1, 1}, {-100, -600}, {180, 180});
     GameObject* onlineButton = kit.Button("btn_Panel", online, kCentre, {0, 0}, {180, 180},
                                           UiScreensKit::kSecondary, "", UiScreensKit::kWhite);
     kit.Image(kit.At("icon", onlineButton, kCentre, {0, 20}, {90, 90}), UiScreensKit::kWhite, "gold_coin");
@@ -237,15 +373,17 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 
     kit.Button("btn_StartGame", content, kCentre, {0, -820}, {760, 190}, UiScreensKit::kPrimary, "home_start",
                UiScreensKit::kPrimaryText);
+    // Last, so the unfolded column lies over everything else.
+    BuildSettings(kit, content);
     root->AddComponent<game::HomePanel>();
     ctx.WriteTemplate(game::HomePanel::kTemplate, *root);
 }
 
 void BuildGamePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("GamePanel");
-    kit.Button("btn_rest", root, {0, 1}, {110, -100}, {180, 140}, UiScreensKit::kSecondary, "game_rest",
+    kit.Button("btn_rest", root, {0, 1}, {140, -100}, {240, 140}, UiScreensKit::kSecondary, "game_rest",
                UiScreensKit::kWhite);
-    kit.Button("btn_next", root, {1, 1}, {-110, -100}, {180, 140}, UiScreensKit::kSecondary, "game_next",
+    kit.Button("btn_next", root, {1, 1}, {-140, -100}, {240, 140}, UiScreensKit::kSecondary, "game_next",
                UiScreensKit::kWhite);
     GameObject* targets = kit.Card("targets", root, {0.5f, 1}, {0, -100}, {340, 140});
     kit.Label("@game_targets", targets, {0.5f, 1}, {0, -35}, {320, 50}, 34, UiScreensKit::kWhite);
@@ -259,10 +397,10 @@ void BuildGamePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     time->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 0});
     time->GetComponent<engine::RectTransform>()->SetAnchors(kCentre, kCentre);
     kit.Label("tx_time", timeGroup, kCentre, {0, 0}, {260, 90}, 60, UiScreensKit::kWhite, "00:00");
-    GameObject* lost = kit.At("lost", root, {0.5f, 1}, {0, -330}, {560, 60});
-    kit.Image(kit.At("sp_LoseIcon", lost, {0, 0.5f}, {-10, 0}, {60, 60}), glm::vec4(1, 0.29f, 0.18f, 1));
+    // The lost protection targets: the bar and its icon show and hide together.
     GameObject* bar =
-        kit.Bar("progressBars", lost, kCentre, {30, 0}, {480, 44}, glm::vec4(1, 0.29f, 0.18f, 1), "");
+        kit.Bar("progressBars", root, {0.5f, 1}, {30, -330}, {480, 44}, glm::vec4(1, 0.29f, 0.18f, 1), "");
+    kit.Image(kit.At("sp_LoseIcon", bar, {0, 0.5f}, {-45, 0}, {60, 60}), glm::vec4(1, 0.29f, 0.18f, 1));
     bar->SetActive(false);
     kit.At("go_Rpg", root, {1, 0}, {-130, 140}, {200, 200});
     kit.At("go_Det", root, {1, 0}, {-360, 140}, {200, 200});
@@ -298,10 +436,10 @@ void BuildLevelUpAdsPanel(content::BuildContext& ctx, UiScreensKit& kit) {
     }
     kit.Image(kit.At("img_Icon", card, kCentre, {0, 150}, {240, 240}), UiScreensKit::kWhite,
               "icon_ads_RangeLevel");
-    kit.Label("tx_add", card, kCentre, {0, -130}, {600, 90}, 72, UiScreensKit::kGold, "+5");
-    kit.Button("btn_ads", card, kCentre, {0, -280}, {700, 180}, UiScreensKit::kVideo, "levelup_ads",
+    kit.Label("tx_add", card, kCentre, {0, -120}, {600, 90}, 72, UiScreensKit::kGold, "+5");
+    kit.Button("btn_ads", card, kCentre, {0, -230}, {700, 160}, UiScreensKit::kVideo, "levelup_ads",
                UiScreensKit::kWhite, true);
-    kit.Button("btn_close", card, kCentre, {0, -430}, {420, 140}, UiScreensKit::kSecondary, "levelup_close",
+    kit.Button("btn_close", card, kCentre, {0, -405}, {420, 140}, UiScreensKit::kSecondary, "levelup_close",
                UiScreensKit::kWhite);
     root->AddComponent<game::LevelUpAdsPanel>();
     ctx.WriteTemplate(game::LevelUpAdsPanel::kTemplate, *root);
@@ -378,6 +516,8 @@ COLOSSUS_CONTENT_BUILDER(UiScreens) {
     BuildAwardTipsPanel(ctx, kit);
     BuildLevelUpAdsPanel(ctx, kit);
     BuildGuidePanel(ctx, kit);
+    BuildOffLinePanel(ctx, kit);
+    BuildOnlineBPanel(ctx, kit);
 
     const std::string fill = WeaponPicture(0xF5, 0xC5, 0x42);
     const std::string bg = WeaponPicture(0x5A, 0x63, 0x70);

@@ -33,7 +33,9 @@ void GameObject::SetLayer(int layer) {
                    std::to_string(m_layer));
         return;
     }
+    if (m_layer == layer) return;
     m_layer = layer;
+    if (m_transform) m_transform->NotifyChanged();
 }
 
 Component* GameObject::AddComponentByName(std::string_view typeName) {

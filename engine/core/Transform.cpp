@@ -39,7 +39,30 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 Transform::Transform() = default;
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (m_listed && m_listWorld) m_listWorld->m_changedTransforms[m_listIndex] = nullptr;
+}
+
+void Transform::AddChangeTracking() {
+    if (m_tracking++ == 0) ListAsChanged();
+}
+
+void Transform::RemoveChangeTracking() {
+    if (m_tracking > 0) --m_tracking;
+}
+
+void Transform::NotifyChanged() {
+    if (m_tracking > 0) ListAsChanged();
+}
+
+void Transform::ListAsChanged() {
+    if (m_listed) return;
+    World& world = gameObject()->world();
+    m_listWorld = &world;
+    m_listIndex = world.m_changedTransforms.size();
+    world.m_changedTransforms.push_back(this);
+    m_listed = true;
+}
 
 glm::quat Transform::EulerToQuat(const glm::vec3& d) {
     const glm::quat qy = glm::angleAxis(d.y * kDegToRad, glm::vec3(0, 1, 0));
@@ -78,7 +101,10 @@ std::uint64_t Transform::worldVersion() const {
 }
 
 void Transform::MarkDirty() {
+    if (m_tracking > 0) ListAsChanged();
     // Invariant: a dirty transform has only dirty descendants (a clean one needs clean ancestors).
+    // A tracked descendant of a dirty transform is listed already: it was listed when it became dirty,
+    // and taking the list cleans every transform on it.
     if (m_dirty) return;
     m_dirty = true;
     for (Transform* c : m_children)

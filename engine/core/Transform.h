@@ -48,6 +48,17 @@ public:
     // Changes whenever the world placement (position, rotation or scale, own or inherited) has
     // changed since it was last asked for; equal values mean an unchanged localToWorldMatrix.
     std::uint64_t worldVersion() const;
+
+    // Change tracking, for systems that mirror placements (the physics world). While tracked (a count:
+    // each AddChangeTracking needs its RemoveChangeTracking), the transform puts itself on its world's
+    // list of changed transforms (World::TakeChangedTransforms) when its placement changes, its own or
+    // inherited, or when NotifyChanged is called; at most once until the list is taken. Untracked
+    // transforms cost nothing.
+    void AddChangeTracking();
+    void RemoveChangeTracking();
+    bool isChangeTracked() const { return m_tracking > 0; }
+    // Lists a tracked transform as changed without moving it (its object's layer changed).
+    void NotifyChanged();
     glm::mat4 worldToLocalMatrix() const;
 
     // --- conversions
@@ -99,6 +110,7 @@ private:
     friend class GameObject;
     void MarkDirty();
     void DetachChild(Transform* child);
+    void ListAsChanged();
 
     glm::vec3 m_localPosition{0.0f};
     glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -108,6 +120,10 @@ private:
     mutable glm::mat4 m_world{1.0f};
     mutable std::uint64_t m_worldVersion = 0;
     mutable bool m_dirty = true;
+    int m_tracking = 0;
+    bool m_listed = false;
+    std::size_t m_listIndex = 0;
+    World* m_listWorld = nullptr;
 };
 
 }  // namespace engine

@@ -527,4 +527,14 @@ void World::Quit() {
     if (m_prefs) m_prefs->Flush();
 }
 
+void World::TakeChangedTransforms(std::vector<Transform*>& out) {
+    for (Transform* t : m_changedTransforms) {
+        if (!t) continue;
+        t->m_listed = false;
+        t->localToWorldMatrix();
+        out.push_back(t);
+    }
+    m_changedTransforms.clear();
+}
+
 }  // namespace engine

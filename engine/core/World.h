@@ -149,6 +149,11 @@ public:
     // Delivers OnApplicationQuit, flushes the store and frees every object.
     void Quit();
 
+    // The tracked transforms (Transform::AddChangeTracking) that changed since the last call, each
+    // once, appended to `out` with their placement brought up to date. One consumer per world: the
+    // physics world takes it before each step and query.
+    void TakeChangedTransforms(std::vector<Transform*>& out);
+
     // Called by components and the scene manager.
     void OnComponentAdded(Component* c);
     void RunActivation(GameObject& root);
@@ -202,6 +207,7 @@ private:
     std::filesystem::path m_dataDirectory;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_services;
 
+    std::vector<Transform*> m_changedTransforms;  // null: freed while listed
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_live;            // every attached component in creation order; null = freed
     std::vector<Ref<Component>> m_startQueue;  // weak: a queued component may be freed before it starts

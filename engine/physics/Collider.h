@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -24,13 +25,14 @@ class Collider : public Component {
 public:
     // The shape in the collider's own frame, world scale applied (what the physics world builds).
     struct Shape {
-        enum class Kind { Box, Sphere, Capsule, ConvexHull, Plane };
+        enum class Kind { Box, Sphere, Capsule, ConvexHull, Plane, TriangleMesh };
         Kind kind = Kind::Box;
-        glm::vec3 halfExtents{0.5f};    // Box
-        float radius = 0.5f;            // Sphere, Capsule
-        float height = 2.0f;            // Capsule: end to end, caps included
-        int axis = 1;                   // Capsule: 0 x, 1 y, 2 z
-        std::vector<glm::vec3> points;  // ConvexHull
+        glm::vec3 halfExtents{0.5f};         // Box
+        float radius = 0.5f;                 // Sphere, Capsule
+        float height = 2.0f;                 // Capsule: end to end, caps included
+        int axis = 1;                        // Capsule: 0 x, 1 y, 2 z
+        std::vector<glm::vec3> points;       // ConvexHull, TriangleMesh
+        std::vector<std::uint32_t> indices;  // TriangleMesh: three per triangle
         // Plane: through the frame's origin, normal along the frame's +y.
     };
 

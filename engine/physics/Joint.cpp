@@ -39,6 +39,7 @@ void Joint::SetEnableCollision(bool enable) {
 
 void Joint::Changed() {
     m_changed = true;
+    if (m_physics) m_physics->JointChanged();
 }
 
 void Joint::Fields(FieldArchive& archive) {

@@ -48,6 +48,7 @@ void PhysicsWorld::AddBodyToWorld(PhysicsBodyState& s) {
 
 void PhysicsWorld::RebuildBody(PhysicsBodyState& s) {
     s.dirty = false;
+    m_jointsDirty = true;
     Rigidbody& b = *s.body;
     Transform* t = b.transform();
     const glm::vec3 bodyPos = t->position();
@@ -170,8 +171,9 @@ void PhysicsWorld::SetKinematic(Rigidbody& b) {
     s->rb->setInterpolationWorldTransform(pose);
     if (inWorld) AddBodyToWorld(*s);
     // Trigger colliders riding on it are re-filtered against the new kind of body.
-    for (auto& c : m_colliders)
+    for (PhysicsColliderState* c : CollidersBelow(*b.gameObject()))
         if (c->body == s && !c->member) RefreshObjectFilter(*c);
+    m_jointsDirty = true;
 }
 
 void PhysicsWorld::SyncBody(PhysicsBodyState& s) {

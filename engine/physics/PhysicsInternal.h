@@ -3,7 +3,9 @@
 // The physics world's private parts, shared by its source files (bodies, colliders and shapes, queries,
 // joints, contacts). Never included outside engine/physics: Bullet stays behind the wrapper.
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
@@ -88,6 +90,7 @@ struct PhysicsBodyState;
 
 struct PhysicsColliderState {
     Collider* collider = nullptr;
+    std::size_t index = 0;                      // in the world's collider list
     std::unique_ptr<btCollisionShape> shape;    // null when the collider has no usable shape
     glm::vec3 shapeOffset{0.0f};                // shape centre in the collider's frame (hulls are centred)
     float volume = 0.0f;                        // rough, for the body's centre of mass
@@ -97,6 +100,10 @@ struct PhysicsColliderState {
     bool trigger = false;
     bool attached = false;  // placed (as a member or a standalone object)
     bool refusedOnBody = false;
+    bool triangles = false;    // the collider describes a triangle mesh
+    bool builtOnBody = false;  // its shape was built while it belonged to a body
+    bool reported = false;     // its shape's problem was logged
+    std::string problem;       // what is wrong with its shape, if anything
     glm::vec3 builtScale{-1.0f};
     int layer = -1;
     glm::vec3 lastPosition{0.0f};
@@ -171,8 +178,27 @@ inline ObjectInfo InfoOf(const btCollisionObject& o) {
 }
 
 // A shape for the collider description, or null when it has none that can be simulated; `offset` is
-// the shape's centre in the collider's frame, `volume` rough (for the centre of mass).
-std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3& offset, float& volume);
+// the shape's centre in the collider's frame, `volume` rough (for the centre of mass). `problem`
+// receives what was wrong with the description (a degenerate hull gets a thin box and a problem).
+std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3& offset, float& volume,
+                                            std::string* problem = nullptr);
+
+// A static triangle mesh that owns the arrays Bullet reads.
+class TriangleMeshShape final : public btBvhTriangleMeshShape {
+public:
+    TriangleMeshShape(const std::vector<glm::vec3>& points, const std::vector<std::uint32_t>& indices);
+
+private:
+    struct Arrays {
+        std::vector<float> vertices;
+        std::vector<int> indices;
+        btTriangleIndexVertexArray mesh;
+    };
+    explicit TriangleMeshShape(std::unique_ptr<Arrays> arrays);
+    static std::unique_ptr<Arrays> MakeArrays(const std::vector<glm::vec3>& points,
+                                              const std::vector<std::uint32_t>& indices);
+    std::unique_ptr<Arrays> m_arrays;
+};
 
 }  // namespace physics_detail
 

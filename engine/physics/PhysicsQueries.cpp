@@ -46,17 +46,25 @@ struct QueryHit {
     float fraction = 1.0f;
     glm::vec3 point{0.0f};
     glm::vec3 normal{0.0f};
+    int triangle = -1;
 };
 
-// Keeps the nearest hit per collider.
-void Keep(std::vector<QueryHit>& hits, const QueryHit& hit) {
-    for (QueryHit& h : hits)
-        if (h.collider == hit.collider) {
-            if (hit.fraction < h.fraction) h = hit;
+// The nearest hit per collider, found by collider without a search through the hits so far (a cast
+// through a row of thousands of colliders stays linear).
+struct HitSet {
+    std::vector<QueryHit> hits;
+    std::unordered_map<const Collider*, std::size_t> byCollider;
+
+    void Keep(const QueryHit& hit) {
+        const auto [it, added] = byCollider.try_emplace(hit.collider, hits.size());
+        if (added) {
+            hits.push_back(hit);
             return;
         }
-    hits.push_back(hit);
-}
+        QueryHit& h = hits[it->second];
+        if (hit.fraction < h.fraction) h = hit;
+    }
+};
 
 // Appends the hits to `out` nearest first, with distances along a cast of `distance`; only the nearest
 // one unless `all`.
@@ -69,6 +77,7 @@ void AppendNearestFirst(std::vector<QueryHit>& hits, float distance, bool all, s
         hit.point = h.point;
         hit.normal = h.normal;
         hit.distance = h.fraction * distance;
+        hit.triangleIndex = h.triangle;
         out.push_back(std::move(hit));
         if (!all) break;
     }
@@ -97,7 +106,7 @@ std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm
         QueryTriggerInteraction triggers;
         bool all;
         btVector3 from, to;
-        std::vector<QueryHit> hits;
+        HitSet hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return (ObjectLayers(o) & static_cast<std::uint32_t>(mask)) != 0;
@@ -114,7 +123,9 @@ std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm
                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             h.normal = SafeNormalize(ToGlm(n));
             h.point = ToGlm(from.lerp(to, r.m_hitFraction));
-            Keep(hits, h);
+            if (r.m_collisionObject->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+                h.triangle = child;
+            hits.Keep(h);
             m_collisionObject = r.m_collisionObject;
             if (!all) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
             return m_closestHitFraction;
@@ -127,7 +138,7 @@ std::vector<RaycastHit> PhysicsWorld::RayCast(const glm::vec3& origin, const glm
     cb.from = from;
     cb.to = to;
     m_dynamics->rayTest(from, to, cb);
-    AppendNearestFirst(cb.hits, distance, all, out);
+    AppendNearestFirst(cb.hits.hits, distance, all, out);
     return out;
 }
 
@@ -143,6 +154,7 @@ std::vector<Collider*> PhysicsWorld::Overlapping(const btConvexShape& shape, con
         LayerMask mask;
         QueryTriggerInteraction triggers;
         std::vector<Collider*> found;
+        std::unordered_set<const Collider*> seen;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return o != probe && (ObjectLayers(o) & static_cast<std::uint32_t>(mask)) != 0;
@@ -157,7 +169,7 @@ std::vector<Collider*> PhysicsWorld::Overlapping(const btConvexShape& shape, con
             const int index = firstIsProbe ? index1 : index0;
             Collider* c = world->ColliderOf(other, index);
             if (!world->Accepts(c, mask, triggers)) return 0;
-            if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+            if (seen.insert(c).second) found.push_back(c);
             return 0;
         }
     } cb;
@@ -188,7 +200,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const gl
         QueryTriggerInteraction triggers;
         bool all;
         const std::vector<Collider*>* skip;
-        std::vector<QueryHit> hits;
+        HitSet hits;
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             return (ObjectLayers(o) & static_cast<std::uint32_t>(mask)) != 0;
@@ -206,7 +218,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const gl
                                                          r.m_hitNormalLocal;
             h.normal = SafeNormalize(ToGlm(n));
             h.point = ToGlm(r.m_hitPointLocal);
-            Keep(hits, h);
+            hits.Keep(h);
             if (!all) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
             return m_closestHitFraction;
         }
@@ -227,7 +239,7 @@ std::vector<RaycastHit> PhysicsWorld::Sweep(const btConvexShape& shape, const gl
             out.push_back(std::move(hit));
         }
     }
-    AppendNearestFirst(cb.hits, distance, all, out);
+    AppendNearestFirst(cb.hits.hits, distance, all, out);
     return out;
 }
 

@@ -29,7 +29,74 @@ using namespace physics_detail;
 
 namespace physics_detail {
 
-std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3& offset, float& volume) {
+namespace {
+
+// Thinner than this along an axis, a hull is flat.
+constexpr float kThinHull = 1e-3f;
+
+// Whether the points span a volume (not all on one plane, line or spot), relative to their size.
+bool SpansVolume(const std::vector<glm::vec3>& points) {
+    const glm::vec3 a = points[0];
+    std::size_t bi = 0;
+    float far = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (const float d = glm::length(points[i] - a); d > far) {
+            far = d;
+            bi = i;
+        }
+    if (!(far > 0.0f)) return false;
+    const glm::vec3 ab = points[bi] - a;
+    glm::vec3 normal(0.0f);
+    float best = 0.0f;
+    for (const glm::vec3& p : points)
+        if (const glm::vec3 n = glm::cross(ab, p - a); glm::length(n) > best) {
+            best = glm::length(n);
+            normal = n;
+        }
+    if (!(best > kThinHull * far)) return false;
+    normal /= best;
+    for (const glm::vec3& p : points)
+        if (std::abs(glm::dot(p - a, normal)) > kThinHull) return true;
+    return false;
+}
+
+}  // namespace
+
+TriangleMeshShape::TriangleMeshShape(const std::vector<glm::vec3>& points,
+                                     const std::vector<std::uint32_t>& indices)
+    : TriangleMeshShape(MakeArrays(points, indices)) {}
+
+TriangleMeshShape::TriangleMeshShape(std::unique_ptr<Arrays> arrays)
+    : btBvhTriangleMeshShape(&arrays->mesh, true), m_arrays(std::move(arrays)) {}
+
+std::unique_ptr<TriangleMeshShape::Arrays> TriangleMeshShape::MakeArrays(
+    const std::vector<glm::vec3>& points, const std::vector<std::uint32_t>& indices) {
+    auto a = std::make_unique<Arrays>();
+    a->vertices.reserve(points.size() * 3);
+    for (const glm::vec3& p : points) {
+        a->vertices.push_back(p.x);
+        a->vertices.push_back(p.y);
+        a->vertices.push_back(p.z);
+    }
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+        if (indices[i] < points.size() && indices[i + 1] < points.size() && indices[i + 2] < points.size())
+            for (int k = 0; k < 3; ++k)
+                a->indices.push_back(static_cast<int>(indices[i + static_cast<std::size_t>(k)]));
+    btIndexedMesh part;
+    part.m_numTriangles = static_cast<int>(a->indices.size() / 3);
+    part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(a->indices.data());
+    part.m_triangleIndexStride = 3 * sizeof(int);
+    part.m_numVertices = static_cast<int>(points.size());
+    part.m_vertexBase = reinterpret_cast<const unsigned char*>(a->vertices.data());
+    part.m_vertexStride = 3 * sizeof(float);
+    part.m_indexType = PHY_INTEGER;
+    part.m_vertexType = PHY_FLOAT;
+    a->mesh.addIndexedMesh(part, PHY_INTEGER);
+    return a;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3& offset, float& volume,
+                                            std::string* problem) {
     offset = glm::vec3(0.0f);
     switch (s.kind) {
         case Collider::Shape::Kind::Box: {
@@ -53,16 +120,31 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3&
             return std::make_unique<btCapsuleShape>(r, cylinder);
         }
         case Collider::Shape::Kind::ConvexHull: {
-            if (s.points.size() < 4) return nullptr;
+            if (s.points.empty()) {
+                if (problem) *problem = "has no points";
+                return nullptr;
+            }
             glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
             for (const glm::vec3& p : s.points) {
-                if (!Finite(p)) return nullptr;
+                if (!Finite(p)) {
+                    if (problem) *problem = "has a point that is not a number";
+                    return nullptr;
+                }
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
             }
             const glm::vec3 size = hi - lo;
-            if (size.x <= 1e-6f || size.y <= 1e-6f || size.z <= 1e-6f) return nullptr;
             offset = (lo + hi) * 0.5f;
+            if (s.points.size() < 4 || size.x <= kThinHull || size.y <= kThinHull || size.z <= kThinHull ||
+                !SpansVolume(s.points)) {
+                // Flat or degenerate: a thin box over the points keeps the object hittable.
+                if (problem) *problem = "has a flat or degenerate hull; it gets a thin box";
+                const glm::vec3 h = glm::max(size * 0.5f, glm::vec3(kThinHull));
+                auto box = std::make_unique<btBoxShape>(ToBt(h));
+                box->setMargin(std::min(0.04f, 0.25f * std::min({h.x, h.y, h.z})));
+                volume = 8.0f * h.x * h.y * h.z;
+                return box;
+            }
             auto hull = std::make_unique<btConvexHullShape>();
             for (const glm::vec3& p : s.points)
                 hull->addPoint(ToBt(p - offset), false);
@@ -71,6 +153,26 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3&
             hull->setMargin(std::min(0.02f, 0.1f * std::min({size.x, size.y, size.z})));
             volume = size.x * size.y * size.z * 0.5f;
             return hull;
+        }
+        case Collider::Shape::Kind::TriangleMesh: {
+            volume = 0.0f;
+            std::size_t usable = 0;
+            for (std::size_t i = 0; i + 2 < s.indices.size(); i += 3)
+                if (s.indices[i] < s.points.size() && s.indices[i + 1] < s.points.size() &&
+                    s.indices[i + 2] < s.points.size())
+                    ++usable;
+            if (usable == 0) {
+                if (problem) *problem = "has no triangles";
+                return nullptr;
+            }
+            for (const glm::vec3& p : s.points)
+                if (!Finite(p)) {
+                    if (problem) *problem = "has a point that is not a number";
+                    return nullptr;
+                }
+            if (usable * 3 != s.indices.size() && problem)
+                *problem = "has triangles naming points it does not have; they are left out";
+            return std::make_unique<TriangleMeshShape>(s.points, s.indices);
         }
         case Collider::Shape::Kind::Plane:
             volume = 0.0f;
@@ -129,13 +231,33 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
     const int layer = c.gameObject()->layer();
 
     bool reshaped = false;
-    if (c.m_shapeChanged || !SameScale(scale, s.builtScale)) {
+    const bool valuesChanged = c.m_shapeChanged;
+    // A triangle mesh is static only: moving under a body (or out from one) rebuilds it.
+    const bool bodyChanged = s.triangles && (owner != nullptr) != s.builtOnBody;
+    if (valuesChanged || bodyChanged || !SameScale(scale, s.builtScale)) {
         c.m_shapeChanged = false;
         s.builtScale = scale;
-        const Collider::Shape desc = c.BuildShape(scale);
+        Collider::Shape desc = c.BuildShape(scale);
         reshaped = true;
         DetachCollider(s);  // first, so that nothing points at the old shape when it goes
-        s.shape = MakeShape(desc, s.shapeOffset, s.volume);
+        s.triangles = desc.kind == Collider::Shape::Kind::TriangleMesh;
+        s.builtOnBody = owner != nullptr;
+        std::string problem;
+        if (s.triangles && owner) {
+            problem = "is not convex but belongs to a rigid body; its convex hull is used";
+            desc.kind = Collider::Shape::Kind::ConvexHull;
+            std::string more;
+            s.shape = MakeShape(desc, s.shapeOffset, s.volume, &more);
+            if (!more.empty()) problem += ", and it " + more;
+        } else {
+            s.shape = MakeShape(desc, s.shapeOffset, s.volume, &problem);
+        }
+        // Reported at the next synchronisation, so a collider made empty and filled at once is quiet.
+        if (valuesChanged) s.reported = false;
+        if (problem != s.problem) {
+            s.problem = std::move(problem);
+            if (!s.problem.empty() && !s.reported) m_problems.emplace_back(&c);
+        }
         s.refusedOnBody = false;
     }
     if (s.shape && owner && s.shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {

@@ -97,7 +97,9 @@ void PhysicsWorld::Add(Collider& c) {
     c.m_state = state.get();
     c.m_shapeChanged = true;
     PhysicsColliderState& s = *state;
+    s.index = m_colliders.size();
     m_colliders.push_back(std::move(state));
+    Track(s);
     // Placed at once, so that queries and bodies made in this frame see it.
     SyncCollider(s);
     if (s.member && s.body) RebuildBody(*s.body);
@@ -109,12 +111,39 @@ void PhysicsWorld::Remove(Collider& c) {
     c.m_state = nullptr;
     if (!s) return;
     DetachCollider(*s);
-    auto it =
-        std::find_if(m_colliders.begin(), m_colliders.end(), [s](const auto& p) { return p.get() == s; });
-    if (it != m_colliders.end()) {
-        std::swap(*it, m_colliders.back());
+    Untrack(*s);
+    const std::size_t index = s->index;
+    if (index < m_colliders.size() && m_colliders[index].get() == s) {
+        std::swap(m_colliders[index], m_colliders.back());
+        m_colliders[index]->index = index;
         m_colliders.pop_back();
     }
+}
+
+void PhysicsWorld::Track(PhysicsColliderState& s) {
+    Transform* t = s.collider->transform();
+    m_tracked[t].colliders.push_back(&s);
+    t->AddChangeTracking();
+}
+
+void PhysicsWorld::Untrack(PhysicsColliderState& s) {
+    Transform* t = s.collider->transform();
+    auto it = m_tracked.find(t);
+    if (it == m_tracked.end()) return;
+    std::erase(it->second.colliders, &s);
+    if (it->second.colliders.empty() && !it->second.body) m_tracked.erase(it);
+    t->RemoveChangeTracking();
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    m_changedColliders.emplace_back(&c);
+}
+
+std::vector<PhysicsColliderState*> PhysicsWorld::CollidersBelow(GameObject& go) const {
+    std::vector<PhysicsColliderState*> out;
+    for (Collider* c : go.GetComponentsInChildren<Collider>(true))
+        if (c->m_state && c->m_physics == this) out.push_back(c->m_state);
+    return out;
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
@@ -143,11 +172,15 @@ void PhysicsWorld::Add(Rigidbody& b) {
     b.m_state = &s;
     m_bodyByObject[go] = &s;
     m_bodies.push_back(std::move(state));
+    m_tracked[t].body = &s;
+    t->AddChangeTracking();
+    m_jointsDirty = true;
 
     // Colliders already placed below this body now belong to it.
-    for (auto& c : m_colliders)
+    const std::vector<PhysicsColliderState*> below = CollidersBelow(*go);
+    for (PhysicsColliderState* c : below)
         if (OwnerBody(*c->collider) == &s) DetachCollider(*c);
-    for (auto& c : m_colliders)
+    for (PhysicsColliderState* c : below)
         if (!c->attached) SyncCollider(*c);
     RebuildBody(s);
     if (!b.isKinematic()) {
@@ -168,17 +201,30 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     b.m_state = nullptr;
     for (auto& j : m_joints)
         if (j->a == s || j->b == s) RemoveJointConstraint(*j);
+    m_jointsDirty = true;
     RemoveBodyFromWorld(*s);
-    for (auto& c : m_colliders)
+    const std::vector<PhysicsColliderState*> below = CollidersBelow(*b.gameObject());
+    for (auto* c : below)
+        if (c->body == s) DetachCollider(*c, false);
+    // Riders elsewhere (a body whose colliders were re-parented away) are let go too.
+    for (auto* c : std::vector<PhysicsColliderState*>(s->members))
         if (c->body == s) DetachCollider(*c, false);
     m_bodyByObject.erase(b.gameObject());
+    if (Transform* t = b.transform()) {
+        auto it = m_tracked.find(t);
+        if (it != m_tracked.end()) {
+            it->second.body = nullptr;
+            if (it->second.colliders.empty()) m_tracked.erase(it);
+        }
+        t->RemoveChangeTracking();
+    }
     auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [s](const auto& p) { return p.get() == s; });
     if (it != m_bodies.end()) {
         std::swap(*it, m_bodies.back());
         m_bodies.pop_back();
     }
     // Its colliders stay in the scene as static ones.
-    for (auto& c : m_colliders)
+    for (auto* c : below)
         if (!c->attached) SyncCollider(*c);
 }
 
@@ -190,6 +236,7 @@ void PhysicsWorld::Add(Joint& j) {
     j.m_state = state.get();
     j.m_changed = true;
     m_joints.push_back(std::move(state));
+    m_jointsDirty = true;
 }
 
 void PhysicsWorld::Remove(Joint& j) {
@@ -207,6 +254,7 @@ void PhysicsWorld::Remove(Joint& j) {
 
 void PhysicsWorld::RefilterEverything() {
     m_appliedLayers = m_layers;
+    m_jointsDirty = true;
     for (auto& b : m_bodies)
         if (b->inWorld) {
             m_dynamics->removeRigidBody(b->rb.get());
@@ -219,14 +267,39 @@ void PhysicsWorld::RefilterEverything() {
 
 void PhysicsWorld::Sync() {
     if (!(m_layers == m_appliedLayers)) RefilterEverything();
-    for (auto& b : m_bodies)
-        SyncBody(*b);
-    for (std::size_t i = 0; i < m_colliders.size(); ++i)
-        SyncCollider(*m_colliders[i]);
+    // Only what changed: the tracked transforms that moved (or whose layer changed) and the colliders
+    // whose shape changed.
+    m_changed.clear();
+    m_world.TakeChangedTransforms(m_changed);
+    m_syncScratch.clear();
+    for (Transform* t : m_changed) {
+        const auto it = m_tracked.find(t);
+        if (it == m_tracked.end()) continue;
+        if (it->second.body) SyncBody(*it->second.body);
+        for (PhysicsColliderState* c : it->second.colliders)
+            m_syncScratch.push_back(c);
+    }
+    for (const Ref<Collider>& ref : m_changedColliders)
+        if (Collider* c = ref.Get(); c && c->m_state && c->m_physics == this)
+            m_syncScratch.push_back(c->m_state);
+    m_changedColliders.clear();
+    for (PhysicsColliderState* c : m_syncScratch)
+        SyncCollider(*c);
     for (auto& b : m_bodies)
         if (b->dirty) RebuildBody(*b);
-    for (auto& j : m_joints)
-        SyncJoint(*j);
+    for (const Ref<Collider>& ref : m_problems) {
+        Collider* c = ref.Get();
+        PhysicsColliderState* st = c && c->m_physics == this ? c->m_state : nullptr;
+        if (!st || st->problem.empty() || st->reported) continue;
+        Log::Error("mesh collider on '" + c->gameObject()->name() + "' " + st->problem);
+        st->reported = true;
+    }
+    m_problems.clear();
+    if (m_jointsDirty) {
+        m_jointsDirty = false;
+        for (auto& j : m_joints)
+            SyncJoint(*j);
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -274,14 +347,8 @@ void PhysicsWorld::WriteBack() {
         s->lastPosition = t->position();
         s->lastRotation = t->rotation();
     }
-    // Triggers riding on bodies follow them.
-    for (auto& c : m_colliders)
-        if (c->attached && c->object && c->body) {
-            glm::vec3 p;
-            glm::quat q;
-            c->collider->ShapePose(p, q);
-            if (!SamePosition(p, c->lastPosition) || !SameRotation(q, c->lastRotation)) PlaceStandalone(*c);
-        }
+    // Triggers riding on bodies follow them at the next synchronisation: their transforms moved with
+    // the bodies, so they are on the change list.
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ class GameObject;
 class Collider;
 class Rigidbody;
 class Joint;
+class Transform;
 struct PhysicsColliderState;
 struct PhysicsBodyState;
 struct PhysicsJointState;
@@ -68,7 +69,9 @@ public:
     bool queriesHitTriggers() const { return m_queriesHitTriggers; }
     void SetQueriesHitTriggers(bool hit) { m_queriesHitTriggers = hit; }
     // When on (the default), every query first brings the simulation up to date with the transforms,
-    // so a collider moved in this frame is found where it now is.
+    // so a collider moved in this frame is found where it now is. Only what changed is looked at: the
+    // transforms of colliders and bodies are change-tracked (Transform::AddChangeTracking), so a query
+    // costs the same however many colliders stand still.
     bool autoSyncTransforms() const { return m_autoSync; }
     void SetAutoSyncTransforms(bool on) { m_autoSync = on; }
 
@@ -135,6 +138,14 @@ private:
     bool IsSleeping(const Rigidbody& b) const;
     void SetSleeping(Rigidbody& b, bool sleep);
 
+    // A collider's shape values or trigger flag changed (picked up at the next synchronisation).
+    void ColliderChanged(Collider& c);
+    void JointChanged() { m_jointsDirty = true; }
+    void Track(PhysicsColliderState& s);
+    void Untrack(PhysicsColliderState& s);
+    // Colliders at or below the object (registered ones only).
+    std::vector<PhysicsColliderState*> CollidersBelow(GameObject& go) const;
+
     // --- internals (PhysicsWorld.cpp)
     void Sync();
     void SyncCollider(PhysicsColliderState& s);
@@ -173,6 +184,16 @@ private:
     std::vector<std::unique_ptr<PhysicsBodyState>> m_bodies;
     std::vector<std::unique_ptr<PhysicsJointState>> m_joints;
     std::unordered_map<const GameObject*, PhysicsBodyState*> m_bodyByObject;
+    struct Tracked {
+        std::vector<PhysicsColliderState*> colliders;
+        PhysicsBodyState* body = nullptr;
+    };
+    std::unordered_map<const Transform*, Tracked> m_tracked;
+    std::vector<Transform*> m_changed;                 // scratch of Sync
+    std::vector<PhysicsColliderState*> m_syncScratch;  // scratch of Sync
+    std::vector<Ref<Collider>> m_changedColliders;     // shapes changed since the last Sync
+    std::vector<Ref<Collider>> m_problems;             // shapes with a problem not yet reported
+    bool m_jointsDirty = true;
 
     struct PairKey {
         std::uint64_t a, b;

@@ -23,6 +23,9 @@ struct RaycastHit {
     // started inside the collider.
     float distance = 0.0f;
     Ref<Collider> collider;
+    // For a non-convex mesh collider hit by a ray: the index of the triangle hit (its indices start at
+    // 3 × triangleIndex in the collider's triangle list); -1 otherwise.
+    int triangleIndex = -1;
 
     // The collider's rigid body, if it belongs to one.
     Rigidbody* rigidbody() const;

@@ -105,6 +105,7 @@ void AddMeshItems(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transpar
         item.model = model;
         item.distance = distance;
         item.castsShadow = renderer.shadowCastingMode() != ShadowCastingMode::Off;
+        item.receivesShadow = renderer.receiveShadows();
         item.outline = outline;
         if (renderer.shadowCastingMode() == ShadowCastingMode::ShadowsOnly) continue;
         (item.state.blend == BlendMode::Opaque ? opaque : transparent).push_back(std::move(item));

@@ -63,6 +63,7 @@ struct DrawItem {
     glm::mat4 model{1.0f};
     float distance = 0.0f;  // from the camera, for sorting
     bool castsShadow = false;
+    bool receivesShadow = false;
     int outline = -1;  // index into FrameEffects::outlines
 };
 

@@ -315,12 +315,21 @@ void Renderer::Render(World& world, int width, int height) {
         m_stats.shadowMap = true;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    // Software rasterisers pay for every full-screen pass: without screen effects at full resolution
+    // the cameras draw straight into the window.
+    const bool direct = scale == 1.0f && effects.post.Neutral();
+    glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : d.fbo);
     glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const bool firstClearsAll =
+        !cameras.empty() && cameras.front()->rect() == glm::vec4(0, 0, 1, 1) &&
+        (cameras.front()->clearFlags() == CameraClearFlags::SolidColor ||
+         cameras.front()->clearFlags() == CameraClearFlags::Skybox);
+    if (!firstClearsAll) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glFrontFace(GL_CW);
 
     for (const Camera* cam : cameras) {
@@ -332,7 +341,7 @@ void Renderer::Render(World& world, int width, int height) {
         if (vw <= 0 || vh <= 0) continue;
         glViewport(vx, vy, vw, vh);
         glScissor(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
+        if (vw < sceneSize.x || vh < sceneSize.y) glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
         switch (cam->clearFlags()) {
             case CameraClearFlags::Skybox:
@@ -381,7 +390,7 @@ void Renderer::Render(World& world, int width, int height) {
             d.scene.Set("uEmission", s.emission);
             d.scene.Set("uLit", s.lit ? 1 : 0);
             d.scene.Set("uUseTex", tex ? 1 : 0);
-            d.scene.Set("uShadow", shadows && s.lit && item.dynamic < 0 ? 1 : 0);
+            d.scene.Set("uShadow", shadows && s.lit && item.receivesShadow ? 1 : 0);
             d.BindTexture(0, tex ? d.cache.TextureFor(tex) : d.cache.TextureFor(d.white));
             m_stats.triangles += d.DrawGeometry(item);
             ++m_stats.drawCalls;
@@ -448,9 +457,16 @@ void Renderer::Render(World& world, int width, int height) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const PostEffect& p = effects.post;
+    if (!direct) PostPass(effects.post, width, height);
+
+    // Canvases: those of cameras in camera order, then overlays; by sorting order within each.
+    DrawCanvases(world, cameras);
+    d.cache.Prune();
+    glBindVertexArray(0);
+}
+
+void Renderer::PostPass(const PostEffect& p, int width, int height) {
+    Impl& d = *m_impl;
     d.post.Use();
     d.post.Set("uScene", 0);
     d.post.Set("uFilter", p.colorFilter);
@@ -466,8 +482,10 @@ void Renderer::Render(World& world, int width, int height) {
     glBindVertexArray(d.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_stats.drawCalls;
+}
 
-    // Canvases: those of cameras in camera order, then overlays; by sorting order within each.
+void Renderer::DrawCanvases(World& world, const std::vector<Camera*>& cameras) {
+    Impl& d = *m_impl;
     const Screen& screen = world.Service<Screen>();
     std::vector<UiCanvasDraw> canvases = d.batcher.Collect(world);
     std::vector<UiBatch> ordered;
@@ -483,9 +501,6 @@ void Renderer::Render(World& world, int width, int height) {
     const int before = m_stats.drawCalls;
     DrawOverlay(ordered, static_cast<float>(screen.width()), static_cast<float>(screen.height()));
     m_stats.uiDrawCalls = m_stats.drawCalls - before;
-
-    d.cache.Prune();
-    glBindVertexArray(0);
 }
 
 void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, float screenH) {

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class Camera;
 class Texture;
 class World;
 struct UiBatch;
@@ -63,6 +64,8 @@ public:
     std::uint64_t meshUploads() const;
 
 private:
+    void PostPass(const PostEffect& effect, int width, int height);
+    void DrawCanvases(World& world, const std::vector<Camera*>& cameras);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     EffectsCollector m_collector;

@@ -92,6 +92,7 @@ void GameController::GetABTest() {
 
 void GameController::Awake() {
     if (!s_instance) s_instance = this;
+    if (!playerView && PlayerOps().Find) playerView = PlayerOps().Find(gameObject()->world());
     GameManager::Inst();
     Call(RewardOps().OpenGame);
     GetABTest();
@@ -395,6 +396,8 @@ void GameController::GameWin() {
             Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, "");
         }
     }
+    // The end of a level is a flush point: signs and items in use written during it are committed.
+    GamePlayerPrefs::Save();
     engine::Ref<GameController> self(this);
     if (TimerManager* timers = TimerManager::Instance())
         timers->DoTime(kWinDelay, [self] {
@@ -430,7 +433,7 @@ void GameController::DelayedWinStep() {
 
 void GameController::OpenWinPanel() {
     SKUtils::TimeSlow(1, 0.01f, 0, true);
-    GamePlayerPrefs::SetInt(kTryWeaponTimes, GamePlayerPrefs::GetInt(kTryWeaponTimes, 0) + 1);
+    GamePlayerPrefs::SetInt(kTryWeaponTimes, GamePlayerPrefs::SaturatingAdd(GamePlayerPrefs::GetInt(kTryWeaponTimes, 0), 1));
     if (!Archives::GetSignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "").empty())
         Archives::SignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "");
 
@@ -477,6 +480,7 @@ void GameController::GameLose() {
     if (VornApplication* app = VornApplication::Current()) app->UmengLevelFail(std::to_string(chapter));
     if (playerView && PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, false);
     ClosePanel(sGamePanel);
+    GamePlayerPrefs::Save();
 
     engine::Ref<GameController> self(this);
     engine::Tweens::DelayedCall(kLoseDelay, [self] {

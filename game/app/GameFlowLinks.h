@@ -12,6 +12,7 @@ class Animator;
 class Component;
 class GameObject;
 class Transform;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -28,6 +29,8 @@ class GameFlowLinks {
 public:
     // The player view (the first-person view and its camera animation).
     struct Player {
+        // The scene's player view, for a controller that was not wired to one.
+        std::function<engine::Component*(engine::World&)> Find;
         std::function<UGUIAnimationEvent*(engine::Component&)> CameraEvents;   // event_Camera
         std::function<engine::Animator*(engine::Component&)> CameraControl;   // an_CameraControl
         std::function<engine::Transform*(engine::Component&)> Camera;         // tran_Camera

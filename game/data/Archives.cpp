@@ -70,7 +70,7 @@ void Archives::AddArchive(ArchivesType type, std::string_view key, std::string_v
 }
 
 int Archives::AddArchiveCount(ArchivesType type, std::string_view key, int add, std::string_view from) {
-    const int count = GetArchiveCount(type, key, 0) + add;
+    const int count = GamePlayerPrefs::SaturatingAdd(GetArchiveCount(type, key, 0), add);
     GamePlayerPrefs::SetInt(CountKey(type, key), count);
     CountChanged(type, key, true);
     Report(type, Params{{"key", std::string(key)}, {"from", std::string(from)}, {"count", count}});
@@ -78,7 +78,7 @@ int Archives::AddArchiveCount(ArchivesType type, std::string_view key, int add, 
 }
 
 int Archives::AddArchiveCount(ArchivesType type, int add, std::string_view from) {
-    const int total = GetArchiveCount(type, 0) + add;
+    const int total = GamePlayerPrefs::SaturatingAdd(GetArchiveCount(type, 0), add);
     GamePlayerPrefs::SetInt(TotalKey(type), total);
     CountChanged(type, {}, false);
     Report(type, Params{{"key", ToString(type)}, {"from", std::string(from)}, {"count", total}});
@@ -102,7 +102,7 @@ int Archives::SetArchiveCount(ArchivesType type, int value, std::string_view fro
 void Archives::ExpendArchiveItem(ArchivesType type, std::string_view key, int times, std::string_view from) {
     const int count = GetArchiveCount(type, key, 0);
     if (count < times) return;
-    GamePlayerPrefs::SetInt(CountKey(type, key), count - times);
+    GamePlayerPrefs::SetInt(CountKey(type, key), GamePlayerPrefs::SaturatingAdd(count, -static_cast<std::int64_t>(times)));
     CountChanged(type, key, true);
     Report(type, Params{{"key", std::string(key)}, {"from", std::string(from)}, {"action", "消耗使用"}});
 }

@@ -56,7 +56,7 @@ void GameManager::Login() {
     const std::string today = DateText(now.year, now.month, now.day);
     if (today == GamePlayerPrefs::GetString("GA-LastLoginDate", "")) return;
 
-    if (m_loginTimes < std::numeric_limits<int>::max()) m_loginTimes += 1;
+    m_loginTimes = GamePlayerPrefs::SaturatingAdd(m_loginTimes, 1);
     GamePlayerPrefs::SetInt("GA-LoginTimes", m_loginTimes);
     GamePlayerPrefs::SetString("GA-LastLoginDate", today);
     AnalyseTools::Send("LoginTimes", "GameScene",
@@ -96,7 +96,7 @@ int GameManager::Chapter() const {
 }
 
 void GameManager::AddChapter() {
-    GamePlayerPrefs::SetInt("GA-ChapterIndex", Chapter() + 1);
+    GamePlayerPrefs::SetInt("GA-ChapterIndex", GamePlayerPrefs::SaturatingAdd(Chapter(), 1));
     GamePlayerPrefs::Save();
 }
 
@@ -105,7 +105,7 @@ int GameManager::Level() const {
 }
 
 void GameManager::AddLevel() {
-    GamePlayerPrefs::SetInt("GA-LevelIndex", Level() + 1);
+    GamePlayerPrefs::SetInt("GA-LevelIndex", GamePlayerPrefs::SaturatingAdd(Level(), 1));
     GamePlayerPrefs::Save();
 }
 

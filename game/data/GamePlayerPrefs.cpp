@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,13 @@ double GamePlayerPrefs::GetDouble(std::string_view key, double defaultValue) {
 double GamePlayerPrefs::Now() {
     engine::World* world = engine::World::CurrentOrNull();
     return world ? world->clock().LocalSeconds() : engine::Clock::Shared().LocalSeconds();
+}
+
+int GamePlayerPrefs::SaturatingAdd(int a, std::int64_t b) {
+    constexpr std::int64_t kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+    // Both operands are held to a range where the sum cannot overflow 64 bits.
+    const std::int64_t sum = static_cast<std::int64_t>(a) + std::clamp<std::int64_t>(b, 2 * kMin, 2 * kMax);
+    return static_cast<int>(std::clamp(sum, kMin, kMax));
 }
 
 double GamePlayerPrefs::Round(double value, int digits) {

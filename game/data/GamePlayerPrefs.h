@@ -81,6 +81,10 @@ public:
     // counts as now: 0 seconds, never the whole epoch or an infinity.
     static double GetActionTimer(std::string_view action, int digits);
 
+    // a + b held to the int range: stored counters saturate instead of wrapping (a hand-edited store
+    // may hold the int maximum).
+    static int SaturatingAdd(int a, std::int64_t b);
+
     // `value` rounded to `digits` decimal places (0..15), halves going to the even neighbour.
     static double Round(double value, int digits);
     // The engine clock's local seconds since 1970-01-01 00:00:00.

@@ -160,6 +160,10 @@ void CharacterGiants::OnFirstFrame() {
     bind("DoSprint", &CharacterGiants::DoSprint);
     bind("DoLaser", &CharacterGiants::DoLaser);
     bind("EndShot", &CharacterGiants::EndShot);
+    // The giant sits above its animated body, so these clip events come through the relay too.
+    bind("PlayEffectFootL", &CharacterGiants::PlayEffectFootL);
+    bind("PlayEffectFootR", &CharacterGiants::PlayEffectFootR);
+    bind("DoMeshGold", &CharacterGiants::DoMeshGold);
 }
 
 bool CharacterGiants::OnMessage(std::string_view function, std::string_view argument) {
@@ -180,6 +184,10 @@ EnemyLevel* CharacterGiants::Level() const {
 
 SmallHumanController* CharacterGiants::TargetHuman() const {
     return AttackSmallHuman.Get();
+}
+
+BulletGrenade* CharacterGiants::Carried() const {
+    return m_carrying ? bulletController.Get() : nullptr;
 }
 
 bool CharacterGiants::LimbLost(BodyPart part) const {
@@ -282,7 +290,7 @@ void CharacterGiants::FixedUpdate() {
             SmallHumanController* human = TargetHuman();
             if (!tran_AttackPos || !human || human->b_die) {
                 EnemyLevel* level = Level();
-                human = level ? level->GetLiveSmallHuman() : nullptr;
+                human = level ? dynamic_cast<SmallHumanController*>(level->FindLiveSmallHuman()) : nullptr;
                 AttackSmallHuman = human;
                 if (human && human->b_CanDie && !human->b_die && human->smallHumanCollision)
                     tran_AttackPos = human->smallHumanCollision->transform();

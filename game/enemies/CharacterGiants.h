@@ -113,7 +113,7 @@ public:
     bool LimbLost(BodyPart part) const;
     engine::Transform* AttackTarget() const { return tran_AttackPos.Get(); }
     engine::Transform* LaserMarker() const { return tran_Laser.Get(); }
-    BulletGrenade* Carried() const { return bulletController.Get(); }
+    BulletGrenade* Carried() const;
     float AnimationSpeed() const { return m_fSpeed; }
     float AttackTime() const { return f_AttackTime; }
     float Glow() const { return shader; }

@@ -1,12 +1,11 @@
 #pragma once
 
 namespace engine {
+class Component;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
-
-class SmallHumanController;
 
 // What the characters, props and small humans of a level ask of the level they stand in. The level
 // controller implements it; characters find it as the nearest component above them that carries it
@@ -14,8 +13,8 @@ class SmallHumanController;
 class EnemyLevel {
 public:
     virtual ~EnemyLevel() = default;
-    // A living small human the giants may go for, or null.
-    virtual SmallHumanController* GetLiveSmallHuman() = 0;
+    // A living small human the giants may go for (its SmallHumanController), or null.
+    virtual engine::Component* FindLiveSmallHuman() = 0;
     // Where flying shards are moved to (the level's own object), so they go with the level.
     virtual engine::Transform* LevelTransform() = 0;
 };

@@ -203,9 +203,10 @@ void PropShatterMain::DoExplode(float force, const glm::vec3& position, float ra
                 if (!shard->b_Broken && OwnsShard(*shard))
                     shard->DoShatterExplosionFly(position, force, engine::ForceMode::VelocityChange);
             } else if (auto* other = go->GetComponent<PropShatterMain>()) {
-                // The blast goes on from where it reached the neighbour, with the same reach.
+                // The blast goes on from the neighbour it reached, with the same reach, so it runs
+                // through a row of touching props; each breaks once, so the chain ends.
                 if (other != this && !other->b_Broken)
-                    other->DoExplode(force, engine::Physics::ClosestPoint(position, *c), radius, mode);
+                    other->DoExplode(force, other->transform()->position(), radius, mode);
             }
         }
     }

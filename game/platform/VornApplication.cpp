@@ -205,8 +205,11 @@ void VornApplication::callback_registerNotificationResult(const std::string& res
     if (result != "1" && result != "0") return;
     const bool granted = result == "1";
     const Parameters parameters{{"result", granted}};
-    EngineAnalyticsCustom(kNotifyResultKey, &parameters);
+    // Recorded and committed before the event goes out: a run killed after the send never sends it
+    // a second time.
     GamePlayerPrefs::SetInt(kNotifyResultKey, granted ? 1 : 0);
+    GamePlayerPrefs::Save();
+    EngineAnalyticsCustom(kNotifyResultKey, &parameters);
 }
 
 void VornApplication::callback_registerNotification_launch() {

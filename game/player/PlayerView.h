@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
+#include "engine/core/Random.h"
 #include "engine/physics/PhysicsLayers.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/PostProcessProfile.h"
 #include "engine/rig/PostProcessVolume.h"
@@ -159,6 +162,35 @@ public:
     // --- camera
     void ChangeCameraState(CameraState state, engine::GameObject* target, bool b_penetrate);
     void CameraRestoration();
+
+    // The callbacks of one shot by the moment (seconds from the shot) they run at: callbacks that fall
+    // on the same moment are combined and run together, in the order they were added. Launching makes
+    // one timer per moment.
+    class ShotSchedule {
+    public:
+        void Add(float key, std::function<void()> callback);
+        std::size_t size() const { return m_moments.size(); }
+        bool empty() const { return m_moments.empty(); }
+        const std::map<float, engine::ED_Void>& moments() const { return m_moments; }
+        // One timer per moment on the timer service; the schedule is emptied.
+        void Launch();
+
+    private:
+        std::map<float, engine::ED_Void> m_moments;
+    };
+
+    // Orders ray hits by distance, nearest first: negative, 0 or positive like a comparison; equal
+    // distances compare equal, so a stable sort keeps their cast order.
+    static int RaycastHitComparer(const engine::RaycastHit& lhs, const engine::RaycastHit& rhs);
+    // Sorts hits nearest first (stable).
+    static void SortHits(std::vector<engine::RaycastHit>& hits);
+    // A shot's damage: BaseDamage + 4 per damage level − 7 per chapter, never below MinDamage.
+    static int ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter);
+    // The damage of the weapon in use with the player's damage level and chapter.
+    int ShotDamage() const;
+    // The direction of a first-person shot from the base direction `n`: spread by the accumulated
+    // recoil `aimJump` (three draws in [−a, a]) and lifted by the weapon's AimJumpY.
+    static glm::vec3 SpreadDirection(const glm::vec3& n, float aimJump, float aimJumpY, engine::Random& random);
 
     // --- firing (the shot itself is resolved in PlayerViewShot.cpp)
     // Fires a scope-mode shot (on release) or a throw shot (the first-person weapon's ED_DoShootBullet).

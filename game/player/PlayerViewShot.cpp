@@ -1,17 +1,61 @@
 // Firing of PlayerView. The shot here is the camera-and-touch sequence of a shot that follows
 // nothing: the weapon fires, kicks and chambers, and the scope closes. The prediction of hits, the
 // bullet, its scheduled hits and the bullet-follow camera are added here on top of this sequence.
+#include <algorithm>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/GameSetting.h"
+#include "game/data/Archives.h"
+#include "game/data/GameManager.h"
+#include "game/services/TimerManager.h"
 #include "game/player/PlayerView.h"
 #include "game/services/PoolManager.h"
 #include "game/services/SKUtils.h"
 #include "game/services/SoundManager.h"
 
 namespace game {
+
+void PlayerView::ShotSchedule::Add(float key, std::function<void()> callback) {
+    if (callback) m_moments[key].Add(std::move(callback));
+}
+
+void PlayerView::ShotSchedule::Launch() {
+    TimerManager* timers = TimerManager::Instance();
+    if (timers)
+        for (auto& [key, calls] : m_moments) timers->DoTime(key, calls);
+    m_moments.clear();
+}
+
+int PlayerView::RaycastHitComparer(const engine::RaycastHit& lhs, const engine::RaycastHit& rhs) {
+    if (lhs.distance < rhs.distance) return -1;
+    if (lhs.distance > rhs.distance) return 1;
+    return 0;
+}
+
+void PlayerView::SortHits(std::vector<engine::RaycastHit>& hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const engine::RaycastHit& a, const engine::RaycastHit& b) {
+        return RaycastHitComparer(a, b) < 0;
+    });
+}
+
+int PlayerView::ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter) {
+    return std::max(weapon.BaseDamage + 4 * rangeLevel - 7 * chapter, weapon.MinDamage);
+}
+
+int PlayerView::ShotDamage() const {
+    if (!temp_Weapon) return 0;
+    return ShotDamage(*temp_Weapon, Archives::GetArchiveCount(ArchivesType::RangeLevel, 0), GameManager::Inst().Chapter());
+}
+
+glm::vec3 PlayerView::SpreadDirection(const glm::vec3& n, float aimJump, float aimJumpY, engine::Random& random) {
+    const float a = std::max(0.0f, aimJump);
+    auto draw = [&] { return a > 0 ? random.Range(-a, a) : 0.0f; };
+    const float r1 = draw(), r2 = draw(), r3 = draw();
+    return {n.x + 0.02f * r1, n.y + 0.5f * aimJumpY * a + 0.01f * r2, n.z + 0.02f * r3};
+}
 
 void PlayerView::CanKillGiants() {
     if (!temp_Weapon) {
@@ -95,8 +139,23 @@ void PlayerView::DoShot(engine::GameObject* fpsBullet) {
     }
     if (fpsBullet) {
         WeaponController* weapon = weaponController.Get();
+        engine::Transform* bullet = fpsBullet->transform();
         if (engine::Transform* fire = weapon ? weapon->FireEffect() : nullptr)
-            fpsBullet->transform()->SetPositionAndRotation(fire->position(), fire->rotation());
+            bullet->SetPositionAndRotation(fire->position(), fire->rotation());
+        engine::Camera* camera = FpsCamera.Get();
+        const SightType sight = temp_Weapon ? temp_Weapon->en_SightType : SightType::None;
+        if (camera && (sight == SightType::HipShot || sight == SightType::Holographic)) {
+            const glm::vec3 eye = camera->transform()->position();
+            engine::Transform* bead = weapon ? weapon->tran_sight_bead.Get() : nullptr;
+            glm::vec3 n = bead ? bead->position() - eye : camera->transform()->forward();
+            n = glm::length(n) > 1e-6f ? glm::normalize(n) : camera->transform()->forward();
+            const glm::vec3 direction =
+                SpreadDirection(n, f_aim_jump, temp_Weapon->AimJumpY, gameObject()->world().random());
+            bullet->LookAt(bullet->position() + 10.0f * direction);
+        } else if (camera && sight == SightType::Throw) {
+            start = camera->transform()->position();
+            end = start + 100.0f * camera->transform()->forward();
+        }
         // A bullet that cannot be launched yet goes back to the pool after its flight time.
         if (PoolManager* pool = PoolManager::Instance()) pool->TimingRecycleObj(2.0f, fpsBullet);
     }

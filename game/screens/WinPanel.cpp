@@ -139,6 +139,7 @@ void WinPanel::SuperOnStart() {
 }
 
 void WinPanel::ShowNext() {
+    m_nextDue = true;
     if (btn_Next && !b_next) btn_Next->gameObject()->SetActive(true);
 }
 
@@ -281,6 +282,8 @@ void WinPanel::CallBackClickDouble(bool rewarded) {
     if (!rewarded) {
         b_next = false;
         UGUITipsPanel::PopupForTemp("@adsfail");
+        // The player may still leave without the multiplier.
+        if (m_nextDue) ShowNext();
         return;
     }
     // The rank the player stopped at; the pointer has not moved since the ad was accepted.

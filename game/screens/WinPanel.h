@@ -105,6 +105,7 @@ private:
     bool m_restored = true;
     bool m_labelsReturning = false;
     bool m_paid = false;
+    bool m_nextDue = false;  // the second before Next shows is over
 };
 
 }  // namespace game

@@ -107,4 +107,16 @@ TEST_F(ProgramTest, AnUnusableResourceFolderIsReportedAndTheGameRunsOn) {
     }
 }
 
+// Start-up switches chatter off; faults a player must hear of still reach stderr, once each.
+TEST_F(ProgramTest, AnalyticsThatCannotBeWrittenReachStderrOnce) {
+    std::filesystem::create_directories(std::filesystem::path(DataDir()) / "analytics.jsonl");
+    auto r = Run({"--headless", "--frames", "300", "--data-dir", DataDir()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::size_t n = 0;
+    for (auto at = r.err.find("analytics: cannot open"); at != std::string::npos;
+         at = r.err.find("analytics: cannot open", at + 1))
+        ++n;
+    EXPECT_EQ(n, 1u) << r.err;
+}
+
 }  // namespace

@@ -18,6 +18,7 @@ TEST_F(GameSceneTest, TheGoldCounterCountsUpToTheStoredBalance) {
     world.resources().SetRoot(dir.path());
     world.SetPreferenceStore(PreferenceStore::OpenInMemory());
     world.prefs()->SetInt("Currency_Gold", 1234);
+    world.prefs()->SetInt("GA-LoginTimes", 1);  // a returning player: the scene's login grants nothing
     ASSERT_TRUE(world.scenes().LoadScene("GameScene"));
     GameObject* text = world.Find("UICanva/Canvas/GoldPanel/CurrencyGold/Text");
     ASSERT_NE(text, nullptr);

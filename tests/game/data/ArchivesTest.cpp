@@ -1,5 +1,6 @@
 #include "game/data/Archives.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,6 +166,22 @@ TEST_F(ArchivesTest, DeadTargetsAreSkipped) {
     Archives::DoCallback(ArchivesType::Weapon);
     EXPECT_TRUE(fired.empty());
     EXPECT_EQ(Archives::CallbackCount("Weapon"), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A hand-edited count at the end of the range stays there instead of wrapping to a negative one.
+TEST_F(ArchivesTest, CountsSaturateAtTheEndsOfTheIntRange) {
+    prefs().SetInt("WeaponDebris-rpg", std::numeric_limits<int>::max());
+    EXPECT_EQ(Archives::AddArchiveCount(ArchivesType::WeaponDebris, "rpg", 5, "test"),
+              std::numeric_limits<int>::max());
+    prefs().SetInt("SceneKill", std::numeric_limits<int>::min());
+    EXPECT_EQ(Archives::AddArchiveCount(ArchivesType::SceneKill, -1, "test"), std::numeric_limits<int>::min());
+    prefs().SetInt("Weapon-x", 3);
+    Archives::ExpendArchiveItem(ArchivesType::Weapon, "x", std::numeric_limits<int>::min(), "test");
+    EXPECT_GE(Archives::GetArchiveCount(ArchivesType::Weapon, "x", 0), 3);
 }
 
 }  // namespace

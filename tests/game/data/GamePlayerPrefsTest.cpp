@@ -139,3 +139,16 @@ TEST_F(GamePlayerPrefsTest, UnusableStoredMomentsAreDueNow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GamePlayerPrefsFormat, CountersSaturateInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    EXPECT_EQ(GamePlayerPrefs::SaturatingAdd(kMax, 1), kMax);
+    EXPECT_EQ(GamePlayerPrefs::SaturatingAdd(kMin, -1), kMin);
+    EXPECT_EQ(GamePlayerPrefs::SaturatingAdd(5, -7), -2);
+    EXPECT_EQ(GamePlayerPrefs::SaturatingAdd(0, std::numeric_limits<std::int64_t>::max()), kMax);
+    EXPECT_EQ(GamePlayerPrefs::SaturatingAdd(0, std::numeric_limits<std::int64_t>::min()), kMin);
+}
+
+}  // namespace

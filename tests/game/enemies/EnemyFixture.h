@@ -24,6 +24,7 @@
 #include "engine/rig/RagdollMuscle.h"
 #include "engine/rig/RagdollRoot.h"
 #include "game/data/Archives.h"
+#include "game/player/BulletGrenade.h"  // CharacterGiants::Carried needs the whole type
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/EnemyLevel.h"
 #include "game/enemies/PropGiantsBody.h"
@@ -39,7 +40,7 @@ namespace enemy_test {
 class TestLevel : public game::CommonInheritTool, public game::EnemyLevel {
 public:
     std::vector<engine::Ref<game::SmallHumanController>> humans;
-    game::SmallHumanController* GetLiveSmallHuman() override {
+    engine::Component* FindLiveSmallHuman() override {
         for (auto it = humans.rbegin(); it != humans.rend(); ++it)
             if (game::SmallHumanController* h = it->Get(); h && h->b_CanDie && !h->b_die) return h;
         return nullptr;

@@ -43,7 +43,7 @@ TEST_F(EnemyTest, AHumanThatCannotDieSurvivesContactsExplosionsAndTheLoss) {
     human->DoDie();
     EXPECT_FALSE(human->b_die);
     EXPECT_EQ(deaths, 0);
-    EXPECT_EQ(level->GetLiveSmallHuman(), nullptr) << "and the giants never go for it";
+    EXPECT_EQ(level->FindLiveSmallHuman(), nullptr) << "and the giants never go for it";
 }
 
 TEST_F(EnemyTest, TwoHardContactsKillAHumanOnce) {

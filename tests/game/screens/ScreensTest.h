@@ -7,6 +7,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/UiRoot.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -23,6 +24,8 @@
 #include "game/screens/HomePanel.h"
 #include "game/screens/LevelFlow.h"
 #include "game/screens/LevelMap.h"
+#include "game/screens/OffLinePanel.h"
+#include "game/screens/OnlineGold.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/ui/UGUITipsPanel.h"
 #include "game/ui/UIManager.h"
@@ -99,6 +102,9 @@ protected:
         world.resources().SetRoot(resources);
         world.Service<engine::Screen>().SetSize(1080, 1920);
         game::GameApplication::StartupScene = "NoSuchScene";
+        world.clock().Set(engine::DateTime{2024, 3, 7, 12, 0, 0, 0});
+        game::OnlineGold::b_Online = true;
+        game::OffLinePanel::PopupSignInPanel = nullptr;
         game::Archives::CleanAllEvent();
         game::GameManager::ResetProcessState();
         game::ConfigManager::Reset();
@@ -114,6 +120,8 @@ protected:
     void TearDown() override {
         game::AdManager::PopupTip = nullptr;
         game::ScreenLinks::Reset();
+        game::OnlineGold::b_Online = true;
+        game::OffLinePanel::PopupSignInPanel = nullptr;
         game::Archives::CleanAllEvent();
         game::GameManager::ResetProcessState();
         PlatformTest::TearDown();

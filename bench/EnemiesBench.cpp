@@ -1,0 +1,96 @@
+// Frame CPU time of the test level "level_test" while three buildings collapse and three giants walk,
+// beside the time the physics step alone takes in the same frames. Reads the built resources (run
+// the content build first).
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "game/enemies/CharacterGiants.h"
+#include "game/enemies/PropShatterMain.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void TripleCollapse(benchmark::State& state, bool autoSync) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::World world;
+        world.Service<engine::PhysicsWorld>().SetAutoSyncTransforms(autoSync);
+        world.resources().SetRoot(COLOSSUS_DEFAULT_RESOURCES);
+        world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
+        auto tmpl = world.resources().Load<engine::Template>("Entities/Prefabs/map/level_test");
+        if (!tmpl) {
+            state.SkipWithError("level_test is not built: run the content build");
+            return;
+        }
+        engine::GameObject* level = world.Instantiate(*tmpl);
+        for (int i = 0; i < 30; ++i)
+            world.Step(1.0 / 60);
+
+        double physicsStart = 0, physicsThisFrame = 0;
+        world.AddHook(engine::FramePhase::FixedStep, engine::HookOrder::Physics - 1, [&] {
+            physicsStart = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        });
+        world.AddHook(engine::FramePhase::FixedStep, engine::HookOrder::Physics + 1, [&] {
+            physicsThisFrame += std::chrono::duration<double>(Clock::now().time_since_epoch()).count() - physicsStart;
+        });
+
+        int walking = 0;
+        for (auto* g : level->GetComponentsInChildren<game::CharacterGiants>())
+            if (walking < 3 && g->en_GiantsMoveType != game::GiantsMoveType::移动到目的地消失) {
+                g->StartMove();
+                ++walking;
+            }
+        int broken = 0;
+        for (auto* p : level->GetComponentsInChildren<game::PropShatterMain>())
+            if (broken < 3) {
+                p->DoExplode(30, p->transform()->position() + glm::vec3(0, 4, 0), 6, engine::ForceMode::Force);
+                ++broken;
+            }
+        state.ResumeTiming();
+
+        std::vector<double> frames, physics;
+        frames.reserve(600);
+        physics.reserve(600);
+        for (int i = 0; i < 600; ++i) {
+            physicsThisFrame = 0;
+            const auto t0 = Clock::now();
+            world.Step(1.0 / 60);
+            frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            physics.push_back(physicsThisFrame * 1000.0);
+        }
+        state.counters["frame_p50_ms"] = Percentile(frames, 0.5);
+        state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
+        state.counters["physics_p50_ms"] = Percentile(physics, 0.5);
+        state.counters["physics_p99_ms"] = Percentile(physics, 0.99);
+        state.counters["giants_walking"] = walking;
+        state.counters["buildings_broken"] = broken;
+    }
+}
+// Queries bring every moved transform into the physics world first (the engine's default).
+void BM_LevelTestTripleCollapse(benchmark::State& state) {
+    TripleCollapse(state, true);
+}
+// Queries see the placements of the last physics step, as on the game's original platform.
+void BM_LevelTestTripleCollapseNoQuerySync(benchmark::State& state) {
+    TripleCollapse(state, false);
+}
+BENCHMARK(BM_LevelTestTripleCollapse)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelTestTripleCollapseNoQuerySync)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace content {
+
+class BuildContext;
+
+// The game flow's part of the game scene: the game controller with, as its children, the city set, the
+// camera-path cart and the route between levels (its node, walker, camera and cut overlay); wired to
+// the player view when the scene already has one (an object named "PlayerView"), otherwise the
+// controller finds it at run time (GameFlowLinks::Player::Find).
+class GameFlowScene {
+public:
+    // The intro camera animation (parameters "i_level", "start", "f_shake", "t_shake"; one intro per
+    // level index 0 .. kIntroCount - 1, each firing the five intro events).
+    static constexpr const char* kIntroController = "Entities/Animation/Camera/CameraControl";
+    static constexpr const char* kWalkerController = "Entities/Animation/Route/Walker";
+    static constexpr int kIntroCount = 10;
+
+    // Adds the flow's objects to the scene being built (new roots go into `roots`); `uiRoot` is the
+    // scene's UI root.
+    static void Add(BuildContext& ctx, engine::GameObject& uiRoot, std::vector<engine::GameObject*>& roots);
+};
+
+}  // namespace content

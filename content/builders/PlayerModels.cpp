@@ -1,0 +1,208 @@
+#include "content/builders/PlayerModels.h"
+
+#include "content/kit/MeshBuilder.h"
+#include "content/kit/Palette.h"
+#include "engine/fx/Mesh.h"
+
+namespace content {
+
+namespace {
+
+namespace pal = kit::palette;
+
+constexpr kit::Colour kMetal = pal::character::kArmour;
+constexpr kit::Colour kMetalEdge = pal::character::kArmourEdge;
+constexpr kit::Colour kWood = pal::harbour::kPlanks;
+constexpr kit::Colour kDark = pal::character::kDeath;
+
+// A cylinder lying along +z from z0 to z1.
+void Tube(kit::MeshBuilder& b, float radius, float z0, float z1, float x = 0, float y = 0, int segments = 8) {
+    b.PushTRS({x, y, (z0 + z1) / 2}, {90, 0, 0});
+    b.Cylinder(radius, z1 - z0, segments);
+    b.Pop();
+}
+void BoxAt(kit::MeshBuilder& b, glm::vec3 at, glm::vec3 size, glm::vec3 euler = {}) {
+    b.PushTRS(at, euler);
+    b.Box(size);
+    b.Pop();
+}
+
+void Sniper(kit::MeshBuilder& b, kit::Colour body) {
+    b.SetColour(kWood);
+    BoxAt(b, {0, -0.02f, -0.28f}, {0.06f, 0.12f, 0.36f});  // stock
+    b.SetColour(body);
+    BoxAt(b, {0, 0.02f, 0.1f}, {0.07f, 0.09f, 0.42f});  // receiver
+    BoxAt(b, {0, -0.08f, 0.02f}, {0.04f, 0.1f, 0.05f}, {-15, 0, 0});  // grip
+    Tube(b, 0.018f, 0.3f, 0.95f, 0, 0.04f);  // barrel
+    b.SetColour(kDark);
+    Tube(b, 0.035f, -0.08f, 0.26f, 0, 0.13f, 10);  // scope
+    b.SetColour(kMetalEdge);
+    Tube(b, 0.045f, 0.2f, 0.28f, 0, 0.13f, 10);
+}
+
+void Rifle(kit::MeshBuilder& b, bool doubleBarrel) {
+    b.SetColour(kWood);
+    BoxAt(b, {0, -0.03f, -0.22f}, {0.06f, 0.11f, 0.3f});
+    b.SetColour(kMetal);
+    BoxAt(b, {0, 0.02f, 0.12f}, {0.07f, 0.1f, 0.4f});
+    BoxAt(b, {0, -0.12f, 0.14f}, {0.04f, 0.16f, 0.07f}, {12, 0, 0});  // magazine
+    if (doubleBarrel) {
+        Tube(b, 0.02f, 0.3f, 0.75f, -0.05f, 0.03f);
+        Tube(b, 0.02f, 0.3f, 0.75f, 0.05f, 0.03f);
+    } else {
+        Tube(b, 0.016f, 0.3f, 0.75f, 0, 0.03f);
+    }
+    b.SetColour(kDark);
+    BoxAt(b, {0, 0.09f, 0.42f}, {0.012f, 0.03f, 0.012f});  // sight bead
+}
+
+}  // namespace
+
+PlayerModels::Kind PlayerModels::KindOf(const std::string& prefab) {
+    if (prefab == "gold98k") return Kind::GoldSniper;
+    if (prefab == "rpg" || prefab == "javelin") return Kind::Rocket;
+    if (prefab == "det") return Kind::Detonator;
+    if (prefab == "justin2") return Kind::DoubleBarrel;
+    if (prefab == "ak47" || prefab == "m1garand") return Kind::Rifle;
+    if (prefab == "bow") return Kind::Bow;
+    if (prefab == "crossbow") return Kind::Crossbow;
+    if (prefab == "spear") return Kind::Spear;
+    if (prefab == "tomahawk") return Kind::Tomahawk;
+    return Kind::Sniper;
+}
+
+std::shared_ptr<engine::Mesh> PlayerModels::Weapon(const std::string& prefab) {
+    kit::MeshBuilder b;
+    switch (KindOf(prefab)) {
+        case Kind::Sniper:
+            Sniper(b, kMetal);
+            break;
+        case Kind::GoldSniper:
+            Sniper(b, pal::character::kGold);
+            break;
+        case Kind::Rocket:
+            b.SetColour(pal::harbour::kContainerGreen);
+            Tube(b, 0.07f, -0.45f, 0.6f, 0, 0.05f, 10);
+            b.SetColour(kDark);
+            Tube(b, 0.08f, 0.55f, 0.62f, 0, 0.05f, 10);
+            BoxAt(b, {0, -0.06f, 0.05f}, {0.04f, 0.12f, 0.05f});
+            BoxAt(b, {-0.08f, 0.12f, 0.0f}, {0.04f, 0.06f, 0.14f});
+            break;
+        case Kind::Detonator:
+            b.SetColour(pal::harbour::kContainerOchre);
+            BoxAt(b, {0, 0, 0.1f}, {0.12f, 0.08f, 0.2f});
+            b.SetColour(pal::character::kGlow);
+            BoxAt(b, {0, 0.05f, 0.14f}, {0.05f, 0.025f, 0.05f});
+            b.SetColour(kDark);
+            BoxAt(b, {0.04f, 0.1f, 0.03f}, {0.008f, 0.16f, 0.008f});
+            break;
+        case Kind::Rifle:
+            Rifle(b, false);
+            break;
+        case Kind::DoubleBarrel:
+            Rifle(b, true);
+            break;
+        case Kind::Bow:
+            b.SetColour(kWood);
+            BoxAt(b, {0, 0.22f, 0.22f}, {0.03f, 0.42f, 0.03f}, {-20, 0, 0});
+            BoxAt(b, {0, -0.22f, 0.22f}, {0.03f, 0.42f, 0.03f}, {20, 0, 0});
+            b.SetColour(pal::character::kClothes[3]);
+            BoxAt(b, {0, 0, 0.12f}, {0.005f, 0.8f, 0.005f});
+            b.SetColour(kMetalEdge);
+            Tube(b, 0.008f, 0.0f, 0.62f, 0, 0);
+            break;
+        case Kind::Crossbow:
+            b.SetColour(kWood);
+            BoxAt(b, {0, 0, 0.05f}, {0.06f, 0.07f, 0.6f});
+            b.SetColour(kMetal);
+            BoxAt(b, {0, 0.03f, 0.34f}, {0.62f, 0.03f, 0.04f});
+            b.SetColour(kMetalEdge);
+            Tube(b, 0.008f, 0.05f, 0.5f, 0, 0.06f);
+            break;
+        case Kind::Spear:
+            b.SetColour(kWood);
+            Tube(b, 0.02f, -0.6f, 0.7f);
+            b.SetColour(kMetalEdge);
+            b.PushTRS({0, 0, 0.8f}, {90, 0, 0});
+            b.Cone(0.045f, 0.2f, 6);
+            b.Pop();
+            break;
+        case Kind::Tomahawk:
+            b.SetColour(kWood);
+            Tube(b, 0.02f, -0.2f, 0.35f);
+            b.SetColour(kMetalEdge);
+            BoxAt(b, {0, 0.08f, 0.3f}, {0.02f, 0.14f, 0.1f});
+            break;
+    }
+    return b.Build("weapon_" + prefab);
+}
+
+std::shared_ptr<engine::Mesh> PlayerModels::ArmSegment(const std::string& name, float length, float radius, bool skin) {
+    kit::MeshBuilder b;
+    b.SetColour(skin ? pal::character::kHumanSkins[0] : pal::character::kClothes[2]);
+    b.PushTRS({0, 0, length / 2}, {90, 0, 0});
+    b.Capsule(radius, length + radius, 8, 3);
+    b.Pop();
+    return b.Build(name);
+}
+
+std::shared_ptr<engine::Mesh> PlayerModels::Hand(const std::string& name) {
+    kit::MeshBuilder b;
+    b.SetColour(pal::character::kHumanSkins[0]);
+    BoxAt(b, {0, 0, 0.04f}, {0.07f, 0.04f, 0.1f});
+    BoxAt(b, {0.03f, 0.01f, 0.03f}, {0.02f, 0.02f, 0.06f}, {0, 30, 0});
+    return b.Build(name);
+}
+
+std::shared_ptr<engine::Mesh> PlayerModels::Rooftop() {
+    kit::MeshBuilder b;
+    b.SetColour(pal::city::kRoof);
+    BoxAt(b, {0, -0.2f, 2}, {9, 0.4f, 9});
+    b.SetColour(pal::city::kWallBlueGrey);
+    BoxAt(b, {0, 0.35f, 6.3f}, {9, 0.7f, 0.4f});
+    BoxAt(b, {-4.3f, 0.35f, 2}, {0.4f, 0.7f, 9});
+    BoxAt(b, {4.3f, 0.35f, 2}, {0.4f, 0.7f, 9});
+    b.SetColour(pal::city::kPavement);
+    BoxAt(b, {-2.5f, 0.5f, -1.5f}, {1.6f, 1.0f, 1.6f});  // a roof vent
+    return b.Build("platform_rooftop");
+}
+
+std::shared_ptr<engine::Mesh> PlayerModels::CarRoof() {
+    kit::MeshBuilder b;
+    b.SetColour(pal::harbour::kContainerRed);
+    BoxAt(b, {0, -0.75f, 0.5f}, {1.8f, 0.9f, 4.5f});
+    BoxAt(b, {0, 0.0f, 0.2f}, {1.6f, 0.5f, 2.2f});
+    b.SetColour(pal::city::kWindow);
+    BoxAt(b, {0, 0.02f, 1.32f}, {1.5f, 0.4f, 0.05f}, {-30, 0, 0});
+    b.SetColour(kDark);
+    for (float x : {-0.85f, 0.85f})
+        for (float z : {-1.0f, 2.0f}) {
+            b.PushTRS({x, -1.2f, z}, {0, 0, 90});
+            b.Cylinder(0.35f, 0.25f, 10);
+            b.Pop();
+        }
+    return b.Build("platform_car");
+}
+
+std::shared_ptr<engine::Mesh> PlayerModels::AircraftFloor() {
+    kit::MeshBuilder b;
+    b.SetColour(pal::character::kArmour);
+    BoxAt(b, {0, -0.1f, 0.5f}, {2.4f, 0.2f, 3.4f});
+    b.SetColour(pal::character::kArmourEdge);
+    BoxAt(b, {-1.2f, 0.5f, 0.5f}, {0.08f, 1.2f, 3.4f});
+    BoxAt(b, {0, 1.1f, 0.5f}, {2.4f, 0.08f, 3.4f});
+    b.SetColour(kDark);
+    BoxAt(b, {1.3f, -0.6f, 0.5f}, {0.08f, 0.08f, 3.8f});
+    BoxAt(b, {-1.3f, -0.6f, 0.5f}, {0.08f, 0.08f, 3.8f});
+    return b.Build("platform_aircraft");
+}
+
+std::shared_ptr<engine::Mesh> PlayerModels::CityPlane() {
+    kit::MeshBuilder b;
+    b.SetColour(pal::city::kPavement);
+    const float h = 400;
+    b.AddQuad({-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h});
+    return b.Build("city_plane");
+}
+
+}  // namespace content

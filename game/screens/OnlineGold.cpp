@@ -1,0 +1,137 @@
+#include "game/screens/OnlineGold.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/FieldArchive.h"
+#include "game/data/GameManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/data/MapTemplate.h"
+#include "game/data/MoneyManager.h"
+#include "game/screens/OnlineBPanel.h"
+#include "game/screens/ScreenUtils.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/ParticleFly.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+COLOSSUS_COMPONENT(OnlineGold);
+
+void OnlineGold::Fields(engine::FieldArchive& archive) {
+    CommonInheritTool::Fields(archive);
+    archive.Field("btn_Get", btn_Get);
+    archive.Field("progress_One", progress_One);
+    archive.Field("progress_Max", progress_Max);
+    archive.Field("tx_Gold", tx_Gold);
+    archive.Field("f_OneTime", f_OneTime);
+    archive.Field("i_OneGoldCount", i_OneGoldCount);
+}
+
+void OnlineGold::LoadState() {
+    CommonInheritTool::LoadState();
+    engine::GameObject& root = *gameObject();
+    ScreenUtils::Bind(btn_Get, root, "btn_Get");
+    ScreenUtils::Bind(progress_One, root, "progress_One");
+    ScreenUtils::Bind(progress_Max, root, "progress_Max");
+    ScreenUtils::Bind(tx_Gold, root, "tx_Gold");
+}
+
+int OnlineGold::CapFor(int level, int levelRows) {
+    if (level > levelRows) return 36000;
+    int b = 100, c = 20;
+    if (level > 30) {
+        b = -13400, c = 600;
+    } else if (level > 20) {
+        b = -5900, c = 350;
+    } else if (level > 10) {
+        b = -500, c = 80;
+    }
+    return ((b + level * c) * 3 / 100) * 100;
+}
+
+void OnlineGold::Start() {
+    if (btn_Get) btn_Get->onClick.Add(this, &OnlineGold::OnClickGet);
+    UpdateMaxValue();
+    DoDownTime();
+}
+
+void OnlineGold::FixedUpdate() {
+    if (b_Online) DoDownTime();
+}
+
+void OnlineGold::UpdateMaxValue() {
+    i_OnlineLevel = GamePlayerPrefs::GetInt(kLevelKey, GameManager::Inst().Chapter());
+    i_MaxGoldCount = CapFor(i_OnlineLevel, static_cast<int>(MapTemplate::Lis().size()));
+    if (progress_Max) progress_Max->MaxValue = static_cast<float>(i_MaxGoldCount);
+}
+
+void OnlineGold::DoDownTime() {
+    if (i_NowGold >= i_MaxGoldCount) {
+        if (progress_One) progress_One->SetValue(progress_One->MaxValue);
+        if (progress_Max) progress_Max->SetValue(static_cast<float>(i_MaxGoldCount));
+        if (tx_Gold) tx_Gold->SetText(std::to_string(i_MaxGoldCount));
+        return;
+    }
+    // A clock set back before the cycle began reads as an empty pot.
+    time = std::max(0.0f, static_cast<float>(GamePlayerPrefs::GetActionTimer(kCycleTimer, 2)));
+    timeOne = f_OneTime > 0 ? std::fmod(time, f_OneTime) : 0.0f;
+    const int steps = f_OneTime > 0 ? static_cast<int>(std::floor(time / f_OneTime)) : 0;
+    i_NowGold = std::min(i_MaxGoldCount, steps * i_OneGoldCount);
+    if (progress_One) {
+        progress_One->MaxValue = f_OneTime;
+        progress_One->SetValue(timeOne);
+    }
+    if (progress_Max) progress_Max->SetValue(static_cast<float>(i_NowGold));
+    if (tx_Gold) tx_Gold->SetText(std::to_string(i_NowGold));
+}
+
+void OnlineGold::OnClickGet() {
+    if (i_NowGold <= 0) return;
+    const int gold = i_NowGold;
+    if (gold > kConfirmAbove || gold * 2 >= i_MaxGoldCount) {
+        UIManager* ui = UIManager::Instance();
+        engine::Ref<OnlineGold> self(this);
+        engine::ED_1Param<OnlineBPanel*> setUp;
+        setUp.Add([self, gold](OnlineBPanel* panel) {
+            panel->i_GoldCount = gold;
+            panel->ED_OnGet.Add([self] {
+                if (self) self->RestTime();
+            });
+        });
+        if (ui && ui->Open<OnlineBPanel>(OnlineBPanel::kTemplate, UIManager::Canvas(), setUp,
+                                         UIManager::OpenType::FadeIn))
+            return;
+        // Without the confirmation the pot is paid as a small one would be.
+    }
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("gold_get");
+    const glm::vec3 from = progress_One ? progress_One->transform()->position() : transform()->position();
+    ParticleFly::Fly(from, gold, [gold] {
+        MoneyManager::Instance()->Add(MoneyType::Gold, gold, "OnlineBPanel_AdgetGold");
+    });
+    RestTime();
+}
+
+void OnlineGold::RestTime() {
+    i_NowGold = 0;
+    GamePlayerPrefs::SetInt(kLevelKey, GameManager::Inst().Chapter());
+    UpdateMaxValue();
+    GamePlayerPrefs::SetActionTimer(kCycleTimer, 0);
+}
+
+void OnlineGold::OnlineRestTime() {
+    b_Online = true;
+    if (!GamePlayerPrefs::HasKey(kRestKey)) return;
+    const double ran = GamePlayerPrefs::StringToDouble(GamePlayerPrefs::GetString(kRestKey));
+    GamePlayerPrefs::DeleteKey(kRestKey);
+    GamePlayerPrefs::SetActionTimer(kCycleTimer, -ran);
+}
+
+void OnlineGold::OfflineRestTime() {
+    b_Online = false;
+    GamePlayerPrefs::SetString(
+        kRestKey, GamePlayerPrefs::DoubleToString(GamePlayerPrefs::GetActionTimer(kCycleTimer, 2)));
+}
+
+}  // namespace game

@@ -1,0 +1,181 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/builders/BuildContext.h"
+#include "content/builders/BuilderRegistry.h"
+#include "content/builders/GameFlowScene.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Clock.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/ComponentRegistry.h"
+#include "game/app/GameController.h"
+#include "game/app/GameFlowLinks.h"
+#include "game/data/Archives.h"
+#include "game/data/ConfigManager.h"
+#include "game/data/GameManager.h"
+#include "game/data/MapTemplate.h"
+#include "game/level/MapController.h"
+#include "game/level/MapNodeController.h"
+#include "game/services/PoolManager.h"
+#include "game/ui/UGUIAnimationEvent.h"
+#include "support/Harness.h"
+
+using namespace game;
+
+namespace levels_test {
+
+// The intro's audience: the camera animator and its event relay, and whether play began.
+class IntroWatcher : public CommonInheritTool {
+public:
+    engine::Ref<engine::Animator> camera;
+    engine::Ref<UGUIAnimationEvent> events;
+    bool inGame = false;
+};
+COLOSSUS_COMPONENT(IntroWatcher);
+
+}  // namespace levels_test
+
+namespace {
+
+using levels_test::IntroWatcher;
+
+std::filesystem::path ContentDir() { return std::filesystem::path(COLOSSUS_TEST_FIXTURES) / ".." / ".." / "content"; }
+
+// The built content of the levels, made once for the suite.
+class LevelsTest : public ::testing::Test {
+protected:
+    static inline testing_support::TempDir* s_dir = nullptr;
+
+    static void SetUpTestSuite() {
+        s_dir = new testing_support::TempDir();
+        engine::World builder;
+        builder.resources().SetRoot(s_dir->path());
+        content::BuildContext ctx(builder, s_dir->path(), ContentDir());
+        content::BuilderRegistry::RunAll(ctx, {"KitMaterials", "MapLevels", "Route", "StartupScenes"});
+        for (const auto& e : ctx.errors())
+            ADD_FAILURE() << e;
+        for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "tables"))
+            if (entry.path().extension() == ".txt")
+                std::filesystem::copy_file(entry.path(), s_dir->path() / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+    }
+    static void TearDownTestSuite() {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    void TearDown() override {
+        GameFlowLinks::Get() = {};
+        Archives::CleanAllEvent();
+        GameManager::ResetProcessState();
+    }
+
+    static std::vector<std::string> RowKeys() {
+        std::ifstream in(ContentDir() / "tables" / "MapTemplate.txt", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> keys;
+        for (std::size_t at = 0; at < text.size();) {
+            std::size_t end = text.find("%-%", at);
+            std::string record = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            std::string key = record.substr(0, record.find("%^%"));
+            while (!key.empty() && (key.front() == '\n' || key.front() == '\r')) key.erase(0, 1);
+            keys.push_back(key);
+            if (end == std::string::npos) break;
+            at = end + 3;
+        }
+        return keys;
+    }
+};
+
+TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
+    const auto keys = RowKeys();
+    ASSERT_GE(keys.size(), 21u);
+    for (const std::string& key : keys) {
+        SCOPED_TRACE(key);
+        engine::World world;
+        world.MakeCurrent();
+        world.resources().SetRoot(s_dir->path());
+        world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
+        world.SetDataDirectory(s_dir->path());
+        GameManager::ResetProcessState();
+        Archives::CleanAllEvent();
+        ConfigManager::Reset();
+        const MapTemplate::RowPtr row = MapTemplate::Tem(key);
+        ASSERT_TRUE(row);
+        Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, key);
+
+        GameFlowLinks links;
+        links.player.CameraEvents = [](engine::Component& c) { return static_cast<IntroWatcher&>(c).events.Get(); };
+        links.player.CameraControl = [](engine::Component& c) { return static_cast<IntroWatcher&>(c).camera.Get(); };
+        links.player.SetInGame = [](engine::Component& c, bool v) { static_cast<IntroWatcher&>(c).inGame = v; };
+        GameFlowLinks::Get() = links;
+
+        engine::GameObject* pv = world.CreateGameObject("PlayerView");
+        auto* watcher = pv->AddComponent<IntroWatcher>();
+        watcher->camera = pv->AddComponent<engine::Animator>();
+        ASSERT_TRUE(watcher->camera->SetController(content::GameFlowScene::kIntroController));
+        watcher->events = pv->AddComponent<UGUIAnimationEvent>();
+        auto* gc = world.CreateGameObject("GameController")->AddComponent<GameController>();
+        gc->playerView = watcher;
+        world.Step(1.0 / 30);
+
+        ASSERT_TRUE(gc->sMapController);
+        MapController* level = gc->sMapController.Get();
+        EXPECT_EQ(level->gameObject()->name(), row->LevelPrefab);
+        EXPECT_TRUE(level->transform()->Find(MapController::kEnvName));
+        EXPECT_TRUE(level->tran_temporary);
+        EXPECT_GE(level->MaxHp, 1);
+        EXPECT_EQ(level->i_EnemyCount, level->EnemyListsLength());
+        EXPECT_EQ(static_cast<bool>(level->sCameraPath), row->CameraType == 2);
+        if (key.find("Award") != std::string::npos) {
+            EXPECT_TRUE(level->b_award);
+            EXPECT_GT(level->intervalTime, 0);
+        }
+        if (row->IsBoss) {
+            EXPECT_GE(level->MaxHp, 2);
+        }
+
+        gc->OnStartGame();
+        double waited = 0;
+        while (!watcher->inGame && waited < 7.0) {
+            world.Step(1.0 / 30);
+            waited += 1.0 / 30;
+        }
+        EXPECT_TRUE(watcher->inGame);
+        if (row->LevelIndex == -1) {
+            EXPECT_LT(waited, 0.01);
+        } else {
+            EXPECT_GT(waited, 5.0);  // the whole intro played first
+        }
+    }
+}
+
+TEST_F(LevelsTest, TheGameSceneWiresTheControllerToTheCityTheCartAndTheRoute) {
+    engine::World world;
+    world.MakeCurrent();
+    world.resources().SetRoot(s_dir->path());
+    world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
+    world.SetDataDirectory(s_dir->path());
+    ConfigManager::Reset();
+    ASSERT_TRUE(world.scenes().LoadScene("GameScene"));
+    world.Step(1.0 / 30);
+    GameController* gc = GameController::Instance();
+    ASSERT_NE(gc, nullptr);
+    EXPECT_TRUE(gc->City);
+    EXPECT_TRUE(gc->dollyCartFollow);
+    ASSERT_TRUE(gc->mapNodeController);
+    EXPECT_EQ(gc->temp_map->key, "City1");
+    ASSERT_TRUE(gc->sMapController);
+    // The route for chapter 1: seven nodes, each with its model, hidden until the walk.
+    EXPECT_EQ(gc->mapNodeController->lis_MapNodes.size(), 7u);
+    EXPECT_TRUE(gc->mapNodeController->lis_MapNodes[0]->go_Nomal);
+    EXPECT_TRUE(gc->mapNodeController->lis_MapNodes[0]->go_Finish);
+    EXPECT_TRUE(gc->mapNodeController->lis_MapNodes[2]->ps_TreasureBox);  // City3 holds a box
+    EXPECT_FALSE(gc->mapNodeController->gameObject()->activeSelf());
+}
+
+}  // namespace

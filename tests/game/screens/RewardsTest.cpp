@@ -1,0 +1,173 @@
+#include "game/data/GamePlayerPrefs.h"
+#include "game/data/MapTemplate.h"
+#include "game/screens/OffLinePanel.h"
+#include "game/screens/OnlineBPanel.h"
+#include "game/screens/OnlineGold.h"
+#include "game/screens/ScreensTest.h"
+
+using namespace game;
+
+namespace {
+
+class OffLinePanelTest : public screens_test::ScreensTest {
+protected:
+    int calendarChecks = 0;
+    void SetUp() override {
+        ScreensTest::SetUp();
+        OffLinePanel::PopupSignInPanel = [this] {
+            ++calendarChecks;
+            return false;
+        };
+    }
+    // Leaves, spends `seconds` away, comes back and lets the panel open.
+    void Away(double seconds) {
+        OffLinePanel::CloseGame();
+        world.clock().Advance(seconds);
+        OffLinePanel::OpenGame();
+        Run(1.2);
+    }
+    OffLinePanel* Panel() { return OffLinePanel::sOffLinePanel.Get(); }
+};
+
+TEST_F(OffLinePanelTest, TimeAwayBelowTheLeastPaysNothingAndChecksTheCalendar) {
+    Away(4 * 60 + 59);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_EQ(calendarChecks, 1);
+    EXPECT_FALSE(GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer));
+}
+
+TEST_F(OffLinePanelTest, TenMinutesAwayPayFortyEightGoldOrNinetySixDoubled) {
+    Away(600);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_EQ(Panel()->goldCount, 48);
+    EXPECT_EQ(TextOf("tx_Earnings"), "48");
+    EXPECT_EQ(calendarChecks, 0);
+    const int before = Gold();
+    ads->SetAvailable(true);
+    ASSERT_TRUE(Click("btn_Ads"));
+    EXPECT_EQ(ads->shows, std::vector<std::string>{"Gift_Offline"});
+    WatchAd(true);
+    Run(6);
+    EXPECT_EQ(Gold(), before + 96);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_FALSE(GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer));
+    EXPECT_EQ(calendarChecks, 1) << "collecting turns to the calendar";
+}
+
+TEST_F(OffLinePanelTest, SevenHoursAreCreditedAsSixAndLeavingTwiceKeepsTheFirstLeave) {
+    OffLinePanel::CloseGame();
+    world.clock().Advance(3 * 3600);
+    OffLinePanel::CloseGame();
+    world.clock().Advance(4 * 3600);
+    OffLinePanel::OpenGame();
+    Run(1.2);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_FLOAT_EQ(Panel()->OfflineTime, 21600);
+    EXPECT_EQ(Panel()->goldCount, 1728);
+    const int before = Gold();
+    ASSERT_TRUE(Click("btn_Get"));
+    Run(6);
+    EXPECT_EQ(Gold(), before + 1728);
+    ASSERT_TRUE(Named("btn_Get") == nullptr);
+}
+
+TEST_F(OffLinePanelTest, AClockSetBackPaysNothing) {
+    OffLinePanel::CloseGame();
+    world.clock().Advance(-3600);
+    OffLinePanel::OpenGame();
+    Run(1.2);
+    EXPECT_EQ(Panel(), nullptr);
+    EXPECT_FALSE(GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer));
+}
+
+TEST_F(OffLinePanelTest, ReturningTwiceOpensOnePanel) {
+    OffLinePanel::CloseGame();
+    world.clock().Advance(900);
+    OffLinePanel::OpenGame();
+    Run(0.3);
+    OffLinePanel::OpenGame();
+    Run(1.2);
+    OffLinePanel::OpenGame();
+    Run(1.2);
+    int panels = 0;
+    Visit(uiRoot, [&](engine::GameObject* go) { panels += go->GetComponent<OffLinePanel>() != nullptr; });
+    EXPECT_EQ(panels, 1);
+}
+
+class OnlineGoldTest : public screens_test::ScreensTest {
+protected:
+    OnlineGold* pot = nullptr;
+    void OpenPot() {
+        engine::GameObject* home =
+            UIManager::Instance()->Open<HomePanel>(HomePanel::kTemplate, UIManager::Canvas())->gameObject();
+        pot = home->transform()->FindDeep("OnlineGold")->gameObject()->GetComponent<OnlineGold>();
+        Run(0.4);
+    }
+};
+
+TEST(OnlineGoldCap, GrowsWithTheChapterAndStopsPastTheLevelTable) {
+    const std::pair<int, int> cases[] = {{1, 300},   {10, 900},   {11, 1100},  {20, 3300},
+                                         {21, 4300}, {30, 13800}, {31, 15600}, {41, 36000}};
+    for (auto [level, cap] : cases)
+        EXPECT_EQ(OnlineGold::CapFor(level, 40), cap) << level;
+}
+
+TEST_F(OnlineGoldTest, FillsFiftyGoldEveryFifteenSecondsInTheForegroundOnly) {
+    SetChapter(1);
+    GamePlayerPrefs::DeleteKey(OnlineGold::kLevelKey);
+    GamePlayerPrefs::SetActionTimer(OnlineGold::kCycleTimer, 0);
+    OpenPot();
+    EXPECT_EQ(pot->i_MaxGoldCount, 300);
+    Run(14.5);
+    EXPECT_EQ(pot->i_NowGold, 0);
+    Run(1.0);
+    EXPECT_EQ(pot->i_NowGold, 50);
+    EXPECT_EQ(TextOf("tx_Gold"), "50");
+
+    OnlineGold::OfflineRestTime();
+    world.clock().Advance(600);
+    Run(5);
+    EXPECT_EQ(pot->i_NowGold, 50) << "nothing fills in the background";
+    OnlineGold::OnlineRestTime();
+    Run(0.1);
+    EXPECT_EQ(pot->i_NowGold, 50) << "the time away is taken out";
+    Run(90);
+    EXPECT_EQ(pot->i_NowGold, 300) << "full at the cap";
+}
+
+TEST_F(OnlineGoldTest, ASmallPotPaysAtOnceAndALargeOneAsksFirst) {
+    SetChapter(1);
+    GamePlayerPrefs::DeleteKey(OnlineGold::kLevelKey);
+    GamePlayerPrefs::SetActionTimer(OnlineGold::kCycleTimer, -30);  // 100 gold
+    OpenPot();
+    EXPECT_EQ(pot->i_NowGold, 100);
+    const int before = Gold();
+    pot->OnClickGet();
+    Run(6);
+    EXPECT_EQ(Gold(), before + 100);
+    EXPECT_EQ(pot->i_NowGold, 0);
+
+    GamePlayerPrefs::SetActionTimer(OnlineGold::kCycleTimer, -45);  // 150 gold: half the cap
+    Run(0.1);
+    EXPECT_EQ(pot->i_NowGold, 150);
+    pot->OnClickGet();
+    Run(0.4);
+    ASSERT_NE(Named("UI/Prefabs/OnlineBPanel"), nullptr);
+    EXPECT_EQ(TextOf("tx_Gold"), "150");
+    EXPECT_EQ(pot->i_NowGold, 150) << "the pot waits for the answer";
+    ASSERT_TRUE(Click("btn_Close"));
+    Run(6);
+    EXPECT_EQ(Gold(), before + 100) << "closing forfeits the pot";
+    EXPECT_EQ(pot->i_NowGold, 0);
+}
+
+TEST_F(OnlineGoldTest, AClockSetBackLeavesThePotEmpty) {
+    GamePlayerPrefs::SetActionTimer(OnlineGold::kCycleTimer, 3600);
+    OpenPot();
+    EXPECT_EQ(pot->i_NowGold, 0);
+    pot->OnClickGet();
+    Run(0.4);
+    EXPECT_EQ(Named("UI/Prefabs/OnlineBPanel"), nullptr);
+}
+
+}  // namespace
