@@ -35,7 +35,6 @@ COLOSSUS_CONTENT_BUILDER(KitMaterials) {
     ctx.WriteMaterial(std::string(km::kGold), Make(km::kShaderLit, kp::character::kGold.rgba()));
     ctx.WriteMaterial(std::string(km::kDeath), Make(km::kShaderLit, kp::character::kDeath.rgba()));
     engine::Material seeThrough = Make(km::kShaderTransparent, white);
-    seeThrough.SetColor(glm::vec4(1.0f, 1.0f, 1.0f, 0.35f));
     seeThrough.SetFloat("_Opacity", 0.35f);
     ctx.WriteMaterial(std::string(km::kSeeThrough), seeThrough);
     ctx.WriteMaterial(std::string(km::kSky),

@@ -9,6 +9,7 @@
 
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PngWriter.h"
+#include "content/kit/Sprites.h"
 
 namespace {
 
@@ -51,6 +52,21 @@ const std::vector<std::string>& SpriteNames() {
         "icon_style_harbor",
         "icon_style_desert",
         "icon_video",
+        // reward icons: ammunition ("icon_" + BulletPrefab) and sign-in weapons ("icon_" + RewardKey)
+        "icon_bullet_0",
+        "icon_bullet_1",
+        "icon_bullet_2",
+        "icon_bullet_3",
+        "icon_bullet_4",
+        "icon_bullet_5",
+        "icon_bullet_6",
+        "icon_bullet_7",
+        "icon_bullet_8",
+        "icon_bullet_9",
+        "icon_bullet_10",
+        "icon_bullet_11",
+        "icon_gold98k",
+        "icon_tomahawk",
         // the settings column
         "icon_setting",
         "icon_sound_on",
@@ -121,6 +137,12 @@ COLOSSUS_CONTENT_BUILDER(UiGameAtlas) {
                 p[3] = 255;
             }
         }
+        // The art kit's picture where it draws one for this name.
+        const kit::Image art = kit::sprites::ForGameAtlas(names[static_cast<std::size_t>(i)], kCell);
+        for (int y = 0; y < art.height(); ++y)
+            for (int x = 0; x < art.width(); ++x)
+                std::copy_n(&art.pixels()[static_cast<std::size_t>((y * kCell + x) * 4)], 4,
+                            &pixels[static_cast<std::size_t>(((cy + y) * width + cx + x) * 4)]);
         sprites.push_back({{"name", names[static_cast<std::size_t>(i)]}, {"rect", {cx, cy, kCell, kCell}}});
     }
     ctx.WriteBytes("UI/GameAtlas.png", content::PngWriter::Encode(width, height, pixels));

@@ -129,15 +129,15 @@ void DressBody(Skeleton& s, const BodyStyle& style) {
         const std::string_view hand = left ? bn::kLHand : bn::kRHand;
         MeshBuilder a;
         a.SetColour(style.skin);
-        AddLimb(a, at(upper), at(fore), limb * 0.55f, limb * 0.45f, seg);
+        AddLimb(a, at(upper), at(fore), limb * 0.7f, limb * 0.58f, seg);
         s.Bind(Side(left, "UpperArm"), upper, a);
         MeshBuilder f;
         f.SetColour(style.skin);
-        AddLimb(f, at(fore), at(hand), limb * 0.45f, limb * 0.38f, seg);
+        AddLimb(f, at(fore), at(hand), limb * 0.58f, limb * 0.48f, seg);
         if (style.armour) {
             f.SetColour(palette::character::kArmour);
-            AddLimb(f, glm::mix(at(fore), at(hand), 0.35f), glm::mix(at(fore), at(hand), 0.85f), limb * 0.52f,
-                    limb * 0.46f, seg);
+            AddLimb(f, glm::mix(at(fore), at(hand), 0.35f), glm::mix(at(fore), at(hand), 0.85f), limb * 0.66f,
+                    limb * 0.58f, seg);
         }
         s.Bind(Side(left, "Forearm"), fore, f);
         MeshBuilder h;

@@ -29,6 +29,6 @@ inline constexpr std::string_view kSky = "Entities/Materials/Kit/Sky";
 // Shader names the materials use.
 inline constexpr std::string_view kShaderLit = "Standard";
 inline constexpr std::string_view kShaderUnlit = "Unlit";
-inline constexpr std::string_view kShaderTransparent = "Transparent";
+inline constexpr std::string_view kShaderTransparent = "Unlit/Transparent";
 
 }  // namespace kit::materials

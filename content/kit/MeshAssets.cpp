@@ -1,5 +1,7 @@
 #include "content/kit/MeshAssets.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshFilter.h"
@@ -8,26 +10,37 @@
 
 namespace kit {
 
+namespace {
+
+// Numbers to a fixed grid (0.1 mm, 1e-5 of a texture): the files stay a third of the size of the
+// shortest float form, and the grid is far below anything drawn.
+double Q(float v, double step) {
+    const double q = std::round(static_cast<double>(v) / step) * step;
+    return q == 0.0 ? 0.0 : q;  // no "-0"
+}
+
+}  // namespace
+
 nlohmann::json MeshToJson(const engine::Mesh& mesh) {
     nlohmann::json doc = nlohmann::json::object();
     doc["name"] = mesh.name();
     auto& vertices = doc["vertices"] = nlohmann::json::array();
     for (const auto& v : mesh.vertices())
-        vertices.push_back({v.x, v.y, v.z});
+        vertices.push_back({Q(v.x, 1e-4), Q(v.y, 1e-4), Q(v.z, 1e-4)});
     if (mesh.normals().size() == mesh.vertexCount() && !mesh.normals().empty()) {
         auto& normals = doc["normals"] = nlohmann::json::array();
         for (const auto& n : mesh.normals())
-            normals.push_back({n.x, n.y, n.z});
+            normals.push_back({Q(n.x, 1e-4), Q(n.y, 1e-4), Q(n.z, 1e-4)});
     }
     if (mesh.uv().size() == mesh.vertexCount() && !mesh.uv().empty()) {
         auto& uv = doc["uv"] = nlohmann::json::array();
         for (const auto& t : mesh.uv())
-            uv.push_back({t.x, t.y});
+            uv.push_back({Q(t.x, 1e-5), Q(t.y, 1e-5)});
     }
     if (mesh.colors().size() == mesh.vertexCount() && !mesh.colors().empty()) {
         auto& colours = doc["colors"] = nlohmann::json::array();
         for (const auto& c : mesh.colors())
-            colours.push_back({c.x, c.y, c.z, c.w});
+            colours.push_back({Q(c.x, 1e-4), Q(c.y, 1e-4), Q(c.z, 1e-4), Q(c.w, 1e-4)});
     }
     auto& subs = doc["subMeshes"] = nlohmann::json::array();
     for (int s = 0; s < mesh.subMeshCount(); ++s)

@@ -14,7 +14,8 @@ class MeshRenderer;
 namespace kit {
 
 // The ".mesh" resource form of a mesh (the format Mesh::LoadFile reads): vertices, normals, uv and
-// colors when present, and sub-meshes. Numbers are written exactly, so the same mesh gives the same bytes.
+// colors when present, and sub-meshes. Positions, normals and colours are written to 1e-4, texture
+// coordinates to 1e-5; the same mesh gives the same bytes.
 nlohmann::json MeshToJson(const engine::Mesh& mesh);
 
 // Gives `object` a MeshFilter naming the mesh resource `meshPath` and a MeshRenderer whose material

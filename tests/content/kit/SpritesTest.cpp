@@ -1,0 +1,126 @@
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/builders/BuildContext.h"
+#include "content/builders/BuilderRegistry.h"
+#include "content/builders/PngWriter.h"
+#include "content/kit/Palette.h"
+#include "content/kit/Sprites.h"
+#include "content/kit/Textures.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Texture.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "support/Harness.h"
+
+namespace {
+
+namespace sp = kit::sprites;
+
+std::string Png(const kit::Image& img) {
+    return content::PngWriter::Encode(img.width(), img.height(), img.pixels());
+}
+
+TEST(SpritesTest, SightsAreClearInTheMiddleAndBlackOutside) {
+    for (const auto style : {sp::SightStyle::Common, sp::SightStyle::Unfollow}) {
+        const kit::Image img = sp::Sight(style, 256);
+        ASSERT_EQ(img.width(), 256);
+        ASSERT_EQ(img.height(), 256);
+        EXPECT_EQ(img.Get(2, 2).w, 1.0f) << "corners are black";
+        EXPECT_EQ(img.Get(2, 2).x, 0.0f);
+        EXPECT_LT(img.Get(128 + 40, 128 + 40).w, 0.05f) << "the lens is clear";
+        EXPECT_GT(img.Get(128 + 90, 128).w, 0.5f) << "the cross-hair post";
+    }
+    EXPECT_NE(Png(sp::Sight(sp::SightStyle::Common, 128)), Png(sp::Sight(sp::SightStyle::Unfollow, 128)));
+}
+
+TEST(SpritesTest, EveryIconHasAShapeAndKeysLookDifferent) {
+    std::set<std::string> seen;
+    for (const char* key : {"98k", "awm", "crossbow", "justin2", "m1garand", "barrett", "bow", "ak47", "m200",
+                            "spear", "javelin", "gold98k", "tomahawk", "rpg", "det"}) {
+        const kit::Image img = sp::WeaponIcon(key);
+        EXPECT_EQ(img.width(), 256);
+        EXPECT_EQ(img.height(), 128);
+        EXPECT_GT(img.OpaqueCount(), 256 * 128 / 20) << key;
+        EXPECT_LT(img.VisibleCount(), 256 * 128 * 9 / 10) << key << " is a silhouette, not a block";
+        EXPECT_TRUE(seen.insert(Png(img)).second) << key << " looks like another weapon";
+    }
+    for (int i = 0; i <= 11; ++i) {
+        const kit::Image img = sp::AmmoIcon("bullet_" + std::to_string(i));
+        EXPECT_GT(img.OpaqueCount(), 128 * 128 / 20) << i;
+        EXPECT_TRUE(seen.insert(Png(img)).second) << "bullet_" << i;
+    }
+    EXPECT_GT(sp::Coin(64).OpaqueCount(), 64 * 64 / 3);
+    EXPECT_EQ(sp::ForGameAtlas("icon_bullet_3", 64).width(), 64);
+    EXPECT_EQ(sp::ForGameAtlas("icon_tomahawk", 64).height(), 64);
+    EXPECT_EQ(sp::ForGameAtlas("level_Crit", 64).width(), 0) << "names the kit does not draw";
+}
+
+TEST(SpritesTest, ButtonsHaveADropEdgeAndPanelsTheirBorder) {
+    const kit::Image b = sp::Button(sp::ButtonStyle::Primary, 256, 160);
+    const glm::vec4 face = b.Get(128, 80), edge = b.Get(128, 160 - 6);
+    EXPECT_EQ(kit::Colour::FromVec(glm::vec3(face)), kit::palette::ui::kButtonPrimary);
+    EXPECT_LT(edge.x + edge.y + edge.z, face.x + face.y + face.z) << "the drop edge is darker";
+    EXPECT_EQ(b.Get(1, 1).w, 0.0f) << "rounded corners are clear";
+    const kit::Image p = sp::Panel(128);
+    EXPECT_EQ(kit::Colour::FromVec(glm::vec3(p.Get(64, 1))), kit::palette::ui::kPanelBorder);
+    EXPECT_NEAR(p.Get(64, 64).w, kit::palette::ui::kPanelOpacity, 0.01f);
+}
+
+TEST(SpritesTest, PicturesAreTheSameBytesEveryTime) {
+    EXPECT_EQ(Png(kit::CityAtlasImage()), Png(kit::CityAtlasImage()));
+    EXPECT_EQ(Png(sp::WeaponIcon("awm")), Png(sp::WeaponIcon("awm")));
+    const kit::Image atlas = kit::CityAtlasImage();
+    EXPECT_EQ(atlas.width(), kit::kCityAtlasSize);
+    EXPECT_EQ(atlas.OpaqueCount(), atlas.width() * atlas.height());
+    const glm::vec4 uv = kit::CityCellUV(kit::CityCell::Road);
+    EXPECT_GT(uv.x, 128.0f / 512.0f);
+    EXPECT_LT(uv.z, 256.0f / 512.0f);
+}
+
+class KitSpritesBuildTest : public testing_support::WorldTest {
+protected:
+    testing_support::TempDir dir;
+};
+
+// The built atlases load through the engine: every weapon of the table has its icon, nine-sliced
+// sprites keep their borders, sprites never overlap.
+TEST_F(KitSpritesBuildTest, AtlasesLoadWithEveryWeaponAndBorders) {
+    {
+        engine::World builderWorld;
+        content::BuildContext ctx(builderWorld, dir.path(),
+                                  std::filesystem::path(COLOSSUS_TEST_FIXTURES) / ".." / ".." / "content");
+        ASSERT_EQ(content::BuilderRegistry::RunAll(ctx, {"KitSprites", "KitMaterials"}), 2);
+        EXPECT_TRUE(ctx.errors().empty());
+    }
+    world.MakeCurrent();
+    world.resources().SetRoot(dir.path());
+    auto weapons = world.resources().Load<engine::SpriteAtlas>("UI/Weapon");
+    ASSERT_NE(weapons, nullptr);
+    for (const char* key : {"98k", "awm", "rpg", "det", "tomahawk"})
+        EXPECT_NE(weapons->GetSprite(key), nullptr) << key;
+    auto panels = world.resources().Load<engine::SpriteAtlas>("UI/Kit");
+    ASSERT_NE(panels, nullptr);
+    auto button = panels->GetSprite("btn_primary");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->border, sp::kButtonBorder);
+    EXPECT_EQ(button->pixelSize, glm::vec2(256, 160));
+    const auto names = weapons->names();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        for (std::size_t j = i + 1; j < names.size(); ++j) {
+            const auto a = weapons->GetSprite(names[i]), b = weapons->GetSprite(names[j]);
+            const bool apart =
+                a->offset.x + a->pixelSize.x <= b->offset.x || b->offset.x + b->pixelSize.x <= a->offset.x ||
+                a->offset.y + a->pixelSize.y <= b->offset.y || b->offset.y + b->pixelSize.y <= a->offset.y;
+            EXPECT_TRUE(apart) << names[i] << " overlaps " << names[j];
+        }
+    auto signin = world.resources().Load<engine::Texture>("UI/Sprite/Icon/icon_bullet_10");
+    ASSERT_NE(signin, nullptr);
+    EXPECT_EQ(signin->width(), 128);
+    EXPECT_TRUE(world.resources().Exists<engine::Texture>(std::string(kit::textures::kCityAtlas)));
+}
+
+}  // namespace
