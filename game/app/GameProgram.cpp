@@ -17,7 +17,9 @@
 #include "engine/platform/WindowRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "game/app/GameApplication.h"
+#include "game/app/LoadingScene.h"
 #include "game/autoplay/ScriptRunner.h"
 #include "game/platform/PlatformSdks.h"
 #include "game/platform/VornUtils.h"
@@ -47,6 +49,21 @@ bool StopForScript(const ScriptRunner& runner, int& status) {
         return true;
     }
     return runner.quitRequested();
+}
+
+// The first of the scenes the start-up passes through that is missing or holds no object; empty when
+// all are there.
+std::string MissingInstallationScene(engine::World& world) {
+    for (const char* name : {GameApplication::kApplicationScene, GameApplication::kLoadingScene,
+                             LoadingScene::kBlankScene, "GameScene"}) {
+        if (!world.scenes().Exists(name)) return std::string("the scene '") + name + "' is missing";
+        const auto asset = world.resources().Load<engine::SceneAsset>(std::string("Scenes/") + name);
+        if (!asset) continue;  // registered in code, not a file
+        const nlohmann::json& doc = asset->document;
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].empty())
+            return std::string("the scene '") + name + "' is empty";
+    }
+    return {};
 }
 
 }  // namespace
@@ -116,12 +133,18 @@ int GameProgram::Run() {
     // The language a phone would report; without --lang the environment's.
     VornUtils::SetLanguage(m_options.language);
     world.Service<PlatformSdks>().options = m_options.platform;
-    if (!world.scenes().Exists(kStartScene) || !world.scenes().LoadScene(kStartScene)) {
-        // Without the built scene the start-up still runs, on an application object of its own.
-        engine::Log::Report(std::string("colossus: the scene '") + kStartScene +
-                            "' is missing from the resources; starting without it");
-        world.scenes().CreateScene(kStartScene);
-        GameApplication::Instance();
+    // The installation's own scenes: without one of them the start-up would wait for ever in
+    // "Application" or the loading scenes, so the run ends at once with a clear line instead.
+    if (const std::string missing = MissingInstallationScene(world); !missing.empty()) {
+        std::fprintf(stderr, "colossus: %s (resources %s); the installation is incomplete\n", missing.c_str(),
+                     world.resources().root().string().c_str());
+        world.Quit();
+        return 1;
+    }
+    if (!world.scenes().LoadScene(kStartScene)) {
+        std::fprintf(stderr, "colossus: the scene '%s' cannot be loaded\n", kStartScene);
+        world.Quit();
+        return 1;
     }
 
     bool headless = m_options.headless;

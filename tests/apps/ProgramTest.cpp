@@ -87,8 +87,9 @@ TEST_F(ProgramTest, ASecondGameOnTheSameDataDirectoryExitsWithOne) {
     EXPECT_EQ(Run({"--headless", "--frames", "5", "--data-dir", DataDir()}).status, 0);
 }
 
-// A resource folder the file system refuses is a message, never an uncaught exception.
-TEST_F(ProgramTest, AnUnusableResourceFolderIsReportedAndTheGameRunsOn) {
+// A resource folder the file system refuses is a message, never an uncaught exception; without the
+// installation's scenes the run ends at once with status 1 instead of waiting in start-up for ever.
+TEST_F(ProgramTest, AnUnusableResourceFolderIsReportedAndTheRunEndsWithStatusOne) {
     const auto loop = dir.path() / "loop";
     std::filesystem::create_symlink(loop, loop);
     const auto file = dir.path() / "plain-file";
@@ -102,8 +103,34 @@ TEST_F(ProgramTest, AnUnusableResourceFolderIsReportedAndTheGameRunsOn) {
                  {(dir.path() / "absent").string(), "does not exist"}};
     for (const auto& c : cases) {
         auto r = Run({"--headless", "--frames", "5", "--data-dir", DataDir(), "--resources", c.path});
-        EXPECT_EQ(r.status, 0) << c.path << ": " << r.err;
+        EXPECT_EQ(r.status, 1) << c.path << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.path << ": " << r.err;
+        EXPECT_NE(r.err.find("the scene 'Application' is missing"), std::string::npos) << c.path << ": " << r.err;
+    }
+}
+
+TEST_F(ProgramTest, AMissingOrEmptyInstallationSceneEndsTheRunWithStatusOne) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";
+    const struct {
+        const char* scene;
+        bool empty;  // written with no objects instead of left out
+        const char* says;
+    } cases[] = {{"LoadingScene", false, "the scene 'LoadingScene' is missing"},
+                 {"LoadingBlankScene", false, "the scene 'LoadingBlankScene' is missing"},
+                 {"GameScene", false, "the scene 'GameScene' is missing"},
+                 {"GameScene", true, "the scene 'GameScene' is empty"}};
+    for (const auto& c : cases) {
+        const fs::path resources = dir.path() / (std::string("res-") + c.scene + (c.empty ? "-empty" : ""));
+        fs::create_directories(resources / "Scenes");
+        for (const char* name : {"Application", "LoadingScene", "LoadingBlankScene", "GameScene"}) {
+            if (std::string(name) != c.scene)
+                fs::copy_file(built / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
+        }
+        if (c.empty) std::ofstream(resources / "Scenes" / (std::string(c.scene) + ".scene")) << R"({"objects": []})";
+        auto r = Run({"--headless", "--frames", "5", "--data-dir", DataDir(), "--resources", resources.string()});
+        EXPECT_EQ(r.status, 1) << c.scene << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.scene << ": " << r.err;
     }
 }
 
