@@ -31,10 +31,6 @@ const std::vector<std::string>& SpriteNames() {
         "jinbi",
         "bg_icon1",
         "bg_icon2",
-        "icon_bullet_10",
-        "icon_bullet_11",
-        "icon_gold98k",
-        "icon_tomahawk",
         // workshop rows and the level-up offer
         "level_Muffler",
         "level_Damage",
