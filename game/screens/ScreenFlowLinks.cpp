@@ -11,6 +11,9 @@
 #include "game/screens/LosePanel.h"
 #include "game/screens/OffLinePanel.h"
 #include "game/screens/OnlineGold.h"
+#include "game/screens/OnlinePanel.h"
+#include "game/screens/ScreenLinks.h"
+#include "game/screens/SignInPanel.h"
 #include "game/screens/WinPanel.h"
 
 namespace game {
@@ -102,6 +105,8 @@ void ScreenFlowLinks::Install(GameFlowLinks& links) {
     r.CloseGame = [] { OffLinePanel::CloseGame(); };
     r.OnlineRestTime = [] { OnlineGold::OnlineRestTime(); };
     r.OfflineRestTime = [] { OnlineGold::OfflineRestTime(); };
+    OffLinePanel::PopupSignInPanel = &SignInPanel::PopupSignInPanel;
+    ScreenLinks::OpenOnlinePanel = &OnlinePanel::Open;
 }
 
 }  // namespace game
