@@ -9,6 +9,7 @@
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/WeaponTemplate.h"
+#include "game/screens/ArmouryLinks.h"
 #include "game/screens/GuidePanel.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/ScreenUtils.h"
@@ -57,6 +58,7 @@ void HomePanel::LoadState() {
 }
 
 void HomePanel::SuperOnAwake() {
+    ArmouryLinks::InstallMissing();
     const int chapter = GameManager::Inst().Chapter();
     if (chapter == 2 && !GamePlayerPrefs::GetBool(GuidePanel::kDoneKey)) {
         if (LevelUpA) LevelUpA->SetActive(false);

@@ -1,0 +1,261 @@
+// The armoury's screens: the offers "UI/Prefabs/NewWeaponPanel", "GetTryWeaponPanel" and
+// "TryWeaponPanel", the showcase models "Entities/Prefabs/weapon_ui/ui_" + WeaponPrefab (made from the
+// weapon meshes) and their looks "Entities/Materials/skin_" + weapon key and the grey "skin_-2".
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "content/builders/BuildContext.h"
+#include "content/builders/BuilderRegistry.h"
+#include "content/builders/PlayerModels.h"
+#include "content/builders/UiScreensKit.h"
+#include "content/kit/Materials.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/fx/Material.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Toggle.h"
+#include "game/screens/ItemPanel.h"
+#include "game/screens/WeaponPanel.h"
+#include "game/ui/ListScrollRect.h"
+#include "game/ui/ListToCenter.h"
+#include "game/ui/UGUIToggleGroup.h"
+#include "game/screens/NewWeaponPanel.h"
+#include "game/screens/TryWeaponPanel.h"
+#include "game/screens/WeaponItem.h"
+
+namespace {
+
+using content::UiScreensKit;
+using engine::GameObject;
+
+constexpr glm::vec2 kCentre{0.5f, 0.5f};
+
+struct WeaponRow {
+    std::string key;
+    std::string prefab;
+};
+
+// Key and WeaponPrefab of every weapon row, in table order.
+std::vector<WeaponRow> ReadWeapons(const std::filesystem::path& contentDir) {
+    std::ifstream in(contentDir / "tables" / "WeaponTemplate.txt", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    std::vector<std::vector<std::string>> records;
+    std::size_t at = 0;
+    while (at < s.size()) {
+        std::size_t end = s.find("%-%", at);
+        if (end == std::string::npos) end = s.size();
+        const std::string record = s.substr(at, end - at);
+        std::vector<std::string> fields;
+        std::size_t f = 0;
+        while (f <= record.size()) {
+            std::size_t next = record.find("%^%", f);
+            if (next == std::string::npos) next = record.size();
+            std::string field = record.substr(f, next - f);
+            field.erase(0, field.find_first_not_of(" \r\n\t"));
+            field.erase(field.find_last_not_of(" \r\n\t") + 1);
+            fields.push_back(field);
+            f = next + 3;
+        }
+        if (!fields.empty() && !fields[0].empty()) records.push_back(std::move(fields));
+        at = end + 3;
+    }
+    // Columns as the table declares them: key, Level, UnlockLevel_B, UnlockLevel, WeaponLevelUp,
+    // b_ChangeBullet, WeaponName, WeaponTips, en_WeaponType, WeaponPrefab, ...
+    constexpr std::size_t kPrefabColumn = 9;
+    std::vector<WeaponRow> rows;
+    for (const auto& record : records)
+        if (record.size() > kPrefabColumn) rows.push_back({record[0], record[kPrefabColumn]});
+    return rows;
+}
+
+GameObject* Modal(UiScreensKit& kit, GameObject* root) {
+    GameObject* dim = kit.Stretch("dim", root);
+    auto* raw = dim->AddComponent<engine::RawImage>();
+    raw->color = UiScreensKit::kDim;
+    raw->raycastTarget = true;
+    return kit.Content(root);
+}
+
+void Light(UiScreensKit& kit, GameObject* parent, glm::vec2 at) {
+    GameObject* light = kit.At("tran_Light", parent, kCentre, at, {620, 620});
+    for (int i = 0; i < 6; ++i) {
+        GameObject* ray = kit.At("ray_" + std::to_string(i), light, kCentre, {0, 0}, {620, 70});
+        ray->transform()->SetLocalRotation(glm::angleAxis(glm::radians(30.0f * i), glm::vec3(0, 0, 1)));
+        kit.Image(ray, glm::vec4(1.0f, 0.85f, 0.3f, 0.3f));
+    }
+}
+
+// The showcase cell: the slot template (inactive) with its model point; slots are made at run time.
+GameObject* ItemCell(UiScreensKit& kit, GameObject* parent, glm::vec2 at) {
+    GameObject* cell = kit.At("Item_Weapon", parent, kCentre, at, {600, 360});
+    GameObject* slot = kit.Stretch("Toggle_Item", cell);
+    GameObject* point = kit.At("model_point", slot, kCentre, {0, 0}, {10, 10});
+    point->transform()->SetLocalScale(glm::vec3(420.0f));
+    point->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
+    slot->SetActive(false);
+    cell->AddComponent<game::WeaponItem>();
+    return cell;
+}
+
+GameObject* Offer(UiScreensKit& kit, const std::string& name, const std::string& titleKey) {
+    GameObject* root = kit.PanelRoot(name);
+    GameObject* content = Modal(kit, root);
+    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 1200});
+    GameObject* ribbon = kit.At("ribbon", card, kCentre, {0, 530}, {820, 150});
+    kit.Image(ribbon, UiScreensKit::kPrimary);
+    kit.Label("@" + titleKey, ribbon, kCentre, {0, 0}, {780, 130}, 72, UiScreensKit::kPrimaryText);
+    Light(kit, card, {0, 180});
+    ItemCell(kit, card, {0, 180});
+    kit.Label("tx_WeaponName", card, kCentre, {0, -120}, {860, 100}, 66, UiScreensKit::kGold);
+    kit.Button("btn_No", card, kCentre, {0, -480}, {420, 130}, UiScreensKit::kSecondary, "armoury_no",
+               UiScreensKit::kWhite);
+    return root;
+}
+
+void BuildNewWeapon(content::BuildContext& ctx, UiScreensKit& kit, const char* path, const std::string& name) {
+    GameObject* root = Offer(kit, name, "armoury_new_title");
+    GameObject* card = root->transform()->FindDeep("card")->gameObject();
+    kit.Button("btn_GetWeapon", card, kCentre, {0, -290}, {700, 160}, UiScreensKit::kVideo, "armoury_get",
+               UiScreensKit::kWhite, true);
+    GameObject* ads = kit.Button("btn_GetWeaponAds", card, kCentre, {0, -290}, {700, 160}, UiScreensKit::kVideo,
+                                 "", UiScreensKit::kWhite, true);
+    kit.Label("tx_ads", ads, kCentre, {0, 0}, {560, 150}, 44, UiScreensKit::kWhite);
+    GameObject* gold = kit.Button("btn_GetWeaponGold", card, kCentre, {0, -290}, {700, 160}, UiScreensKit::kPrimary,
+                                  "", UiScreensKit::kPrimaryText);
+    kit.Image(kit.At("icon_gold", gold, kCentre, {-150, 0}, {90, 90}), UiScreensKit::kWhite, "icon_gold");
+    kit.Label("tx_gold", gold, kCentre, {60, 0}, {360, 140}, 64, UiScreensKit::kPrimaryText);
+    root->AddComponent<game::NewWeaponPanel>();
+    ctx.WriteTemplate(path, *root);
+}
+
+void BuildTryWeapon(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = Offer(kit, "TryWeaponPanel", "armoury_try_title");
+    GameObject* card = root->transform()->FindDeep("card")->gameObject();
+    kit.Button("btn_GetWeapon", card, kCentre, {0, -290}, {700, 160}, UiScreensKit::kVideo, "armoury_try_get",
+               UiScreensKit::kWhite);
+    root->AddComponent<game::TryWeaponPanel>();
+    ctx.WriteTemplate(game::TryWeaponPanel::kTemplate, *root);
+}
+
+// One weapon page: name and tips, the carousel with its arrows, the dots and the action buttons.
+GameObject* WeaponPage(UiScreensKit& kit, GameObject* parent, const std::string& name, game::WeaponType type) {
+    GameObject* page = kit.Stretch(name, parent);
+    kit.Label("tx_Name", page, kCentre, {0, 560}, {900, 100}, 70, UiScreensKit::kGold);
+    kit.Label("tx_Tips", page, kCentre, {0, 470}, {900, 80}, 40, UiScreensKit::kWhite);
+
+    GameObject* view = kit.At("ScrollRect_Weapon", page, kCentre, {0, 150}, {900, 460});
+    kit.Image(view, glm::vec4(1, 1, 1, 0.04f), "white", true);
+    view->AddComponent<engine::RectMask2D>();
+    GameObject* content = kit.At("content", view, kCentre, {0, 0}, {600, 400});
+    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    scroll->content = content->GetComponent<engine::RectTransform>();
+    scroll->vertical = false;
+    auto* list = view->AddComponent<game::ListScrollRect>();
+    list->CellSize = {600, 400};
+    view->AddComponent<game::ListToCenter>();
+    ItemCell(kit, page, {0, 150});
+
+    kit.Button("btn_Left", page, kCentre, {-400, 150}, {110, 160}, UiScreensKit::kSecondary, "", UiScreensKit::kWhite);
+    kit.Label("arrow", page->transform()->FindDeep("btn_Left")->gameObject(), kCentre, {0, 0}, {100, 150}, 80,
+              UiScreensKit::kWhite, "<");
+    kit.Button("btn_Right", page, kCentre, {400, 150}, {110, 160}, UiScreensKit::kSecondary, "", UiScreensKit::kWhite);
+    kit.Label("arrow", page->transform()->FindDeep("btn_Right")->gameObject(), kCentre, {0, 0}, {100, 150}, 80,
+              UiScreensKit::kWhite, ">");
+
+    GameObject* dots = kit.At("tg_Weapon", page, kCentre, {0, -110}, {900, 40});
+    dots->AddComponent<game::UGUIToggleGroup>();
+    GameObject* dot = kit.At("go_Toggle_Weapon", page, kCentre, {0, -110}, {30, 30});
+    kit.Image(dot, UiScreensKit::kWhite, "white", true);
+    dot->AddComponent<engine::Toggle>()->isOn = false;
+
+    kit.Label("tx_UnlockTips", page, kCentre, {0, -190}, {900, 80}, 40, UiScreensKit::kWhite);
+    const glm::vec2 at{0, -330};
+    const glm::vec2 size{560, 150};
+    kit.Button("btn_ok", page, kCentre, at, size, UiScreensKit::kPrimary, "armoury_use", UiScreensKit::kPrimaryText);
+    kit.Button("btn_useing", page, kCentre, at, size, UiScreensKit::kBorder, "armoury_inuse", UiScreensKit::kWhite);
+    kit.Button("btn_unlock", page, kCentre, at, size, UiScreensKit::kBorder, "armoury_locked", UiScreensKit::kWhite);
+    kit.Button("btn_signin", page, kCentre, at, size, UiScreensKit::kSecondary, "armoury_signin", UiScreensKit::kWhite);
+    GameObject* ads = kit.Button("btn_adsget", page, kCentre, at, size, UiScreensKit::kVideo, "", UiScreensKit::kWhite, true);
+    kit.Label("tx_Ads", ads, kCentre, {20, 0}, {460, 140}, 42, UiScreensKit::kWhite);
+    GameObject* gold = kit.Button("btn_GoldBuy", page, kCentre, at, size, UiScreensKit::kPrimary, "", UiScreensKit::kPrimaryText);
+    kit.Image(kit.At("icon_gold", gold, kCentre, {-150, 0}, {80, 80}), UiScreensKit::kWhite, "icon_gold");
+    kit.Label("tx_GoldBuy", gold, kCentre, {50, 0}, {340, 140}, 60, UiScreensKit::kPrimaryText);
+    kit.Button("btn_level", page, kCentre, {0, -500}, {460, 130}, UiScreensKit::kSecondary, "armoury_upgrade", UiScreensKit::kWhite);
+    page->AddComponent<game::WeaponPanel>()->em_WeaponType = type;
+    return page;
+}
+
+void BuildItemPanel(content::BuildContext& ctx, UiScreensKit& kit) {
+    GameObject* root = kit.PanelRoot("ItemPanelB");
+    kit.Image(kit.Stretch("bg", root), UiScreensKit::kDark, "white", true);
+    GameObject* content = kit.Content(root);
+    kit.Button("btn_Home", content, {0.5f, 0.5f}, {-420, 840}, {160, 120}, UiScreensKit::kSecondary, "armoury_back",
+               UiScreensKit::kWhite);
+    const char* tabs[] = {"toggle_Weapon", "toggle_Musket", "toggle_ColdWeapon", "toggle_Bullet"};
+    const char* captions[] = {"@armoury_tab_sniper", "@armoury_tab_musket", "@armoury_tab_cold", "@armoury_tab_ammo"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* tab = kit.At(tabs[i], content, kCentre, {-375.0f + 250.0f * i, 700}, {240, 110});
+        kit.Image(tab, UiScreensKit::kBorder, "white", true);
+        GameObject* on = kit.Stretch("on", tab);
+        kit.Image(on, UiScreensKit::kPrimary);
+        auto* toggle = tab->AddComponent<engine::Toggle>();
+        toggle->isOn = i == 0;
+        toggle->graphic = on->GetComponent<engine::Image>();
+        kit.Label(captions[i], tab, kCentre, {0, 0}, {230, 100}, 40, UiScreensKit::kWhite);
+    }
+    GameObject* pages = kit.At("pages", content, kCentre, {0, -100}, {1000, 1400});
+    WeaponPage(kit, pages, "go_Weapon", game::WeaponType::Sniper);
+    WeaponPage(kit, pages, "go_Musket", game::WeaponType::Musket);
+    WeaponPage(kit, pages, "go_ColdWeapon", game::WeaponType::Cold);
+    GameObject* bullets = kit.Stretch("go_Bullet", pages);
+    kit.Label("@armoury_tab_ammo", bullets, kCentre, {0, 0}, {900, 100}, 60, UiScreensKit::kWhite);
+    root->AddComponent<game::ItemPanel>();
+    ctx.WriteTemplate(game::ItemPanel::kTemplate, *root);
+}
+
+void BuildShowcaseModels(content::BuildContext& ctx) {
+    engine::World& world = ctx.world();
+    const std::vector<WeaponRow> rows = ReadWeapons(ctx.contentDir());
+    engine::Material grey{std::string(kit::materials::kShaderLit)};
+    grey.SetColor(glm::vec4(0.35f, 0.36f, 0.40f, 1.0f));
+    ctx.WriteMaterial(game::WeaponItem::kGreyMaterial, grey);
+    std::set<std::string> prefabs;
+    for (const WeaponRow& row : rows) {
+        engine::Material own{std::string(kit::materials::kShaderLit)};
+        ctx.WriteMaterial(game::WeaponItem::kSkinFolder + row.key, own);
+        if (!prefabs.insert(row.prefab).second) continue;
+        auto mesh = content::PlayerModels::Weapon(row.prefab);
+        GameObject* root = world.CreateForBuild("ui_" + row.prefab, nullptr, nullptr);
+        if (mesh) {
+            GameObject* model = world.CreateForBuild("model", nullptr, root->transform());
+            // Centred on the cell: the meshes have their grip at the origin and reach ~1 along +z.
+            model->transform()->SetLocalPosition(glm::vec3(0, 0, -0.4f));
+            ctx.AddMesh(*model, "Entities/Models/WeaponUi/" + row.prefab, *mesh, {std::string(kit::materials::kVertexLit)});
+        }
+        ctx.WriteTemplate(game::WeaponItem::kModelFolder + row.prefab, *root);
+    }
+}
+
+}  // namespace
+
+COLOSSUS_CONTENT_BUILDER(UiArmoury) {
+    UiScreensKit kit(ctx);
+    BuildShowcaseModels(ctx);
+    BuildNewWeapon(ctx, kit, game::NewWeaponPanel::kTemplate, "NewWeaponPanel");
+    BuildNewWeapon(ctx, kit, game::NewWeaponPanel::kTryTemplate, "GetTryWeaponPanel");
+    BuildTryWeapon(ctx, kit);
+    BuildItemPanel(ctx, kit);
+}

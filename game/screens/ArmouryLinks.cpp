@@ -1,0 +1,61 @@
+#include "game/screens/ArmouryLinks.h"
+
+#include <utility>
+
+#include "game/app/GameFlowLinks.h"
+#include "game/screens/NewWeaponPanel.h"
+#include "game/screens/ScreenLinks.h"
+#include "game/screens/TryWeaponPanel.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+T* OpenOffer(const char* path, const WeaponTemplate::RowPtr& weapon, ScreenLinks::Closed closed) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !weapon) return nullptr;
+    engine::ED_1Param<T*> setUp;
+    setUp.Add([weapon, closed = std::move(closed)](T* panel) {
+        panel->temp_Weapon = weapon;
+        if (closed) panel->ED_OnStart.Add(closed);
+    });
+    return ui->Open<T>(path, UIManager::Canvas(), setUp, UIManager::OpenType::Popup, 0.3f, engine::Ease::InOutSine);
+}
+
+[[maybe_unused]] const bool kInstalled = [] {
+    ArmouryLinks::Install();
+    return true;
+}();
+
+}  // namespace
+
+void ArmouryLinks::Install() {
+    ScreenLinks::OpenTryWeapon = [](const WeaponTemplate::RowPtr& weapon, ScreenLinks::Closed closed) {
+        return OpenOffer<TryWeaponPanel>(TryWeaponPanel::kTemplate, weapon, std::move(closed)) != nullptr;
+    };
+    ScreenLinks::OpenNewWeapon = [](const WeaponTemplate::RowPtr& weapon) {
+        return OpenOffer<NewWeaponPanel>(NewWeaponPanel::kTemplate, weapon, nullptr) != nullptr;
+    };
+    Install(GameFlowLinks::Get());
+}
+
+void ArmouryLinks::InstallMissing() {
+    const auto tryWeapon = ScreenLinks::OpenTryWeapon;
+    const auto newWeapon = ScreenLinks::OpenNewWeapon;
+    Install();
+    if (tryWeapon) ScreenLinks::OpenTryWeapon = tryWeapon;
+    if (newWeapon) ScreenLinks::OpenNewWeapon = newWeapon;
+}
+
+void ArmouryLinks::Install(GameFlowLinks& links) {
+    links.screens.TryWeapon = [](UITool& panel, const WeaponTemplate::RowPtr& weapon, std::function<void()> onStart) {
+        auto* offer = dynamic_cast<NewWeaponPanel*>(&panel);
+        if (!offer) return;
+        offer->temp_Weapon = weapon;
+        if (onStart) offer->ED_OnStart.Add(std::move(onStart));
+    };
+}
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#include "game/screens/NewWeaponPanel.h"
+
+#include <string>
+
+#include "engine/resources/ComponentRegistry.h"
+#include "engine/resources/FieldArchive.h"
+#include "game/data/Archives.h"
+#include "game/platform/AdManager.h"
+#include "game/screens/ScreenUtils.h"
+#include "game/screens/WeaponShop.h"
+#include "game/ui/UGUITipsPanel.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+COLOSSUS_COMPONENT(NewWeaponPanel);
+
+namespace {
+constexpr const char* kAdKey = "NewWeaponPanel_getWeapon";
+constexpr const char* kAdTag = "Unlock_Weapon";
+constexpr const char* kFrom = "NewWeaponPanel";
+
+void Show(const engine::Ref<engine::Button>& button, bool on) {
+    if (button) button->gameObject()->SetActive(on);
+}
+}  // namespace
+
+void NewWeaponPanel::Fields(engine::FieldArchive& archive) {
+    UITool::Fields(archive);
+    archive.Field("Item_Weapon", Item_Weapon);
+    archive.Field("tx_WeaponName", tx_WeaponName);
+    archive.Field("tx_gold", tx_gold);
+    archive.Field("tx_ads", tx_ads);
+    archive.Field("btn_GetWeapon", btn_GetWeapon);
+    archive.Field("btn_GetWeaponAds", btn_GetWeaponAds);
+    archive.Field("btn_GetWeaponGold", btn_GetWeaponGold);
+    archive.Field("btn_No", btn_No);
+    archive.Field("tran_Light", tran_Light);
+}
+
+void NewWeaponPanel::LoadState() {
+    UITool::LoadState();
+    engine::GameObject& root = *gameObject();
+    ScreenUtils::Bind(Item_Weapon, root, "Item_Weapon");
+    ScreenUtils::Bind(tx_WeaponName, root, "tx_WeaponName");
+    ScreenUtils::Bind(tx_gold, root, "tx_gold");
+    ScreenUtils::Bind(tx_ads, root, "tx_ads");
+    ScreenUtils::Bind(btn_GetWeapon, root, "btn_GetWeapon");
+    ScreenUtils::Bind(btn_GetWeaponAds, root, "btn_GetWeaponAds");
+    ScreenUtils::Bind(btn_GetWeaponGold, root, "btn_GetWeaponGold");
+    ScreenUtils::Bind(btn_No, root, "btn_No");
+    if (!tran_Light)
+        if (engine::GameObject* light = ScreenUtils::ChildObject(root, "tran_Light")) tran_Light = light->transform();
+}
+
+void NewWeaponPanel::SuperOnAwake() {
+    if (btn_GetWeapon) btn_GetWeapon->onClick.Add(this, &NewWeaponPanel::OnClickGetWeapon);
+    if (btn_GetWeaponAds) btn_GetWeaponAds->onClick.Add(this, &NewWeaponPanel::OnClickGetWeaponAds);
+    if (btn_GetWeaponGold) btn_GetWeaponGold->onClick.Add(this, &NewWeaponPanel::OnClickGetWeaponGold);
+    if (btn_No) btn_No->onClick.Add(this, &NewWeaponPanel::OnClickNo);
+}
+
+void NewWeaponPanel::SuperOnStart() {
+    WeaponShop::Spin(tran_Light.Get(), 6.0f);
+    Show(btn_GetWeapon, false);
+    Show(btn_GetWeaponAds, false);
+    Show(btn_GetWeaponGold, false);
+    if (!temp_Weapon) {
+        // Nothing to offer: the player can only decline.
+        return;
+    }
+    const WeaponTemplate& w = *temp_Weapon;
+    WeaponShop::SetText(tx_WeaponName.Get(), w.WeaponName);
+    if (Item_Weapon) Item_Weapon->ShowWeapon(temp_Weapon);
+    if (w.UnlockType == "ads") {
+        Show(btn_GetWeaponAds, true);
+        if (tx_ads)
+            tx_ads->text = ScreenUtils::FormatTemp("@2015", {}) + "\n" +
+                           std::to_string(Archives::GetArchiveCount(ArchivesType::WeaponAds, w.key)) + "/" +
+                           std::to_string(w.GetCondition);
+    } else if (w.UnlockType == "gold" && WeaponShop::Gold() >= w.GetCondition) {
+        Show(btn_GetWeaponGold, true);
+        if (tx_gold) tx_gold->text = std::to_string(w.GetCondition);
+    } else {
+        Show(btn_GetWeapon, true);
+    }
+}
+
+void NewWeaponPanel::PlayAd(void (NewWeaponPanel::*callback)(bool)) {
+    AdManager* ads = AdManager::Instance();
+    if (!ads || m_closed || !temp_Weapon) return;
+    engine::Ref<NewWeaponPanel> self(this);
+    ads->PlayIncentivizedAndTag(
+        kAdKey, kAdTag,
+        [self, callback](bool rewarded) {
+            if (self) (self.Get()->*callback)(rewarded);
+        },
+        nullptr, false, this);
+}
+
+void NewWeaponPanel::OnClickGetWeapon() { PlayAd(&NewWeaponPanel::CallbackAdsGetWeapon); }
+
+void NewWeaponPanel::CallbackAdsGetWeapon(bool rewarded) {
+    if (m_closed || !temp_Weapon) return;
+    if (!rewarded) {
+        UGUITipsPanel::PopupForTemp("@adsfail");
+        return;
+    }
+    WeaponShop::Give(temp_Weapon->key, kFrom);
+    Archives::SetArchiveCount(ArchivesType::WeaponDebris, temp_Weapon->key, 0, kFrom);
+    OnClickNo();
+}
+
+void NewWeaponPanel::OnClickGetWeaponAds() { PlayAd(&NewWeaponPanel::CallbackAdsGetWeaponAds); }
+
+void NewWeaponPanel::CallbackAdsGetWeaponAds(bool rewarded) {
+    if (m_closed || !temp_Weapon) return;
+    if (!rewarded) {
+        UGUITipsPanel::PopupForTemp("@adsfail");
+        return;
+    }
+    const int watched = Archives::AddArchiveCount(ArchivesType::WeaponAds, temp_Weapon->key, 1, kFrom);
+    if (watched >= temp_Weapon->GetCondition) WeaponShop::Give(temp_Weapon->key, kFrom);
+    // Each watched ad closes the offer; it comes back with the next completed parts.
+    OnClickNo();
+}
+
+void NewWeaponPanel::OnClickGetWeaponGold() {
+    if (m_closed || !temp_Weapon) return;
+    if (!WeaponShop::Spend(temp_Weapon->GetCondition, kFrom)) return;
+    WeaponShop::Give(temp_Weapon->key, kFrom);
+    OnClickNo();
+}
+
+void NewWeaponPanel::OnClickNo() {
+    if (m_closed) return;
+    m_closed = true;
+    const engine::ED_Void start = ED_OnStart;
+    ED_OnStart.Clear();
+    start.Invoke();
+    if (UIManager* ui = UIManager::Instance())
+        ui->Close(this, UIManager::CloseType::PopupOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
+    else
+        DirectDestroy();
+}
+
+}  // namespace game

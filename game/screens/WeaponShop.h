@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "game/data/WeaponTemplate.h"
+
+namespace engine {
+class Transform;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// What the armoury's screens share: owning and equipping weapons, reloading the weapon in the
+// player's hands, and the offers' spinning light.
+class WeaponShop {
+public:
+    static constexpr const char* kDefaultWeapon = "98k";
+
+    static bool Owns(const std::string& key);
+    // The equipped weapon's key ("98k" by default).
+    static std::string Equipped();
+    static void Equip(const std::string& key);
+    // Adds the weapon to the collection (archive label `from`) and equips it.
+    static void Give(const std::string& key, const std::string& from);
+    static int Gold();
+    // Spends `price` gold under `from` when the balance covers it; false (and nothing spent) otherwise.
+    static bool Spend(int price, const std::string& from);
+    // Asks the player view in the scene, if any, to load the weapon it should hold now.
+    static void ReloadPlayerWeapon();
+    // Turns `light` about its depth axis from 0° to 360° in `seconds`, linearly, for ever.
+    static void Spin(engine::Transform* light, float seconds);
+    // The string-table text of `key` on `text` (nothing without a text).
+    static void SetText(engine::Text* text, const std::string& key);
+};
+
+}  // namespace game
