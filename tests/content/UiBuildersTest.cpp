@@ -13,8 +13,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "game/enemies/CharacterController.h"
+#include "game/ui/HPHUD.h"
 #include "game/ui/ParticleFly.h"
 #include "game/ui/ParticleSystemTarget.h"
 #include "game/ui/UGUIAnimationEvent.h"
@@ -151,6 +154,35 @@ TEST(PngWriterTest, EncodedPicturesReadBackPixelForPixel) {
     const std::string check = "123456789";
     EXPECT_EQ(content::PngWriter::Crc32(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()),
               0xCBF43926u);
+}
+
+}  // namespace
+
+namespace {
+
+// The giants' health bar: the template the characters take from the pool, with every part bound.
+TEST(UiHudBuilderTest, TheHealthBarTemplateBindsItsBarArrowAndAimMarker) {
+    testing_support::TempDir dir;
+    {
+        World builderWorld;
+        content::BuildContext ctx(builderWorld, dir.path(), "content");
+        EXPECT_EQ(content::BuilderRegistry::RunAll(ctx, {"UiHud"}), 1);
+        EXPECT_TRUE(ctx.errors().empty());
+    }
+    World world;
+    world.resources().SetRoot(dir.path());
+    auto tmpl = world.resources().Load<Template>(game::CharacterController::kHudTemplate);
+    ASSERT_NE(tmpl, nullptr);
+    GameObject* hud = world.Instantiate(*tmpl);
+    ASSERT_NE(hud, nullptr);
+    auto* bar = hud->GetComponent<game::HPHUD>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->slider_hp);
+    EXPECT_TRUE(bar->rect_pointing);
+    EXPECT_TRUE(bar->rect_aim);
+    EXPECT_EQ(bar->Rect_HUDUI.Get(), hud->GetComponent<RectTransform>());
+    bar->SetPointctive(true);
+    EXPECT_TRUE(bar->rect_pointing->gameObject()->activeSelf());
 }
 
 }  // namespace
