@@ -143,6 +143,32 @@ constexpr FlagSpec kFlags[] = {
          o.script = std::string(v);
          return {};
      }},
+    {"--autoplay", "", "[=MODE]",
+     "let the built-in player play through the touch input and\n"
+     "the UI: play (the default) aims and fires, idle starts each\n"
+     "level and does nothing, monkey taps and drags at random.\n"
+     "Headless runs with it run as fast as they can",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const std::string_view mode = v.empty() ? std::string_view("play") : v;
+         if (mode != "play" && mode != "idle" && mode != "monkey") return "needs =play, =idle or =monkey";
+         o.autoplay = std::string(mode);
+         return {};
+     }},
+    {"--levels", "", "N", "with --autoplay, stop after N levels have ended",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const auto n = WholeNumber<int>(v);
+         if (!n || *n <= 0) return "needs a positive whole number";
+         o.levels = *n;
+         return {};
+     }},
+    {"--report", "", "FILE",
+     "with --autoplay, write one JSON line per level ended\n"
+     "(chapter, level, result, shots, hits, kills, seconds, gold)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a file name";
+         o.report = std::string(v);
+         return {};
+     }},
     {"--ads", "", "MODE",
      "the local ad network: available (videos load and reward,\n"
      "the default), none (nothing ever loads), decline (videos\n"
@@ -238,7 +264,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         const std::string flagName(flag->name);
 
         std::string_view value;
-        if (flag->valueName.empty()) {
+        if (flag->valueName.starts_with("[=")) {
+            // An optional value is only ever given after '=', so the next argument stays an argument.
+            if (eq != std::string_view::npos) {
+                value = arg.substr(eq + 1);
+                if (value.empty()) return Fail(std::move(result), flagName + " needs a value after '='");
+            }
+        } else if (flag->valueName.empty()) {
             if (eq != std::string_view::npos)
                 return Fail(std::move(result),
                             flagName + " takes no value, got " + Quoted(arg.substr(eq + 1)));
@@ -272,7 +304,10 @@ std::string HelpText() {
         std::string left = "  ";
         if (!f.shortName.empty()) left += std::string(f.shortName) + ", ";
         left += f.name;
-        if (!f.valueName.empty()) left += " " + std::string(f.valueName);
+        if (f.valueName.starts_with("["))
+            left += std::string(f.valueName);
+        else if (!f.valueName.empty())
+            left += " " + std::string(f.valueName);
         out += left;
         if (left.size() + 2 > kColumn)
             out += "\n" + std::string(kColumn, ' ');

@@ -24,6 +24,9 @@ struct GameOptions {
     std::optional<std::uint64_t> seed;
     std::optional<engine::DateTime> clock;  // start the clock in manual mode at this local time
     std::optional<std::string> script;      // --script FILE: play this script of steps first
+    std::optional<std::string> autoplay;    // --autoplay[=MODE]: "play", "idle" or "monkey"
+    std::optional<int> levels;              // --levels N: stop after N levels ended (> 0)
+    std::optional<std::string> report;      // --report FILE: one JSON line per level ended
     double fixedDelta = 1.0 / 60.0;         // real seconds per frame in headless runs, in (0, 1]
     // --lang en|zh: the system language the platform stand-in reports, as a phone would ("english" or
     // "chinese"); unset, it comes from the environment (LC_ALL, LC_MESSAGES, LANG).

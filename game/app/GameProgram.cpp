@@ -4,6 +4,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include "engine/audio/AudioSystem.h"
@@ -20,6 +21,7 @@
 #include "engine/resources/Template.h"
 #include "game/app/GameApplication.h"
 #include "game/app/LoadingScene.h"
+#include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScriptRunner.h"
 #include "game/platform/PlatformSdks.h"
 #include "game/platform/VornUtils.h"
@@ -190,8 +192,30 @@ int GameProgram::Run() {
                 return runner->SaveScreenshot(file, why);
             });
     }
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    std::ofstream report;
+    if (m_options.autoplay) {
+        if (m_options.report) {
+            report.open(*m_options.report, std::ios::out | std::ios::trunc);
+            if (!report) {
+                std::fprintf(stderr, "colossus: cannot write the report %s\n", m_options.report->c_str());
+                world.Quit();
+                return 1;
+            }
+        }
+        autoPlayer = std::make_unique<AutoPlayer>(world, *AutoPlayer::ParseMode(*m_options.autoplay),
+                                                  m_options.levels.value_or(0));
+        autoPlayer->onLevel = [&report](const AutoPlayer::LevelRecord& record) {
+            std::printf("%s\n", AutoPlayer::LevelLine(record).c_str());
+            std::fflush(stdout);
+            if (report.is_open()) {
+                report << AutoPlayer::ReportLine(record) << '\n';
+                report.flush();
+            }
+        };
+    }
     // A played run goes as fast as the machine allows; only an endless run of nobody's keeps real time.
-    const bool paced = !scriptRunner;
+    const bool paced = !scriptRunner && !autoPlayer;
     int status = 0;
     std::fflush(stdout);
 
@@ -204,6 +228,7 @@ int GameProgram::Run() {
             frames = runner->framesStepped();
             if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
             if (scriptRunner && StopForScript(*scriptRunner, status)) break;
+            if (autoPlayer && autoPlayer->finished()) break;
             continue;
         }
         world.Step(m_options.fixedDelta);
@@ -211,6 +236,7 @@ int GameProgram::Run() {
         if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
         ++frames;
         if (scriptRunner && StopForScript(*scriptRunner, status)) break;
+        if (autoPlayer && autoPlayer->finished()) break;
         if (paced && frameLimit < 0) {
             // An endless headless run keeps real time instead of spinning a core.
             std::this_thread::sleep_for(std::chrono::duration<double>(m_options.fixedDelta));
@@ -225,6 +251,8 @@ int GameProgram::Run() {
             std::printf("colossus: screenshot written to %s\n", m_options.screenshot->c_str());
     }
     runner.reset();
+    if (autoPlayer) std::printf("colossus: %s\n", autoPlayer->Summary().c_str());
+    autoPlayer.reset();
 
     const std::string lastScene = world.scenes().ActiveSceneName();
     world.Quit();

@@ -1,0 +1,259 @@
+#include "game/autoplay/AutoPlayer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
+#include "game/app/GameController.h"
+#include "game/autoplay/UiFinder.h"
+#include "game/data/GameManager.h"
+#include "game/data/MoneyManager.h"
+#include "game/level/MapController.h"
+
+namespace game {
+
+namespace {
+
+// After the runner's hook, so a script given with the player runs first in a frame.
+constexpr int kHookOrder = 910;
+
+// The ways onwards from every screen between levels, in the order tried: start, the win and lose
+// screens' next and restart, then declining offers and closing pop-ups.
+constexpr const char* kOnwards[] = {"btn_StartGame", "btn_Next", "btn_Reset", "btn_no",
+                                    "btn_close",     "btn_Close", "btn_Close2"};
+
+int GoldCount() {
+    MoneyManager* money = MoneyManager::Instance();
+    return money ? money->GetMoney(MoneyType::Gold).i_Count : 0;
+}
+
+}  // namespace
+
+std::optional<AutoPlayer::Mode> AutoPlayer::ParseMode(std::string_view text) {
+    if (text == "play") return Mode::Play;
+    if (text == "idle") return Mode::Idle;
+    if (text == "monkey") return Mode::Monkey;
+    return std::nullopt;
+}
+
+const char* AutoPlayer::ModeName(Mode mode) {
+    switch (mode) {
+        case Mode::Play: return "play";
+        case Mode::Idle: return "idle";
+        case Mode::Monkey: return "monkey";
+    }
+    return "play";
+}
+
+AutoPlayer::AutoPlayer(engine::World& world, Mode mode, int levelLimit)
+    : m_world(world), m_mode(mode), m_levelLimit(levelLimit) {
+    m_world.Service<engine::Input>().Scripted();
+    m_hook = m_world.AddHook(engine::FramePhase::LateUpdate, kHookOrder, [this] { Tick(); });
+}
+
+AutoPlayer::~AutoPlayer() { m_world.RemoveHook(m_hook); }
+
+glm::vec2 AutoPlayer::Pixels(float x, float y) const {
+    const auto& screen = m_world.Service<engine::Screen>();
+    return {x * static_cast<float>(screen.width()), (1.0f - y) * static_cast<float>(screen.height())};
+}
+
+int AutoPlayer::LiveCharacters() const {
+    const GameController* gc = GameController::Instance();
+    if (!gc || !gc->sMapController) return 0;
+    return static_cast<int>(gc->sMapController->GetLiveCharacter().size());
+}
+
+bool AutoPlayer::TryClick(std::string_view name) {
+    engine::ScriptedInput& input = m_world.Service<engine::Input>().Scripted();
+    const double now = m_world.time().unscaledTime();
+    if (input.busy() || now - m_lastClickReal < kClickGap) return false;
+    engine::GameObject* control = UiFinder::FindClickable(m_world, name);
+    if (!control) return false;
+    const auto centre = UiFinder::CentreOf(*control);
+    if (!centre) return false;
+    input.Tap(*centre);
+    m_lastClickReal = now;
+    return true;
+}
+
+void AutoPlayer::Tick() {
+    if (finished()) return;
+    const engine::Time& time = m_world.time();
+    GameController* gc = GameController::Instance();
+    const bool result = gc && (gc->sWinPanel || gc->sLosePanel);
+    const bool playing = gc && !result && !gc->b_NoGame && gc->sMapController && gc->sGamePanel;
+
+    if (playing && m_phase != Phase::Playing) {
+        m_phase = Phase::Playing;
+        m_current = {};
+        GameManager& gm = GameManager::Inst();
+        m_current.chapter = gm.Chapter();
+        m_current.level = gm.Level();
+        m_levelStart = time.time();
+        m_startCharacters = m_lastLive = LiveCharacters();
+        m_shotCounted = true;
+    }
+    if (m_phase == Phase::Playing) {
+        const int live = LiveCharacters();
+        if (live < m_lastLive && !m_shotCounted && time.time() - m_lastShot <= kHitWindow) {
+            ++m_current.hits;
+            m_shotCounted = true;
+        }
+        m_lastLive = std::min(m_lastLive, live);
+        if (result) {
+            if (m_pressed) {
+                m_world.Service<engine::Input>().Scripted().Release();
+                m_pressed = false;
+            }
+            m_current.result = gc->sWinPanel ? "win" : "lose";
+            m_current.kills = std::max(0, m_startCharacters - live);
+            m_current.seconds = std::round((time.time() - m_levelStart) * 1000.0) / 1000.0;
+            m_current.gold = GoldCount();
+            m_records.push_back(m_current);
+            m_phase = Phase::Result;
+            if (onLevel) onLevel(m_current);
+            return;
+        }
+    }
+    if (!playing && !result && m_phase == Phase::Result) m_phase = Phase::Outside;
+    if (finished()) return;
+
+    if (m_mode == Mode::Monkey) {
+        Monkey();
+        return;
+    }
+    if (!playing) {
+        for (const char* name : kOnwards)
+            if (TryClick(name)) return;
+        return;
+    }
+    if (m_mode == Mode::Play) Play();
+}
+
+void AutoPlayer::Monkey() {
+    engine::ScriptedInput& input = m_world.Service<engine::Input>().Scripted();
+    if (input.busy()) return;
+    engine::Random& random = m_world.random();
+    const glm::vec2 point = Pixels(random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f));
+    if (m_pressed) {
+        input.Release();
+        m_pressed = false;
+        return;
+    }
+    switch (random.Range(0, 4)) {
+        case 0:
+            input.Tap(point);
+            break;
+        case 1:
+            input.PressAt(point);
+            m_pressed = true;
+            break;
+        default:
+            break;  // a person does not touch the screen every frame
+    }
+}
+
+void AutoPlayer::Play() {
+    engine::ScriptedInput& input = m_world.Service<engine::Input>().Scripted();
+    if (input.busy()) return;
+    const engine::Time& time = m_world.time();
+    GameController* gc = GameController::Instance();
+    const std::vector<engine::Component*> live =
+        gc && gc->sMapController ? gc->sMapController->GetLiveCharacter() : std::vector<engine::Component*>{};
+    engine::Camera* camera = engine::Camera::main();
+    if (live.empty() || !camera) {
+        if (m_pressed) {
+            input.Release();
+            m_pressed = false;
+        }
+        return;
+    }
+    const auto& screen = m_world.Service<engine::Screen>();
+    const glm::vec2 centre(static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f);
+
+    if (!m_pressed) {
+        // Press where no control lies, below the middle of the screen, as a thumb would.
+        glm::vec2 at = Pixels(0.5f, 0.65f);
+        if (UiFinder::OverUi(m_world, at)) at = Pixels(0.3f, 0.7f);
+        if (UiFinder::OverUi(m_world, at)) return;
+        input.PressAt(at);
+        m_pointer = at;
+        m_pressed = true;
+        m_pressStart = time.time();
+        m_lastError = -1.0f;
+        m_onTarget = 0;
+        return;
+    }
+
+    const glm::vec3 target = live.front()->transform()->position();
+    const glm::vec3 onScreen = camera->WorldToScreenPoint(target);
+    const glm::vec2 error = onScreen.z > 0 ? glm::vec2(onScreen.x, onScreen.y) - centre : glm::vec2(centre.x, 0);
+    const float distance = glm::length(error);
+    if (distance <= kAimTolerance) ++m_onTarget;
+    if (m_onTarget >= 3 || time.time() - m_pressStart > kAimTimeout) {
+        input.Release();
+        m_pressed = false;
+        ++m_current.shots;
+        m_lastShot = time.time();
+        m_shotCounted = false;
+        return;
+    }
+    // Drag the view toward the target; the view's answer to a drag is learnt, not assumed: when the
+    // error grew after a move the direction flips.
+    if (m_lastError >= 0 && distance > m_lastError * 1.05f) m_sign = -m_sign;
+    m_lastError = distance;
+    const glm::vec2 step = glm::clamp(error * 0.25f * m_sign, glm::vec2(-40.0f), glm::vec2(40.0f));
+    m_pointer += step;
+    input.MoveTo(m_pointer);
+}
+
+std::string AutoPlayer::ReportLine(const LevelRecord& r) {
+    nlohmann::ordered_json j;
+    j["chapter"] = r.chapter;
+    j["level"] = r.level;
+    j["result"] = r.result;
+    j["shots"] = r.shots;
+    j["hits"] = r.hits;
+    j["kills"] = r.kills;
+    j["seconds"] = r.seconds;
+    j["gold"] = r.gold;
+    return j.dump();
+}
+
+std::string AutoPlayer::LevelLine(const LevelRecord& r) {
+    char line[256];
+    std::snprintf(line, sizeof line, "autoplay: chapter %d level %d %s in %.1f s, %d shots, %d hits, %d kills, gold %d",
+                  r.chapter, r.level, r.result.c_str(), r.seconds, r.shots, r.hits, r.kills, r.gold);
+    return line;
+}
+
+std::string AutoPlayer::Summary() const {
+    int won = 0, shots = 0, hits = 0, kills = 0;
+    double seconds = 0;
+    for (const LevelRecord& r : m_records) {
+        won += r.result == "win";
+        shots += r.shots;
+        hits += r.hits;
+        kills += r.kills;
+        seconds += r.seconds;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "autoplay (%s): %zu levels, %d won, %zu lost, %d shots, %d hits, %d kills, %.1f s played, gold %d",
+                  ModeName(m_mode), m_records.size(), won, m_records.size() - static_cast<std::size_t>(won), shots,
+                  hits, kills, seconds, m_records.empty() ? GoldCount() : m_records.back().gold);
+    return line;
+}
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/World.h"
+
+namespace game {
+
+// The built-in player: it plays the level loop through the touch input and the UI as a person would
+// (the scripted pointer, clicks on controls found by name), reading the game's state only to decide.
+//
+// Modes: `play` aims at a live character (presses, drags the view until the character sits under the
+// crosshair, releases to fire) and takes every offer screen's way onwards; `idle` starts each level and
+// then does nothing, so the level is lost; `monkey` taps and drags at random places drawn from the
+// world's seeded random. Each level ended (a win or loss screen shown) makes one record; after
+// `levelLimit` records (0: no limit) the player is finished.
+class AutoPlayer {
+public:
+    enum class Mode { Play, Idle, Monkey };
+
+    struct LevelRecord {
+        int chapter = 0;
+        int level = 0;
+        std::string result;  // "win" or "lose"
+        int shots = 0;       // releases fired in play
+        int hits = 0;        // shots followed by a kill within kHitWindow
+        int kills = 0;       // characters of the level that died
+        double seconds = 0;  // game time from entering play to the result screen
+        int gold = 0;        // the gold store's count when the result screen shows
+    };
+
+    static constexpr double kClickGap = 0.55;      // real seconds between taps (buttons debounce)
+    static constexpr double kAimTimeout = 3.0;     // game seconds a held aim may take before it fires
+    static constexpr double kHitWindow = 1.5;      // game seconds after a shot in which a kill counts
+    static constexpr float kAimTolerance = 6.0f;  // pixels from the crosshair that count as on target
+
+    // Parses "play", "idle" or "monkey".
+    static std::optional<Mode> ParseMode(std::string_view text);
+    static const char* ModeName(Mode mode);
+
+    AutoPlayer(engine::World& world, Mode mode, int levelLimit);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+    // Called with each level's line as it ends.
+    std::function<void(const LevelRecord&)> onLevel;
+
+    bool finished() const { return m_levelLimit > 0 && static_cast<int>(m_records.size()) >= m_levelLimit; }
+    const std::vector<LevelRecord>& records() const { return m_records; }
+
+    // One JSON object on one line.
+    static std::string ReportLine(const LevelRecord& record);
+    // The per-level line for people.
+    static std::string LevelLine(const LevelRecord& record);
+    // "autoplay: N levels, W won, L lost, ..." over the records.
+    std::string Summary() const;
+
+    void Tick();
+
+private:
+    enum class Phase { Outside, Playing, Result };
+
+    bool TryClick(std::string_view name);
+    void Play();
+    void Monkey();
+    int LiveCharacters() const;
+    glm::vec2 Pixels(float x, float y) const;
+
+    engine::World& m_world;
+    Mode m_mode;
+    int m_levelLimit;
+    engine::World::HookId m_hook = 0;
+    std::vector<LevelRecord> m_records;
+
+    Phase m_phase = Phase::Outside;
+    LevelRecord m_current;
+    double m_levelStart = 0;
+    int m_startCharacters = 0;
+    int m_lastLive = 0;
+    double m_lastClickReal = -1e9;
+    double m_lastShot = -1e9;
+    bool m_shotCounted = true;
+
+    // The held aim.
+    bool m_pressed = false;
+    double m_pressStart = 0;
+    glm::vec2 m_pointer{0.0f};
+    float m_sign = 1.0f;
+    float m_lastError = -1.0f;
+    int m_onTarget = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#include <fstream>
+#include <sstream>
+
+#include "support/Harness.h"
+#include "support/Process.h"
+
+namespace {
+
+using testing_support::RunProcess;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string SummaryLine(const std::string& out) {
+    const std::size_t at = out.find("colossus: autoplay (");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+// The same flags and seed give the same run: the report and the summary match byte for byte.
+TEST(AutoplayProgramTest, AMonkeyOnAFixedSeedRunsWithoutFaultAndTheSame) {
+    testing_support::TempDir dir;
+    std::string reports[2], summaries[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string run = "run" + std::to_string(i);
+        const auto report = dir.path() / (run + ".jsonl");
+        auto r = RunProcess(COLOSSUS_BINARY,
+                            {"--headless", "--autoplay=monkey", "--frames", "1200", "--seed", "11", "--clock",
+                             "2026-05-01 12:00:00", "--data-dir", (dir.path() / run).string(), "--report",
+                             report.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::filesystem::exists(report));
+        reports[i] = ReadFile(report);
+        summaries[i] = SummaryLine(r.out);
+        EXPECT_FALSE(summaries[i].empty()) << r.out;
+    }
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_EQ(summaries[0], summaries[1]);
+}
+
+TEST(AutoplayProgramTest, AReportThatCannotBeWrittenStopsTheRunAtOnce) {
+    testing_support::TempDir dir;
+    auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--frames", "10", "--data-dir",
+                                          (dir.path() / "d").string(), "--report",
+                                          (dir.path() / "no" / "such" / "r.jsonl").string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write the report"), std::string::npos) << r.err;
+}
+
+}  // namespace
