@@ -161,23 +161,23 @@ void CityPieces::Facade(MeshBuilder& b, const glm::vec3& a, const glm::vec3& c, 
     }
 }
 
-void CityPieces::Building(MeshBuilder& b, const BuildingSpec& spec) {
-    Rand r(spec.seed);
-    const float hx = spec.footprint.x * 0.5f, hz = spec.footprint.y * 0.5f;
-    const int storeys = std::max(1, spec.storeys);
+void CityPieces::Building(MeshBuilder& b, const BuildingPlan& plan) {
+    Rand r(plan.seed);
+    const float hx = plan.footprint.x * 0.5f, hz = plan.footprint.y * 0.5f;
+    const int storeys = std::max(1, plan.storeys);
     const float H = static_cast<float>(storeys) * scale::kStorey;
-    const Colour trim = spec.wall.Scaled(0.85f);
-    switch (spec.shape) {
+    const Colour trim = plan.wall.Scaled(0.85f);
+    switch (plan.shape) {
         case BuildingShape::Block:
-            Prism(b, Rect(hx, hz), 0, storeys, spec.facade, spec.wall);
+            Prism(b, Rect(hx, hz), 0, storeys, plan.facade, plan.wall);
             Parapet(b, hx, hz, H, {0, 0}, trim);
             RoofClutter(b, hx, hz, H, {0, 0}, r);
             break;
         case BuildingShape::Tower: {
             const int crown = std::max(1, storeys / 6);
-            Prism(b, Rect(hx, hz), 0, storeys - crown, spec.facade, spec.wall);
+            Prism(b, Rect(hx, hz), 0, storeys - crown, plan.facade, plan.wall);
             const float y = static_cast<float>(storeys - crown) * scale::kStorey;
-            Prism(b, Rect(hx * 0.75f, hz * 0.75f), y, crown, CityCell::FacadeLit, spec.wall.Scaled(0.92f));
+            Prism(b, Rect(hx * 0.75f, hz * 0.75f), y, crown, CityCell::FacadeLit, plan.wall.Scaled(0.92f));
             Parapet(b, hx, hz, y, {0, 0}, trim);
             PlainCylinder(b, {0, H + 3.0f, 0}, 0.25f, 0.1f, 6.0f, 6, city::kRoof);
             break;
@@ -189,8 +189,8 @@ void CityPieces::Building(MeshBuilder& b, const BuildingSpec& spec) {
                 const int n = t == tiers - 1 ? storeys - done : std::max(1, storeys * (tiers - t) / 6);
                 if (n <= 0) break;
                 const float k = 1.0f - 0.2f * static_cast<float>(t);
-                Prism(b, Rect(hx * k, hz * k), static_cast<float>(done) * scale::kStorey, n, spec.facade,
-                      spec.wall);
+                Prism(b, Rect(hx * k, hz * k), static_cast<float>(done) * scale::kStorey, n, plan.facade,
+                      plan.wall);
                 done += n;
                 if (done >= storeys) break;
             }
@@ -200,10 +200,10 @@ void CityPieces::Building(MeshBuilder& b, const BuildingSpec& spec) {
         case BuildingShape::LShape: {
             // The long wing along x at the back, the short wing forward on the left.
             const float depth = hz;  // each wing is half the footprint deep / wide
-            Prism(b, Rect(hx, depth * 0.5f, {0, -hz + depth * 0.5f}), 0, storeys, spec.facade, spec.wall);
+            Prism(b, Rect(hx, depth * 0.5f, {0, -hz + depth * 0.5f}), 0, storeys, plan.facade, plan.wall);
             const int low = std::max(1, storeys * 2 / 3);
             Prism(b, Rect(hx * 0.5f * 0.999f, (hz * 2 - depth) * 0.5f, {-hx * 0.5f, depth * 0.5f}), 0, low,
-                  spec.facade, spec.wall.Scaled(0.95f));
+                  plan.facade, plan.wall.Scaled(0.95f));
             Parapet(b, hx, depth * 0.5f, H, {0, -hz + depth * 0.5f}, trim);
             RoofClutter(b, hx, depth * 0.5f, H, {0, -hz + depth * 0.5f}, r);
             break;
@@ -214,13 +214,13 @@ void CityPieces::Building(MeshBuilder& b, const BuildingSpec& spec) {
                 const float a = 2 * kPi * static_cast<float>(i) / 12.0f;
                 poly.emplace_back(hx * std::cos(a), hz * std::sin(a));
             }
-            Prism(b, poly, 0, storeys, spec.facade, spec.wall);
+            Prism(b, poly, 0, storeys, plan.facade, plan.wall);
             PlainCylinder(b, {0, H + 0.5f, 0}, hx * 0.95f, hx * 0.7f, 1.0f, 12, trim);
             break;
         }
         case BuildingShape::Warehouse: {
             const float wallH = std::max(1, storeys) * scale::kStorey;
-            b.SetColour(spec.wall);
+            b.SetColour(plan.wall);
             for (const auto& [p, q] : {std::pair<glm::vec2, glm::vec2>{{-hx, -hz}, {hx, -hz}},
                                        {{hx, -hz}, {hx, hz}},
                                        {{hx, hz}, {-hx, hz}},
@@ -235,7 +235,7 @@ void CityPieces::Building(MeshBuilder& b, const BuildingSpec& spec) {
             b.SetFixedUV(PlainUV());
             b.AddQuad({-hx, wallH, hz}, {0, ridge, hz}, {0, ridge, -hz}, {-hx, wallH, -hz});
             b.AddQuad({0, ridge, hz}, {hx, wallH, hz}, {hx, wallH, -hz}, {0, ridge, -hz});
-            b.SetColour(spec.wall);
+            b.SetColour(plan.wall);
             b.AddTriangle({hx, wallH, hz}, {0, ridge, hz}, {-hx, wallH, hz});
             b.AddTriangle({-hx, wallH, -hz}, {0, ridge, -hz}, {hx, wallH, -hz});
             b.ClearFixedUV();
@@ -247,17 +247,17 @@ void CityPieces::Building(MeshBuilder& b, const BuildingSpec& spec) {
     }
 }
 
-std::vector<std::shared_ptr<engine::Mesh>> CityPieces::BuildingParts(const BuildingSpec& spec) {
-    const float hx = spec.footprint.x * 0.5f, hz = spec.footprint.y * 0.5f;
-    const int storeys = std::max(1, spec.storeys);
+std::vector<std::shared_ptr<engine::Mesh>> CityPieces::BuildingParts(const BuildingPlan& plan) {
+    const float hx = plan.footprint.x * 0.5f, hz = plan.footprint.y * 0.5f;
+    const int storeys = std::max(1, plan.storeys);
     const float H = static_cast<float>(storeys) * scale::kStorey;
     std::vector<std::shared_ptr<engine::Mesh>> parts;
-    switch (spec.shape) {
+    switch (plan.shape) {
         case BuildingShape::Tower: {
             const int crown = std::max(1, storeys / 6);
             const float y = static_cast<float>(storeys - crown) * scale::kStorey;
-            parts.push_back(BoxPart({0, y / 2, 0}, {hx * 2, y, hz * 2}, spec.wall));
-            parts.push_back(BoxPart({0, (y + H) / 2, 0}, {hx * 1.5f, H - y, hz * 1.5f}, spec.wall));
+            parts.push_back(BoxPart({0, y / 2, 0}, {hx * 2, y, hz * 2}, plan.wall));
+            parts.push_back(BoxPart({0, (y + H) / 2, 0}, {hx * 1.5f, H - y, hz * 1.5f}, plan.wall));
             break;
         }
         case BuildingShape::Stepped: {
@@ -267,22 +267,22 @@ std::vector<std::shared_ptr<engine::Mesh>> CityPieces::BuildingParts(const Build
                 const float k = 1.0f - 0.2f * static_cast<float>(t);
                 const float y0 = static_cast<float>(done) * scale::kStorey,
                             h = static_cast<float>(n) * scale::kStorey;
-                parts.push_back(BoxPart({0, y0 + h / 2, 0}, {hx * 2 * k, h, hz * 2 * k}, spec.wall));
+                parts.push_back(BoxPart({0, y0 + h / 2, 0}, {hx * 2 * k, h, hz * 2 * k}, plan.wall));
                 done += n;
             }
             break;
         }
         case BuildingShape::LShape: {
             const float depth = hz;
-            parts.push_back(BoxPart({0, H / 2, -hz + depth * 0.5f}, {hx * 2, H, depth}, spec.wall));
+            parts.push_back(BoxPart({0, H / 2, -hz + depth * 0.5f}, {hx * 2, H, depth}, plan.wall));
             const float low = static_cast<float>(std::max(1, storeys * 2 / 3)) * scale::kStorey;
             parts.push_back(
-                BoxPart({-hx * 0.5f, low / 2, depth * 0.5f}, {hx * 0.999f, low, hz * 2 - depth}, spec.wall));
+                BoxPart({-hx * 0.5f, low / 2, depth * 0.5f}, {hx * 0.999f, low, hz * 2 - depth}, plan.wall));
             break;
         }
         case BuildingShape::Round: {
             MeshBuilder b;
-            b.SetColour(spec.wall);
+            b.SetColour(plan.wall);
             b.PushTRS({0, H / 2, 0}, {0, 0, 0}, {1, 1, hz / std::max(hx, 1e-3f)});
             b.Lathe({{hx, -H / 2}, {hx, H / 2}}, 12);
             b.Pop();
@@ -290,7 +290,7 @@ std::vector<std::shared_ptr<engine::Mesh>> CityPieces::BuildingParts(const Build
             break;
         }
         default:
-            parts.push_back(BoxPart({0, H / 2, 0}, {hx * 2, H, hz * 2}, spec.wall));
+            parts.push_back(BoxPart({0, H / 2, 0}, {hx * 2, H, hz * 2}, plan.wall));
             break;
     }
     return parts;

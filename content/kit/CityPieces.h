@@ -27,7 +27,7 @@ enum class BuildingShape {
     Warehouse,  // low, wide, corrugated, with a pitched roof
 };
 
-struct BuildingSpec {
+struct BuildingPlan {
     BuildingShape shape = BuildingShape::Block;
     glm::vec2 footprint{12.0f, 12.0f};  // x by z, 8–25 per the art direction
     int storeys = 5;                    // a storey is scale::kStorey
@@ -47,9 +47,9 @@ public:
     static glm::vec2 PlainUV();
 
     // ---- city
-    static void Building(MeshBuilder& b, const BuildingSpec& spec);
+    static void Building(MeshBuilder& b, const BuildingPlan& plan);
     // The building's volume as closed convex boxes in the same frame (for Fracture::Split and colliders).
-    static std::vector<std::shared_ptr<engine::Mesh>> BuildingParts(const BuildingSpec& spec);
+    static std::vector<std::shared_ptr<engine::Mesh>> BuildingParts(const BuildingPlan& plan);
     // One facade: a wall from `a` to `b` (b to the right of a seen from outside), `storeys` high from
     // a.y, tiled with the facade cell (4 bays × 4 storeys per tile).
     static void Facade(MeshBuilder& b, const glm::vec3& a, const glm::vec3& c, int storeys, CityCell cell);

@@ -74,8 +74,8 @@ TEST_P(CityPieceTest, IsSizedLitAndFacingOut) {
     }
 }
 
-kit::BuildingSpec Spec(kit::BuildingShape shape, glm::vec2 footprint, int storeys) {
-    kit::BuildingSpec s;
+kit::BuildingPlan Plan(kit::BuildingShape shape, glm::vec2 footprint, int storeys) {
+    kit::BuildingPlan s;
     s.shape = shape;
     s.footprint = footprint;
     s.storeys = storeys;
@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Kit, CityPieceTest,
                                  PieceCase{"block",
                                            [](auto& b) {
                                                CityPieces::Building(
-                                                   b, Spec(kit::BuildingShape::Block, {12, 10}, 5));
+                                                   b, Plan(kit::BuildingShape::Block, {12, 10}, 5));
                                            },
                                            {12, 16, 10},
                                            {12.1f, 19, 10.1f},
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Kit, CityPieceTest,
                                  PieceCase{"tower",
                                            [](auto& b) {
                                                CityPieces::Building(
-                                                   b, Spec(kit::BuildingShape::Tower, {14, 14}, 12));
+                                                   b, Plan(kit::BuildingShape::Tower, {14, 14}, 12));
                                            },
                                            {14, 38, 14},
                                            {14.1f, 45, 14.1f},
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Kit, CityPieceTest,
                                  PieceCase{"stepped",
                                            [](auto& b) {
                                                CityPieces::Building(
-                                                   b, Spec(kit::BuildingShape::Stepped, {20, 16}, 9));
+                                                   b, Plan(kit::BuildingShape::Stepped, {20, 16}, 9));
                                            },
                                            {20, 28, 16},
                                            {20.1f, 31, 16.1f},
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Kit, CityPieceTest,
                                  PieceCase{"L",
                                            [](auto& b) {
                                                CityPieces::Building(
-                                                   b, Spec(kit::BuildingShape::LShape, {22, 18}, 6));
+                                                   b, Plan(kit::BuildingShape::LShape, {22, 18}, 6));
                                            },
                                            {22, 19, 18},
                                            {22.1f, 22, 18.1f},
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Kit, CityPieceTest,
                                  PieceCase{"round",
                                            [](auto& b) {
                                                CityPieces::Building(
-                                                   b, Spec(kit::BuildingShape::Round, {10, 10}, 8));
+                                                   b, Plan(kit::BuildingShape::Round, {10, 10}, 8));
                                            },
                                            {9.5f, 25, 9.5f},
                                            {10.1f, 28, 10.1f},
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Kit, CityPieceTest,
                                  PieceCase{"warehouse",
                                            [](auto& b) {
                                                CityPieces::Building(
-                                                   b, Spec(kit::BuildingShape::Warehouse, {25, 15}, 2));
+                                                   b, Plan(kit::BuildingShape::Warehouse, {25, 15}, 2));
                                            },
                                            {25, 8, 15},
                                            {25.1f, 12, 15.2f},
@@ -258,8 +258,8 @@ TEST(CityPiecesTest, BuildingPartsHoldTheBuildingAndFractureIntoTheSameVolume) {
     for (const auto shape :
          {kit::BuildingShape::Block, kit::BuildingShape::Tower, kit::BuildingShape::Stepped,
           kit::BuildingShape::LShape, kit::BuildingShape::Round}) {
-        const auto spec = Spec(shape, {12, 12}, 6);
-        const auto parts = CityPieces::BuildingParts(spec);
+        const auto plan = Plan(shape, {12, 12}, 6);
+        const auto parts = CityPieces::BuildingParts(plan);
         ASSERT_FALSE(parts.empty());
         double volume = 0;
         for (const auto& p : parts) {
@@ -280,9 +280,9 @@ TEST(CityPiecesTest, BuildingPartsHoldTheBuildingAndFractureIntoTheSameVolume) {
 TEST(CityPiecesTest, SameSeedSamePieceOtherSeedOtherRoof) {
     auto bytes = [](std::uint32_t seed) {
         kit::MeshBuilder b;
-        auto spec = Spec(kit::BuildingShape::Block, {14, 12}, 7);
-        spec.seed = seed;
-        CityPieces::Building(b, spec);
+        auto plan = Plan(kit::BuildingShape::Block, {14, 12}, 7);
+        plan.seed = seed;
+        CityPieces::Building(b, plan);
         return kit::MeshToJson(*b.Build("b")).dump();
     };
     EXPECT_EQ(bytes(1), bytes(1));

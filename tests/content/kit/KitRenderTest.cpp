@@ -117,16 +117,16 @@ TEST_F(KitRenderTest, AStreetWithAGiantReadsThroughTheFog) {
         const kit::CityCell facades[] = {kit::CityCell::FacadeOffice, kit::CityCell::FacadeLit,
                                          kit::CityCell::FacadeFlats, kit::CityCell::FacadeShops};
         for (int i = 0; i < 12; ++i) {
-            kit::BuildingSpec spec;
-            spec.shape = shapes[i % 6];
-            spec.footprint = {14.0f + static_cast<float>(i % 3) * 3, 14.0f};
-            spec.storeys = spec.shape == kit::BuildingShape::Warehouse ? 2 : 4 + (i * 5) % 9;
-            spec.wall = kp::city::kWalls[i % 4];
-            spec.facade = facades[i % 4];
-            spec.seed = static_cast<std::uint32_t>(i + 1);
+            kit::BuildingPlan plan;
+            plan.shape = shapes[i % 6];
+            plan.footprint = {14.0f + static_cast<float>(i % 3) * 3, 14.0f};
+            plan.storeys = plan.shape == kit::BuildingShape::Warehouse ? 2 : 4 + (i * 5) % 9;
+            plan.wall = kp::city::kWalls[i % 4];
+            plan.facade = facades[i % 4];
+            plan.seed = static_cast<std::uint32_t>(i + 1);
             const float side = i % 2 == 0 ? -1.0f : 1.0f;
             city.PushTRS({side * 18.0f, 0, 20.0f + static_cast<float>(i / 2) * 20.0f}, {0, side * 90.0f, 0});
-            kit::CityPieces::Building(city, spec);
+            kit::CityPieces::Building(city, plan);
             city.Pop();
         }
         for (int i = 0; i < 4; ++i) {

@@ -13,7 +13,7 @@ using game::BodyPart;
 
 namespace {
 
-struct PointSpec {
+struct PointSetup {
     glm::vec3 at;
     Type type = Type::Walk;
     bool skip = false;
@@ -26,7 +26,7 @@ protected:
     std::vector<game::SignPointAction*> points;
 
     template <class T>
-    T* MakeWalker(const std::vector<PointSpec>& specs, const glm::vec3& at = {0, 0, 0}) {
+    T* MakeWalker(const std::vector<PointSetup>& setups, const glm::vec3& at = {0, 0, 0}) {
         engine::GameObject* root = Make("walker", level->transform());
         root->SetActive(false);
         root->transform()->SetPosition(at);
@@ -51,7 +51,7 @@ protected:
         MakePart(body->transform(), "LeftArm", BodyPart::LeftArm, {-2, 7, 0}, ragdoll->transform());
         engine::GameObject* holder = Make("SignPoint", root->transform());
         points.clear();
-        for (const auto& s : specs) {
+        for (const auto& s : setups) {
             engine::GameObject* p = Make("point", holder->transform());
             p->transform()->SetPosition(s.at);
             auto* point = p->AddComponent<game::SignPointAction>();
