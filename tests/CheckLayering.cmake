@@ -22,8 +22,6 @@ set(engine_levels
 # Includes that break the order today and are owed a mend, each by folder pair. Keep this list short;
 # an entry goes when its interface is in place.
 set(engine_known
-  "core>resources"   # component registry, field archive, templates and scenes in the core's sources
-  "core>prefs"       # the world owns its preference store
   "platform>rig")    # the window runner reads the rig effects
 foreach(entry IN LISTS engine_levels)
   string(REPLACE "=" ";" kv "${entry}")

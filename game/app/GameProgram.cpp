@@ -20,11 +20,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "game/app/GameApplication.h"
+#include "game/app/GameSetting.h"
 #include "game/app/LoadingScene.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScriptRunner.h"
 #include "game/platform/PlatformSdks.h"
 #include "game/platform/VornUtils.h"
+#include "game/ui/UILocaliser.h"
 
 namespace game {
 
@@ -134,12 +136,18 @@ int GameProgram::Run() {
 
     // The language a phone would report; without --lang the environment's.
     VornUtils::SetLanguage(m_options.language);
+    UILocaliser::Install(world);
     world.Service<PlatformSdks>().options = m_options.platform;
     // The installation's own scenes: without one of them the start-up would wait for ever in
     // "Application" or the loading scenes, so the run ends at once with a clear line instead.
     if (const std::string missing = MissingInstallationScene(world); !missing.empty()) {
         std::fprintf(stderr, "colossus: %s (resources %s); the installation is incomplete\n", missing.c_str(),
                      world.resources().root().string().c_str());
+        world.Quit();
+        return 1;
+    }
+    if (std::string settingError; !GameSetting::LoadForRun(world, settingError)) {
+        std::fprintf(stderr, "colossus: %s\n", settingError.c_str());
         world.Quit();
         return 1;
     }

@@ -134,6 +134,37 @@ TEST_F(ProgramTest, AMissingOrEmptyInstallationSceneEndsTheRunWithStatusOne) {
     }
 }
 
+// The installation's settings are its own: a malformed asset ends the run at once with one line
+// naming the file and the field, instead of playing on defaults the designer never chose.
+TEST_F(ProgramTest, AMalformedSettingsAssetEndsTheRunWithStatusOne) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";
+    const struct {
+        const char* json;
+        const char* says;
+    } cases[] = {{R"({"f_force": "strong"})", "field 'f_force' should be a number"},
+                 {R"({"i_BulletUnlockTime": 1e30})", "field 'i_BulletUnlockTime' should be a number in range"},
+                 {R"({"lis_SceneStyle": [{"SceneStyleName": "City", "Kill": [3]}]})",
+                  "field 'lis_SceneStyle[0].Kill' should be a number"},
+                 {R"({"lis_SceneStyle": {"City": 1}})", "field 'lis_SceneStyle' should be a list of scene styles"},
+                 {R"({"v2_OfflineEarningsTime": [300]})", "field 'v2_OfflineEarningsTime' should be 2 numbers"},
+                 {R"([1, 2])", "not a JSON object"},
+                 {R"({"f_force": 0.5)", "GameSetting.json"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
+        fs::create_directories(resources / "Scenes");
+        for (const char* name : {"Application", "LoadingScene", "LoadingBlankScene", "GameScene"})
+            fs::copy_file(built / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
+        std::ofstream(resources / "GameSetting.json") << c.json;
+        auto r = Run({"--headless", "--frames", "5", "--data-dir", DataDir(), "--resources", resources.string()});
+        EXPECT_EQ(r.status, 1) << c.json << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.json << ": " << r.err;
+        EXPECT_NE(r.err.find((resources / "GameSetting.json").string()), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.json << ": " << r.err;
+    }
+}
+
 // Start-up switches chatter off; faults a player must hear of still reach stderr, once each.
 TEST_F(ProgramTest, AnalyticsThatCannotBeWrittenReachStderrOnce) {
     std::filesystem::create_directories(std::filesystem::path(DataDir()) / "analytics.jsonl");
