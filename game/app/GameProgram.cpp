@@ -61,8 +61,14 @@ std::string MissingInstallationScene(engine::World& world) {
     for (const char* name : {GameApplication::kApplicationScene, GameApplication::kLoadingScene,
                              LoadingScene::kBlankScene, "GameScene"}) {
         if (!world.scenes().Exists(name)) return std::string("the scene '") + name + "' is missing";
-        const auto asset = world.resources().Load<engine::SceneAsset>(std::string("Scenes/") + name);
-        if (!asset) continue;  // registered in code, not a file
+        const std::string path = std::string("Scenes/") + name;
+        const auto asset = world.resources().Load<engine::SceneAsset>(path);
+        if (!asset) {
+            // A file that does not read (the reason is logged) would leave start-up waiting for ever.
+            if (world.resources().Locate(path, engine::SceneAsset::Extensions()))
+                return std::string("the scene '") + name + "' cannot be read";
+            continue;  // registered in code, not a file
+        }
         const nlohmann::json& doc = asset->document;
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].empty())
             return std::string("the scene '") + name + "' is empty";
