@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -200,14 +201,26 @@ TEST_F(ProgramTest, ATableDataErrorReachesStderrOnceAndTheRunGoesOn) {
 
 // Start-up switches chatter off; faults a player must hear of still reach stderr, once each.
 TEST_F(ProgramTest, AnalyticsThatCannotBeWrittenReachStderrOnce) {
-    std::filesystem::create_directories(std::filesystem::path(DataDir()) / "analytics.jsonl");
-    auto r = Run({"--headless", "--frames", "300", "--data-dir", DataDir()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::size_t n = 0;
-    for (auto at = r.err.find("analytics: cannot open"); at != std::string::npos;
-         at = r.err.find("analytics: cannot open", at + 1))
-        ++n;
-    EXPECT_EQ(n, 1u) << r.err;
+    namespace fs = std::filesystem;
+    // The log a folder (cannot be opened), or on a full disk (every write fails).
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        const char* says;
+    } cases[] = {{"folder", [](const fs::path& log) { fs::create_directories(log); }, "analytics: cannot open"},
+                 {"full disk", [](const fs::path& log) { fs::create_symlink("/dev/full", log); },
+                  "analytics: cannot write"}};
+    for (const auto& c : cases) {
+        const fs::path data = dir.path() / c.name;
+        fs::create_directories(data);
+        c.spoil(data / "analytics.jsonl");
+        auto r = Run({"--headless", "--frames", "300", "--data-dir", data.string()});
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        std::size_t n = 0;
+        for (auto at = r.err.find(c.says); at != std::string::npos; at = r.err.find(c.says, at + 1))
+            ++n;
+        EXPECT_EQ(n, 1u) << c.name << ": " << r.err;
+    }
 }
 
 }  // namespace
