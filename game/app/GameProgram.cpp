@@ -16,6 +16,7 @@
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowRunner.h"
+#include "engine/rig/RigEffects.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
@@ -184,7 +185,7 @@ int GameProgram::Run() {
     }
     std::unique_ptr<engine::WindowRunner> runner;
     if (window) {
-        runner = std::make_unique<engine::WindowRunner>(world, *window);
+        runner = std::make_unique<engine::WindowRunner>(world, *window, &engine::RigEffects::Collect);
         if (!runner->Init(&error)) {
             std::printf("colossus: the renderer cannot start: %s; running headless\n", error.c_str());
             runner.reset();
