@@ -29,6 +29,7 @@
 #include "engine/fx/Mesh.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -61,7 +62,7 @@ constexpr std::array<TypeEntry, 5> kTypes{{
     {WeaponUpType::Damage, "@workshop_damage", false, game::WeaponLevelUp::kDamageBarMax},
     {WeaponUpType::Stability, "@workshop_stability", true, 50.0f},
     {WeaponUpType::Crit, "@workshop_crit", true, 25.0f},
-    {WeaponUpType::Reload, "@workshop_reload", true, 1.5f},
+    {WeaponUpType::Reload, "@workshop_reload", true, 0.5f},
 }};
 
 struct WeaponRow {
@@ -108,7 +109,7 @@ std::vector<WeaponRow> ReadWeapons(const std::filesystem::path& contentDir) {
 // A bar without text: the dark track (optional) and its fill.
 GameObject* RowBar(UiScreensKit& kit, GameObject* parent, const std::string& name, glm::vec4 fill, bool track,
                    float maxValue) {
-    GameObject* go = kit.At(name, parent, {0, 0.5f}, {460, -22}, {420, 26});
+    GameObject* go = kit.At(name, parent, {0, 0.5f}, {400, -24}, {400, 24});
     if (track) kit.Image(go, UiScreensKit::kDark);
     GameObject* fillGo = kit.Element("Fill", go, {0, 0}, {1, 1}, {0, 0}, {-6, -6});
     engine::Image* image = kit.Image(fillGo, fill);
@@ -128,14 +129,14 @@ game::WeaponLevelUp* UpgradeRow(UiScreensKit& kit, GameObject* parent, const Typ
     kit.Image(iconBg, UiScreensKit::kWhite, "white");
     GameObject* icon = kit.At("sp_icon", iconBg, kCentre, {0, 0}, {84, 84});
     kit.Image(icon, UiScreensKit::kWhite, "level_" + game::ToString(entry.type));
-    GameObject* name = kit.Label("tx_name", row, {0, 0.5f}, {300, 24}, {300, 56}, 40, UiScreensKit::kWhite);
+    GameObject* name = kit.Label("tx_name", row, {0, 0.5f}, {350, 20}, {300, 56}, 40, UiScreensKit::kWhite);
     name->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
     // The next level's bar lies under the present one, so the part it adds shows past its end.
     RowBar(kit, row, "Slider_Add", glm::vec4(0.55f, 0.92f, 0.55f, 1.0f), true, entry.barMax);
     RowBar(kit, row, "Slider_Fill", UiScreensKit::kPrimary, false, entry.barMax);
-    GameObject* now = kit.Label("tx_now", row, {1, 0.5f}, {-160, 0}, {150, 70}, 44, UiScreensKit::kWhite);
+    GameObject* now = kit.Label("tx_now", row, {1, 0.5f}, {-230, 0}, {150, 70}, 44, UiScreensKit::kWhite);
     now->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleRight;
-    GameObject* add = kit.Label("tx_add", row, {1, 0.5f}, {-55, 0}, {110, 70}, 36, UiScreensKit::kVideo);
+    GameObject* add = kit.Label("tx_add", row, {1, 0.5f}, {-80, 0}, {130, 70}, 36, UiScreensKit::kVideo);
     add->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
     auto* component = row->AddComponent<game::WeaponLevelUp>();
     component->weaponUpType = entry.type;
@@ -153,10 +154,12 @@ void BuildWorkshop(content::BuildContext& ctx, UiScreensKit& kit) {
 
     // The model stage: the weapon lies across it, muzzle to the right.
     GameObject* stage = kit.Card("stage", content, kCentre, {0, 490}, {980, 520});
-    GameObject* model = kit.At("tran_model", stage, kCentre, {-20, -10}, {10, 10});
-    model->transform()->SetLocalScale(glm::vec3(720.0f));
-    model->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)) *
-                                         glm::angleAxis(glm::radians(12.0f), glm::vec3(0, 0, 1)));
+    stage->AddComponent<engine::RectMask2D>();
+    GameObject* model = kit.At("tran_model", stage, kCentre, {0, -20}, {10, 10});
+    model->transform()->SetLocalScale(glm::vec3(560.0f));
+    // Muzzle to the right, a little raised, turned a little towards the viewer.
+    model->transform()->SetLocalRotation(glm::angleAxis(glm::radians(8.0f), glm::vec3(0, 0, 1)) *
+                                         glm::angleAxis(glm::radians(70.0f), glm::vec3(0, 1, 0)));
 
     // The tabs, one per type at most; the weapon's offered types take them in order.
     GameObject* tabs = kit.At("tabs", content, kCentre, {0, 160}, {1000, 110});
@@ -324,7 +327,7 @@ std::vector<Mount> MountsOf(const engine::Mesh& weapon) {
     const engine::Bounds& b = weapon.bounds();
     const glm::vec3 lo = b.min(), hi = b.max();
     return {{WeaponUpType::Damage, {0, 0.03f, hi.z}},
-            {WeaponUpType::Stability, {0, lo.y + 0.02f, b.center.z + 0.25f * (hi.z - lo.z)}},
+            {WeaponUpType::Stability, {0, 0.0f, lo.z + 0.72f * (hi.z - lo.z)}},
             {WeaponUpType::Crit, {0, hi.y, b.center.z}},
             {WeaponUpType::Reload, {0, lo.y + 0.03f, b.center.z}}};
 }
@@ -382,7 +385,7 @@ public:
         if (mesh) {
             // Centred on the stage: the meshes have their grip at the origin and reach ~1 along +z.
             GameObject* body = world.CreateForBuild("model", nullptr, root->transform());
-            body->transform()->SetLocalPosition(glm::vec3(0, 0, -0.35f));
+            body->transform()->SetLocalPosition(glm::vec3(0, 0, -0.25f));
             m_ctx.AddMesh(*body, std::string(kMeshFolder) + "weapon_" + row.prefab, *mesh,
                           {std::string(kit::materials::kVertexLit)});
             for (const Mount& mount : MountsOf(*mesh))

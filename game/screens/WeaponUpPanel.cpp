@@ -160,7 +160,9 @@ void WeaponUpPanel::SelectWeapon(const WeaponTemplate::RowPtr& weapon) {
         const bool on = Offers(*weapon, i);
         if (!data.weaponLevelUp) continue;
         data.weaponLevelUp->gameObject()->SetActive(on);
-        if (on) data.weaponLevelUp->UpdateLevel(*weapon);
+        if (!on) continue;
+        if (data.weaponLevelUp->tx_name) data.weaponLevelUp->tx_name->SetText(ScreenUtils::FormatTemp(data.Tg_Name, {}));
+        data.weaponLevelUp->UpdateLevel(*weapon);
     }
 
     for (const engine::Ref<engine::Toggle>& tab : lis_tg)
