@@ -6,6 +6,8 @@
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/TryWeaponPanel.h"
+#include "game/screens/WeaponPanel.h"
+#include "game/screens/WeaponUpPanel.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -38,15 +40,20 @@ void ArmouryLinks::Install() {
     ScreenLinks::OpenNewWeapon = [](const WeaponTemplate::RowPtr& weapon) {
         return OpenOffer<NewWeaponPanel>(NewWeaponPanel::kTemplate, weapon, nullptr) != nullptr;
     };
+    WeaponPanel::OpenWorkshop = [](const WeaponTemplate::RowPtr& weapon) {
+        return WeaponUpPanel::Open(weapon) != nullptr;
+    };
     Install(GameFlowLinks::Get());
 }
 
 void ArmouryLinks::InstallMissing() {
     const auto tryWeapon = ScreenLinks::OpenTryWeapon;
     const auto newWeapon = ScreenLinks::OpenNewWeapon;
+    const auto workshop = WeaponPanel::OpenWorkshop;
     Install();
     if (tryWeapon) ScreenLinks::OpenTryWeapon = tryWeapon;
     if (newWeapon) ScreenLinks::OpenNewWeapon = newWeapon;
+    if (workshop) WeaponPanel::OpenWorkshop = workshop;
 }
 
 void ArmouryLinks::Install(GameFlowLinks& links) {
