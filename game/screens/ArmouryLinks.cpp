@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/app/GameFlowLinks.h"
+#include "game/screens/BulletUnlockPanel.h"
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/TryWeaponPanel.h"
@@ -38,15 +39,20 @@ void ArmouryLinks::Install() {
     ScreenLinks::OpenNewWeapon = [](const WeaponTemplate::RowPtr& weapon) {
         return OpenOffer<NewWeaponPanel>(NewWeaponPanel::kTemplate, weapon, nullptr) != nullptr;
     };
+    ScreenLinks::OpenBulletUnlock = [](const BulletTemplate::RowPtr& bullet) {
+        return BulletUnlockPanel::Open(bullet) != nullptr;
+    };
     Install(GameFlowLinks::Get());
 }
 
 void ArmouryLinks::InstallMissing() {
     const auto tryWeapon = ScreenLinks::OpenTryWeapon;
     const auto newWeapon = ScreenLinks::OpenNewWeapon;
+    const auto bulletUnlock = ScreenLinks::OpenBulletUnlock;
     Install();
     if (tryWeapon) ScreenLinks::OpenTryWeapon = tryWeapon;
     if (newWeapon) ScreenLinks::OpenNewWeapon = newWeapon;
+    if (bulletUnlock) ScreenLinks::OpenBulletUnlock = bulletUnlock;
 }
 
 void ArmouryLinks::Install(GameFlowLinks& links) {
