@@ -246,8 +246,11 @@ void CheckTemplates(Run& run, const fs::path& resources, const Loaded<MapTemplat
         if (row->WeaponLevelUp.find('1') != std::string::npos)
             need(weapons.file, n, "WeaponPrefab", "Entities/Prefabs/weapon_level/level_", row->WeaponPrefab);
     }
-    for (const auto& [n, row] : bullets.rows)
+    for (const auto& [n, row] : bullets.rows) {
         need(bullets.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/", row->BulletPrefab);
+        // The armoury's turning showcase of the type.
+        need(bullets.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/UI_Bullet/ui_", row->BulletPrefab);
+    }
 }
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {
