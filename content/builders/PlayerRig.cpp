@@ -127,6 +127,7 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     engine::GameObject* goldFly = Child(world, "tran_GoldFly", mainGo, {0, 4, 10});
     engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, {0, 0, 0.35f});
     engine::Camera* shotCamera = AddCamera(shotGo, 20, 1);
+    shotCamera->SetCullingMask(~(1 << kWeaponLayer));
     shotCamera->SetEnabled(false);
     engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, {0.19f, -0.21f, 0.36f});
     engine::GameObject* muzzle = Child(world, "tran_Muzzle", cameraGroup, {0, 0, 0.6f});

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
@@ -18,6 +19,7 @@
 #include "game/autoplay/UiFinder.h"
 #include "game/data/GameManager.h"
 #include "game/data/MoneyManager.h"
+#include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
 
 namespace game {
@@ -31,6 +33,41 @@ constexpr int kHookOrder = 910;
 // screens' next and restart, then declining offers and closing pop-ups.
 constexpr const char* kOnwards[] = {"btn_StartGame", "btn_Next", "btn_Reset", "btn_no",
                                     "btn_close",     "btn_Close", "btn_Close2"};
+
+// Where to put the crosshair on a character: its head while the head is on and in front of the
+// camera, else its body, else any part still on, else a little above its feet.
+glm::vec3 AimPoint(const engine::Component& character, const engine::Camera& camera) {
+    const PropGiantsBody* best = nullptr;
+    auto rank = [](BodyPart part) { return part == BodyPart::Head ? 0 : part == BodyPart::Body ? 1 : 2; };
+    for (const PropGiantsBody* part : character.gameObject()->GetComponentsInChildren<PropGiantsBody>(false)) {
+        if (part->b_Stump || part->en_BodyPart == BodyPart::None) continue;
+        if (camera.WorldToScreenPoint(part->transform()->position()).z <= 0) continue;
+        if (!best || rank(part->en_BodyPart) < rank(best->en_BodyPart)) best = part;
+    }
+    if (!best) return character.transform()->position() + glm::vec3(0, 2, 0);
+    if (const engine::Collider* collider = best->co_Collider.Get(); collider && collider->enabled()) {
+        glm::vec3 position;
+        glm::quat rotation;
+        collider->ShapePose(position, rotation);
+        return position;
+    }
+    return best->transform()->position();
+}
+
+// The live character that threatens the city most: the nearest to the player's eye.
+engine::Component* NearestThreat(const std::vector<engine::Component*>& live, const engine::Camera& camera) {
+    engine::Component* best = nullptr;
+    float bestDistance = 0;
+    const glm::vec3 eye = camera.transform()->position();
+    for (engine::Component* c : live) {
+        const float d = glm::distance(c->transform()->position(), eye);
+        if (!best || d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
 
 int GoldCount() {
     MoneyManager* money = MoneyManager::Instance();
@@ -196,7 +233,7 @@ void AutoPlayer::Play() {
         return;
     }
 
-    const glm::vec3 target = live.front()->transform()->position();
+    const glm::vec3 target = AimPoint(*NearestThreat(live, *camera), *camera);
     const glm::vec3 onScreen = camera->WorldToScreenPoint(target);
     const glm::vec2 error = onScreen.z > 0 ? glm::vec2(onScreen.x, onScreen.y) - centre : glm::vec2(centre.x, 0);
     const float distance = glm::length(error);
