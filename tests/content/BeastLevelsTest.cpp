@@ -45,7 +45,10 @@ protected:
         if (!tmpl) return nullptr;
         GameObject* go = world.Instantiate(*tmpl);
         Steps(2);
-        return go->GetComponent<game::MapController>();
+        auto* level = go->GetComponent<game::MapController>();
+        // Past the intro: attacks count from here.
+        if (level) level->EndMovieView();
+        return level;
     }
     // Counts the character's finished attacks.
     int* CountAttacks(game::CharacterController& c) {

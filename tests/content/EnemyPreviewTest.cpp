@@ -12,10 +12,12 @@
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "game/enemies/AnimatorCallBack.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatterMain.h"
+#include "game/player/BulletLaser.h"
 #include "support/Harness.h"
 
 namespace {
@@ -97,6 +99,7 @@ TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
         glm::vec3 eye;     // the camera, relative to the beast ("far": from the player's stand)
         bool far;
         const char* file;
+        bool laser = false;  // waits (up to 20 s more) for its eye laser to fire
     };
     struct Scene {
         const char* level;
@@ -109,7 +112,8 @@ TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
           {"flyer_", 9.0, {0, 28, -5}, true, "beast_flyer_far.png"},
           {"flyer_", 12.0, {8, 4, -30}, false, "beast_flyer_hover.png"},
           {"ape_", 15.5, {0, 28, -5}, true, "beast_ape_tower.png"},
-          {"ape_", 19.5, {10, 9, -30}, false, "beast_ape_lunge.png"}}},
+          {"ape_", 19.5, {10, 9, -30}, false, "beast_ape_lunge.png"},
+          {"flyer_", 19.6, {10, 2, -28}, false, "beast_flyer_laser.png", true}}},
         {"level_harbor_2",
          {{"siren_", 1.5, {0, 28, -5}, true, "beast_siren_rising.png"},
           {"siren_", 6.0, {10, 8, -45}, false, "beast_siren_close.png"}}},
@@ -146,6 +150,10 @@ TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
             ASSERT_NE(beast, nullptr) << s.kind;
             for (; now < s.at; now += 1.0 / 60)
                 world.Step(1.0 / 60);
+            if (s.laser)
+                for (auto* relay = level->GetComponentInChildren<game::AnimatorCallBack>();
+                     relay && relay->sBulletLaser && !relay->sBulletLaser->IsShooting() && now < s.at + 20; now += 1.0 / 60)
+                    world.Step(1.0 / 60);
             engine::Transform* body = beast->tran_HUD ? beast->tran_HUD.Get() : beast->transform();
             const glm::vec3 at = body->position() - glm::vec3(0, 4, 0);
             cam->transform()->SetPosition(s.far ? s.eye : at + s.eye);
