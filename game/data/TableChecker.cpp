@@ -229,9 +229,15 @@ void CheckTemplates(Run& run, const fs::path& resources, const Loaded<MapTemplat
     for (const auto& [n, row] : weapons.rows) {
         need(weapons.file, n, "WeaponPrefab", "Entities/Prefabs/Weapon/", row->WeaponPrefab);
         need(weapons.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/", row->BulletPrefab);
+        // A weapon with anything to upgrade needs its workshop model.
+        if (row->WeaponLevelUp.find('1') != std::string::npos)
+            need(weapons.file, n, "WeaponPrefab", "Entities/Prefabs/weapon_level/level_", row->WeaponPrefab);
     }
-    for (const auto& [n, row] : bullets.rows)
+    for (const auto& [n, row] : bullets.rows) {
         need(bullets.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/", row->BulletPrefab);
+        // The armoury's turning showcase of the type.
+        need(bullets.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/UI_Bullet/ui_", row->BulletPrefab);
+    }
 }
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {

@@ -154,7 +154,10 @@ TEST_F(TableCheckerFaultTest, TemplatesAreCheckedAgainstTheResourcesWhenGiven) {
     EXPECT_EQ(mentions("\"Entities/Prefabs/Map_1/level_city_1\""), 0);
     EXPECT_EQ(mentions("\"Entities/Prefabs/Map_1/level_city_2\""), 1);
     EXPECT_GT(mentions("column WeaponPrefab: template \"Entities/Prefabs/Weapon/98k\""), 0);
+    EXPECT_GT(mentions("column WeaponPrefab: template \"Entities/Prefabs/weapon_level/level_98k\""), 0)
+        << "a weapon with upgrades needs its workshop model";
     EXPECT_GT(mentions("column BulletPrefab: template \"Entities/Prefabs/Bullet/bullet_0\""), 0);
+    EXPECT_GT(mentions("column BulletPrefab: template \"Entities/Prefabs/Bullet/UI_Bullet/ui_bullet_0\""), 0);
     EXPECT_GT(mentions("column NodePrefab"), 0);
     EXPECT_TRUE(Problems().empty()) << "without resources no template is looked for";
 }
