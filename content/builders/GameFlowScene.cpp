@@ -148,6 +148,14 @@ void GameFlowScene::Add(BuildContext& ctx, GameObject& /*uiRoot*/, std::vector<G
 
     GameObject* cart = Child(w, *go, "CameraCart");
     gc->dollyCartFollow = cart->AddComponent<engine::PathCart>();
+    // The player rides the cart: without a path it stays where the scene put it (the rooftop), with a
+    // level's camera path (a car ride) the whole rig moves along it.
+    for (auto it = roots.begin(); it != roots.end(); ++it) {
+        if ((*it)->name() != "PlayerRig") continue;
+        (*it)->transform()->SetParent(cart->transform(), true);
+        roots.erase(it);
+        break;
+    }
 
     GameObject* route = BuildRoute(ctx);
     route->transform()->SetParent(go->transform(), true);

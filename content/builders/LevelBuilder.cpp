@@ -21,6 +21,7 @@
 #include "content/builders/CityContent.h"
 #include "content/builders/LevelBeasts.h"
 #include "content/builders/LevelScenery.h"
+#include "content/builders/PlayerRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SplitText.h"
 #include "engine/core/Transform.h"
@@ -260,9 +261,22 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     }
     level->i_TargetCount = targets;
 
-    // Rows that ride a vehicle (camera type 2) follow a path down the street.
-    if (cameraType == 2)
-        level->sCameraPath = Path(w, *root, "camera_path", {{0, 3, -10}, {0, 3, 20}, {4, 3, 45}, {0, 3, 70}});
+    // Rows that ride a vehicle (camera type 2) follow a path down the street. The cart carries the
+    // whole player rig, whose eye sits PlayerRig::kEyeHeight above it, so the path runs that far below
+    // a car-top eye. The view keeps facing the path object: it stands ahead, high enough that with the
+    // aim's rest pitch the view meets the giants' heads.
+    if (cameraType == 2) {
+        constexpr float kCarEye = 3.2f;
+        const float y = kCarEye - content::PlayerRig::kEyeHeight;
+        engine::CameraPath* path = Path(w, *root, "camera_path", {{0, y, -10}, {0, y, 5}, {3, y, 20}, {0, y, 32}});
+        // Waypoints stay where they are in the world while the object moves ahead.
+        const glm::vec3 ahead(0, 32, 110);
+        auto wps = path->waypoints();
+        for (auto& wp : wps) wp.position -= ahead;
+        path->SetWaypoints(std::move(wps));
+        path->transform()->SetLocalPosition(ahead);
+        level->sCameraPath = path;
+    }
 
     content::LevelBeasts::Place(ctx, *root, d);
     ctx.WriteTemplate(resourcePath, *root);

@@ -52,12 +52,6 @@ void Call(const std::function<void()>& f) {
     if (f) f();
 }
 
-int ParseIndex(const std::string& text) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : -1;
-}
-
 MapTemplate::RowPtr Lookup(const std::string& key) { return key.empty() ? nullptr : MapTemplate::Tem(key); }
 
 }  // namespace
@@ -173,7 +167,7 @@ void GameController::LoadMap() {
     // 3, 4. The current style's level for this chapter, else one of its list.
     if (!temp_map) {
         const auto& styles = GameSetting::Instance().ListSceneStyle();
-        const int i = ParseIndex(Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::NowSceneStyle, "0"));
+        const int i = Archives::GetSignIndex(ArchivesType::SceneStyle, ActionType::NowSceneStyle, "0");
         if (i >= 0 && static_cast<std::size_t>(i) < styles.size()) {
             const GameSetting::SceneStyle& s = styles[static_cast<std::size_t>(i)];
             temp_map = Lookup(s.SceneStyleName + std::to_string(GameManager::Inst().Chapter()));

@@ -34,7 +34,7 @@ constexpr int kHookOrder = 910;
 // the pointed-at attribute level), start, the win and lose screens' next and restart, then declining
 // offers and closing pop-ups.
 constexpr const char* kOnwards[] = {"attributeLevelUp/gold", "btn_StartGame", "btn_Next", "btn_Reset",
-                                    "btn_no", "btn_close", "btn_Close", "btn_Close2"};
+                                    "btn_no", "btn_No", "btn_close", "btn_Close", "btn_Close2"};
 
 // Where to put the crosshair on a character: its head while the head is on and in front of the
 // camera, else its body, else any part still on, else a little above its feet.

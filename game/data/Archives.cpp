@@ -1,5 +1,7 @@
 #include "game/data/Archives.h"
 
+#include <charconv>
+
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -153,6 +155,12 @@ std::string Archives::GetSignArchive(ArchivesType type, ActionType action, std::
 }
 int Archives::GetSignArchive(ArchivesType type, ActionType action, int defaultKey) {
     return GamePlayerPrefs::GetInt(SignKey(type, action), defaultKey);
+}
+int Archives::GetSignIndex(ArchivesType type, ActionType action, std::string_view defaultText) {
+    const std::string text = GetSignArchive(type, action, defaultText);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : -1;
 }
 
 engine::DelegateKey Archives::AddCallback(std::string_view eventKey, const engine::DelegateKey& key,

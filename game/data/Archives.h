@@ -76,6 +76,9 @@ public:
         return GetSignArchive(type, action, std::string_view(defaultKey));
     }
     static int GetSignArchive(ArchivesType type, ActionType action, int defaultKey);
+    // A text sign that holds a decimal index (the scene-style signs): its value, or -1 when the text
+    // is not a whole decimal number.
+    static int GetSignIndex(ArchivesType type, ActionType action, std::string_view defaultText);
 
     // --- change callbacks
     using Callback = std::function<void()>;

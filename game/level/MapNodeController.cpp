@@ -18,11 +18,7 @@ COLOSSUS_COMPONENT(MapNodeController);
 namespace {
 
 int SignIndex(ActionType action, const char* fallback) {
-    const std::string text = Archives::GetSignArchive(ArchivesType::SceneStyle, action, fallback);
-    int value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return -1;
-    return value;
+    return Archives::GetSignIndex(ArchivesType::SceneStyle, action, fallback);
 }
 
 const GameSetting::SceneStyle* StyleAt(const std::vector<GameSetting::SceneStyle>& styles, int index) {

@@ -57,11 +57,11 @@ void KillProgressBars::LoadState() {
 }
 
 int KillProgressBars::NowStyleIndex() {
-    return ValidIndex(Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::NowSceneStyle, 0));
+    return ValidIndex(Archives::GetSignIndex(ArchivesType::SceneStyle, ActionType::NowSceneStyle, "0"));
 }
 
 int KillProgressBars::NextStyleIndex() {
-    return ValidIndex(Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::NextSceneStyle, 1));
+    return ValidIndex(Archives::GetSignIndex(ArchivesType::SceneStyle, ActionType::NextSceneStyle, "1"));
 }
 
 const GameSetting::SceneStyle* KillProgressBars::NowStyle() {
@@ -151,8 +151,9 @@ void KillProgressBars::ScheduleAfterKills(int total) {
             if (i != next) others.push_back(i);
         after = SKUtils::Random(others).value_or(next);
     }
-    Archives::SignArchive(ArchivesType::SceneStyle, ActionType::NowSceneStyle, next);
-    Archives::SignArchive(ArchivesType::SceneStyle, ActionType::NextSceneStyle, after);
+    // The style signs are text, as every reader of them takes them.
+    Archives::SignArchive(ArchivesType::SceneStyle, ActionType::NowSceneStyle, std::to_string(next));
+    Archives::SignArchive(ArchivesType::SceneStyle, ActionType::NextSceneStyle, std::to_string(after));
 }
 
 }  // namespace game

@@ -12,8 +12,8 @@ protected:
         return Archives::GetSignArchive(ArchivesType::SceneStyle, action, "");
     }
     static void SetStyles(int now, int next) {
-        Archives::SignArchive(ArchivesType::SceneStyle, ActionType::NowSceneStyle, now);
-        Archives::SignArchive(ArchivesType::SceneStyle, ActionType::NextSceneStyle, next);
+        Archives::SignArchive(ArchivesType::SceneStyle, ActionType::NowSceneStyle, std::to_string(now));
+        Archives::SignArchive(ArchivesType::SceneStyle, ActionType::NextSceneStyle, std::to_string(next));
     }
 };
 
@@ -38,6 +38,8 @@ TEST_F(KillProgressBarsTest, AFullStyleSchedulesItsBossAndMovesToTheNextStyle) {
         KillProgressBars::ScheduleAfterKills(c.total);
         EXPECT_EQ(Sign(ActionType::AddBossLevel), c.boss);
         EXPECT_EQ(KillProgressBars::NowStyleIndex(), c.newNow);
+        // The level choice reads the sign as text: it must find the new style there.
+        EXPECT_EQ(Sign(ActionType::NowSceneStyle), std::to_string(c.newNow));
         if (c.newNext >= 0)
             EXPECT_EQ(KillProgressBars::NextStyleIndex(), c.newNext);
         else
