@@ -4,9 +4,7 @@
 // swapped by a shrink-and-grow clip whose "Switchover" event is the swap point.
 
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PlayerModels.h"
+#include "content/builders/TableRecords.h"
 #include "content/builders/UiScreensKit.h"
 #include "content/kit/Materials.h"
 #include "content/kit/MeshAssets.h"
@@ -72,34 +71,13 @@ struct WeaponRow {
 
 // WeaponPrefab and the WeaponLevelUp flags of every weapon row, in table order.
 std::vector<WeaponRow> ReadWeapons(const std::filesystem::path& contentDir) {
-    std::ifstream in(contentDir / "tables" / "WeaponTemplate.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
     // Columns as the table declares them: key, Level, UnlockLevel_B, UnlockLevel, WeaponLevelUp,
     // b_ChangeBullet, WeaponName, WeaponTips, en_WeaponType, WeaponPrefab, ...
     constexpr std::size_t kFlagsColumn = 4;
     constexpr std::size_t kPrefabColumn = 9;
     std::vector<WeaponRow> rows;
-    std::size_t at = 0;
-    while (at < s.size()) {
-        std::size_t end = s.find("%-%", at);
-        if (end == std::string::npos) end = s.size();
-        const std::string record = s.substr(at, end - at);
-        std::vector<std::string> fields;
-        for (std::size_t f = 0; f <= record.size();) {
-            std::size_t next = record.find("%^%", f);
-            if (next == std::string::npos) next = record.size();
-            std::string field = record.substr(f, next - f);
-            field.erase(0, field.find_first_not_of(" \r\n\t"));
-            field.erase(field.find_last_not_of(" \r\n\t") + 1);
-            fields.push_back(field);
-            f = next + 3;
-        }
-        if (fields.size() > kPrefabColumn && !fields[0].empty())
-            rows.push_back({fields[kPrefabColumn], fields[kFlagsColumn]});
-        at = end + 3;
-    }
+    for (const auto& record : content::ReadTableRecords(contentDir / "tables" / "WeaponTemplate.txt"))
+        if (record.size() > kPrefabColumn) rows.push_back({record[kPrefabColumn], record[kFlagsColumn]});
     return rows;
 }
 
