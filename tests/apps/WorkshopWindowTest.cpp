@@ -44,18 +44,15 @@ TEST(WorkshopWindowTest, TheWorkshopShowsTheWeaponModelAndStoresAPurchase) {
     const auto before = dir.path() / "workshop.png";
     const auto after = dir.path() / "bought.png";
     const auto script = dir.path() / "workshop.script";
-    std::ofstream(script) << "wait 2\n"
-                             "click btn_Close\n"  // the day's sign-in calendar
-                             "wait 1\n"
+    // Clicks wait for their button, so only the animations need waits.
+    std::ofstream(script) << "click btn_Close\n"  // the day's sign-in calendar
                              "click btn_Shop\n"
-                             "wait 2.5\n"
                              "click btn_level\n"
-                             "wait 1.5\n"
+                             "wait 0.3\n"
                              "screenshot " << before.string() << "\n"
                              "click tg_2\n"
-                             "wait 0.5\n"
                              "click btn_up_gold\n"
-                             "wait 1\n"
+                             "wait 0.6\n"
                              "screenshot " << after.string() << "\n"
                              "quit\n";
     auto r = RunProcess(COLOSSUS_BINARY, {"--window", "540x960", "--data-dir", data.string(), "--clock",
