@@ -185,14 +185,8 @@ void BuildItemPanel(content::BuildContext& ctx, UiScreensKit& kit) {
     const char* tabs[] = {"toggle_Weapon", "toggle_Musket", "toggle_ColdWeapon", "toggle_Bullet"};
     const char* captions[] = {"@armoury_tab_sniper", "@armoury_tab_musket", "@armoury_tab_cold", "@armoury_tab_ammo"};
     for (int i = 0; i < 4; ++i) {
-        GameObject* tab = kit.At(tabs[i], content, kCentre, {-375.0f + 250.0f * i, 700}, {240, 110});
-        kit.Image(tab, UiScreensKit::kBorder, "white", true);
-        GameObject* on = kit.Stretch("on", tab);
-        kit.Image(on, UiScreensKit::kPrimary);
-        auto* toggle = tab->AddComponent<engine::Toggle>();
-        toggle->isOn = i == 0;
-        toggle->graphic = on->GetComponent<engine::Image>();
-        kit.Label(captions[i], tab, kCentre, {0, 0}, {230, 100}, 40, UiScreensKit::kWhite);
+        engine::Toggle* toggle = kit.Tab(tabs[i], content, kCentre, {-375.0f + 250.0f * i, 700}, {240, 110}, i == 0);
+        kit.Label(captions[i], toggle->gameObject(), kCentre, {0, 0}, {230, 100}, 40, UiScreensKit::kWhite);
     }
     GameObject* pages = kit.At("pages", content, kCentre, {0, -100}, {1000, 1400});
     WeaponPage(kit, pages, "go_Weapon", game::WeaponType::Sniper);

@@ -145,15 +145,10 @@ void BuildWorkshop(content::BuildContext& ctx, UiScreensKit& kit) {
     group->allowSwitchOff = false;
     std::vector<engine::Ref<engine::Toggle>> toggles;
     for (std::size_t i = 0; i < kTypes.size(); ++i) {
-        GameObject* tab = kit.At("tg_" + std::to_string(i), tabs, kCentre, {-400.0f + 200.0f * i, 0}, {190, 100});
-        kit.Image(tab, UiScreensKit::kBorder, "white", true);
-        GameObject* on = kit.Stretch("on", tab);
-        kit.Image(on, UiScreensKit::kPrimary);
-        auto* toggle = tab->AddComponent<engine::Toggle>();
-        toggle->isOn = i == 0;
-        toggle->graphic = on->GetComponent<engine::Image>();
+        engine::Toggle* toggle =
+            kit.Tab("tg_" + std::to_string(i), tabs, kCentre, {-400.0f + 200.0f * i, 0}, {190, 100}, i == 0);
         toggle->SetGroup(group);
-        kit.Label("tx_name", tab, kCentre, {0, 0}, {180, 90}, 34, UiScreensKit::kWhite);
+        kit.Label("tx_name", toggle->gameObject(), kCentre, {0, 0}, {180, 90}, 34, UiScreensKit::kWhite);
         toggles.emplace_back(toggle);
     }
 
