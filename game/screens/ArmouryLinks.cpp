@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "game/app/GameFlowLinks.h"
+#include "game/screens/BulletUnlockPanel.h"
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/TryWeaponPanel.h"
@@ -43,6 +44,9 @@ void ArmouryLinks::Install() {
     WeaponPanel::OpenWorkshop = [](const WeaponTemplate::RowPtr& weapon) {
         return WeaponUpPanel::Open(weapon) != nullptr;
     };
+    ScreenLinks::OpenBulletUnlock = [](const BulletTemplate::RowPtr& bullet) {
+        return BulletUnlockPanel::Open(bullet) != nullptr;
+    };
     Install(GameFlowLinks::Get());
 }
 
@@ -50,10 +54,12 @@ void ArmouryLinks::InstallMissing() {
     const auto tryWeapon = ScreenLinks::OpenTryWeapon;
     const auto newWeapon = ScreenLinks::OpenNewWeapon;
     const auto workshop = WeaponPanel::OpenWorkshop;
+    const auto bulletUnlock = ScreenLinks::OpenBulletUnlock;
     Install();
     if (tryWeapon) ScreenLinks::OpenTryWeapon = tryWeapon;
     if (newWeapon) ScreenLinks::OpenNewWeapon = newWeapon;
     if (workshop) WeaponPanel::OpenWorkshop = workshop;
+    if (bulletUnlock) ScreenLinks::OpenBulletUnlock = bulletUnlock;
 }
 
 void ArmouryLinks::Install(GameFlowLinks& links) {
