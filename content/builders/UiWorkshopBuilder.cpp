@@ -109,9 +109,12 @@ game::WeaponLevelUp* UpgradeRow(UiScreensKit& kit, GameObject* parent, const Typ
     kit.Image(icon, UiScreensKit::kWhite, "level_" + game::ToString(entry.type));
     GameObject* name = kit.Label("tx_name", row, {0, 0.5f}, {350, 20}, {300, 56}, 40, UiScreensKit::kWhite);
     name->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
-    // The next level's bar lies under the present one, so the part it adds shows past its end.
-    RowBar(kit, row, "Slider_Add", glm::vec4(0.55f, 0.92f, 0.55f, 1.0f), true, entry.barMax);
-    RowBar(kit, row, "Slider_Fill", UiScreensKit::kPrimary, false, entry.barMax);
+    // The next level's bar lies under the present one, so the part it adds shows past its end. The
+    // muffler has no values to show.
+    if (entry.type != WeaponUpType::Muffler) {
+        RowBar(kit, row, "Slider_Add", glm::vec4(0.55f, 0.92f, 0.55f, 1.0f), true, entry.barMax);
+        RowBar(kit, row, "Slider_Fill", UiScreensKit::kPrimary, false, entry.barMax);
+    }
     GameObject* now = kit.Label("tx_now", row, {1, 0.5f}, {-230, 0}, {150, 70}, 44, UiScreensKit::kWhite);
     now->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleRight;
     GameObject* add = kit.Label("tx_add", row, {1, 0.5f}, {-80, 0}, {130, 70}, 36, UiScreensKit::kVideo);
