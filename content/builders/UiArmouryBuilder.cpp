@@ -13,6 +13,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PlayerModels.h"
+#include "content/builders/TableRecords.h"
 #include "content/builders/UiAmmunition.h"
 #include "content/builders/UiScreensKit.h"
 #include "content/kit/Materials.h"
@@ -49,30 +50,7 @@ struct WeaponRow {
 
 // Key and WeaponPrefab of every weapon row, in table order.
 std::vector<WeaponRow> ReadWeapons(const std::filesystem::path& contentDir) {
-    std::ifstream in(contentDir / "tables" / "WeaponTemplate.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    std::vector<std::vector<std::string>> records;
-    std::size_t at = 0;
-    while (at < s.size()) {
-        std::size_t end = s.find("%-%", at);
-        if (end == std::string::npos) end = s.size();
-        const std::string record = s.substr(at, end - at);
-        std::vector<std::string> fields;
-        std::size_t f = 0;
-        while (f <= record.size()) {
-            std::size_t next = record.find("%^%", f);
-            if (next == std::string::npos) next = record.size();
-            std::string field = record.substr(f, next - f);
-            field.erase(0, field.find_first_not_of(" \r\n\t"));
-            field.erase(field.find_last_not_of(" \r\n\t") + 1);
-            fields.push_back(field);
-            f = next + 3;
-        }
-        if (!fields.empty() && !fields[0].empty()) records.push_back(std::move(fields));
-        at = end + 3;
-    }
+    const auto records = content::ReadTableRecords(contentDir / "tables" / "WeaponTemplate.txt");
     // Columns as the table declares them: key, Level, UnlockLevel_B, UnlockLevel, WeaponLevelUp,
     // b_ChangeBullet, WeaponName, WeaponTips, en_WeaponType, WeaponPrefab, ...
     constexpr std::size_t kPrefabColumn = 9;
@@ -208,14 +186,8 @@ void BuildItemPanel(content::BuildContext& ctx, UiScreensKit& kit) {
     const char* tabs[] = {"toggle_Weapon", "toggle_Musket", "toggle_ColdWeapon", "toggle_Bullet"};
     const char* captions[] = {"@armoury_tab_sniper", "@armoury_tab_musket", "@armoury_tab_cold", "@armoury_tab_ammo"};
     for (int i = 0; i < 4; ++i) {
-        GameObject* tab = kit.At(tabs[i], content, kCentre, {-375.0f + 250.0f * i, 700}, {240, 110});
-        kit.Image(tab, UiScreensKit::kBorder, "white", true);
-        GameObject* on = kit.Stretch("on", tab);
-        kit.Image(on, UiScreensKit::kPrimary);
-        auto* toggle = tab->AddComponent<engine::Toggle>();
-        toggle->isOn = i == 0;
-        toggle->graphic = on->GetComponent<engine::Image>();
-        kit.Label(captions[i], tab, kCentre, {0, 0}, {230, 100}, 40, UiScreensKit::kWhite);
+        engine::Toggle* toggle = kit.Tab(tabs[i], content, kCentre, {-375.0f + 250.0f * i, 700}, {240, 110}, i == 0);
+        kit.Label(captions[i], toggle->gameObject(), kCentre, {0, 0}, {230, 100}, 40, UiScreensKit::kWhite);
     }
     GameObject* pages = kit.At("pages", content, kCentre, {0, -100}, {1000, 1400});
     WeaponPage(kit, pages, "go_Weapon", game::WeaponType::Sniper);

@@ -11,6 +11,7 @@
 
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PngWriter.h"
+#include "content/builders/TableRecords.h"
 #include "content/builders/UiScreensKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -469,22 +470,9 @@ void BuildGuidePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 
 // The weapon keys of the weapon table (field 0 of every record).
 std::vector<std::string> WeaponKeys(const std::filesystem::path& contentDir) {
-    std::ifstream in(contentDir / "tables" / "WeaponTemplate.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
     std::vector<std::string> keys;
-    std::size_t at = 0;
-    while (at < s.size()) {
-        std::size_t end = s.find("%-%", at);
-        if (end == std::string::npos) end = s.size();
-        std::string record = s.substr(at, end - at);
-        const std::size_t field = record.find("%^%");
-        std::string key = record.substr(0, field);
-        key.erase(0, key.find_first_not_of(" \r\n\t"));
-        if (!key.empty()) keys.push_back(key);
-        at = end + 3;
-    }
+    for (const auto& record : content::ReadTableRecords(contentDir / "tables" / "WeaponTemplate.txt"))
+        keys.push_back(record[0]);
     return keys;
 }
 

@@ -14,6 +14,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/screens/ScreenFit.h"
 #include "game/ui/ButtonEffect.h"
 #include "game/ui/SliderProgressBars.h"
@@ -209,6 +211,18 @@ engine::GameObject* UiScreensKit::Button(const std::string& name, engine::GameOb
         Text(caption, size.y >= 140 ? 54 : 40, captionColour, "@" + captionKey);
     }
     return go;
+}
+
+engine::Toggle* UiScreensKit::Tab(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
+                                  glm::vec2 position, glm::vec2 size, bool on) {
+    engine::GameObject* tab = At(name, parent, anchor, position, size);
+    Image(tab, kBorder, "white", true);
+    engine::GameObject* mark = Stretch("on", tab);
+    Image(mark, kPrimary);
+    auto* toggle = tab->AddComponent<engine::Toggle>();
+    toggle->isOn = on;
+    toggle->graphic = mark->GetComponent<engine::Image>();
+    return toggle;
 }
 
 engine::GameObject* UiScreensKit::Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,

@@ -11,6 +11,7 @@ class AnimatorController;
 class GameObject;
 class Image;
 class Text;
+class Toggle;
 class World;
 }  // namespace engine
 
@@ -70,6 +71,10 @@ public:
     engine::GameObject* Button(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
                                glm::vec2 position, glm::vec2 size, glm::vec4 colour,
                                const std::string& captionKey, glm::vec4 captionColour, bool video = false);
+    // A tab: a toggle with its face and the "on" highlight (its check mark), on at first when `on`;
+    // the caller adds the caption.
+    engine::Toggle* Tab(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                        glm::vec2 size, bool on);
     // A value bar (SliderProgressBars) with its fill and its text, unit `unit`; an animated change
     // takes `secondsPerUnit` for each unit of difference.
     engine::GameObject* Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,

@@ -4,9 +4,7 @@
 // swapped by a shrink-and-grow clip whose "Switchover" event is the swap point.
 
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PlayerModels.h"
+#include "content/builders/TableRecords.h"
 #include "content/builders/UiScreensKit.h"
 #include "content/kit/Materials.h"
 #include "content/kit/MeshAssets.h"
@@ -72,34 +71,13 @@ struct WeaponRow {
 
 // WeaponPrefab and the WeaponLevelUp flags of every weapon row, in table order.
 std::vector<WeaponRow> ReadWeapons(const std::filesystem::path& contentDir) {
-    std::ifstream in(contentDir / "tables" / "WeaponTemplate.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
     // Columns as the table declares them: key, Level, UnlockLevel_B, UnlockLevel, WeaponLevelUp,
     // b_ChangeBullet, WeaponName, WeaponTips, en_WeaponType, WeaponPrefab, ...
     constexpr std::size_t kFlagsColumn = 4;
     constexpr std::size_t kPrefabColumn = 9;
     std::vector<WeaponRow> rows;
-    std::size_t at = 0;
-    while (at < s.size()) {
-        std::size_t end = s.find("%-%", at);
-        if (end == std::string::npos) end = s.size();
-        const std::string record = s.substr(at, end - at);
-        std::vector<std::string> fields;
-        for (std::size_t f = 0; f <= record.size();) {
-            std::size_t next = record.find("%^%", f);
-            if (next == std::string::npos) next = record.size();
-            std::string field = record.substr(f, next - f);
-            field.erase(0, field.find_first_not_of(" \r\n\t"));
-            field.erase(field.find_last_not_of(" \r\n\t") + 1);
-            fields.push_back(field);
-            f = next + 3;
-        }
-        if (fields.size() > kPrefabColumn && !fields[0].empty())
-            rows.push_back({fields[kPrefabColumn], fields[kFlagsColumn]});
-        at = end + 3;
-    }
+    for (const auto& record : content::ReadTableRecords(contentDir / "tables" / "WeaponTemplate.txt"))
+        if (record.size() > kPrefabColumn) rows.push_back({record[kPrefabColumn], record[kFlagsColumn]});
     return rows;
 }
 
@@ -131,9 +109,12 @@ game::WeaponLevelUp* UpgradeRow(UiScreensKit& kit, GameObject* parent, const Typ
     kit.Image(icon, UiScreensKit::kWhite, "level_" + game::ToString(entry.type));
     GameObject* name = kit.Label("tx_name", row, {0, 0.5f}, {350, 20}, {300, 56}, 40, UiScreensKit::kWhite);
     name->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
-    // The next level's bar lies under the present one, so the part it adds shows past its end.
-    RowBar(kit, row, "Slider_Add", glm::vec4(0.55f, 0.92f, 0.55f, 1.0f), true, entry.barMax);
-    RowBar(kit, row, "Slider_Fill", UiScreensKit::kPrimary, false, entry.barMax);
+    // The next level's bar lies under the present one, so the part it adds shows past its end. The
+    // muffler has no values to show.
+    if (entry.type != WeaponUpType::Muffler) {
+        RowBar(kit, row, "Slider_Add", glm::vec4(0.55f, 0.92f, 0.55f, 1.0f), true, entry.barMax);
+        RowBar(kit, row, "Slider_Fill", UiScreensKit::kPrimary, false, entry.barMax);
+    }
     GameObject* now = kit.Label("tx_now", row, {1, 0.5f}, {-230, 0}, {150, 70}, 44, UiScreensKit::kWhite);
     now->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleRight;
     GameObject* add = kit.Label("tx_add", row, {1, 0.5f}, {-80, 0}, {130, 70}, 36, UiScreensKit::kVideo);
@@ -167,15 +148,10 @@ void BuildWorkshop(content::BuildContext& ctx, UiScreensKit& kit) {
     group->allowSwitchOff = false;
     std::vector<engine::Ref<engine::Toggle>> toggles;
     for (std::size_t i = 0; i < kTypes.size(); ++i) {
-        GameObject* tab = kit.At("tg_" + std::to_string(i), tabs, kCentre, {-400.0f + 200.0f * i, 0}, {190, 100});
-        kit.Image(tab, UiScreensKit::kBorder, "white", true);
-        GameObject* on = kit.Stretch("on", tab);
-        kit.Image(on, UiScreensKit::kPrimary);
-        auto* toggle = tab->AddComponent<engine::Toggle>();
-        toggle->isOn = i == 0;
-        toggle->graphic = on->GetComponent<engine::Image>();
+        engine::Toggle* toggle =
+            kit.Tab("tg_" + std::to_string(i), tabs, kCentre, {-400.0f + 200.0f * i, 0}, {190, 100}, i == 0);
         toggle->SetGroup(group);
-        kit.Label("tx_name", tab, kCentre, {0, 0}, {180, 90}, 34, UiScreensKit::kWhite);
+        kit.Label("tx_name", toggle->gameObject(), kCentre, {0, 0}, {180, 90}, 34, UiScreensKit::kWhite);
         toggles.emplace_back(toggle);
     }
 

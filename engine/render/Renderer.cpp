@@ -203,6 +203,41 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, name);
     }
 
+    // Sets the scene program's per-item uniforms and main texture for `item`.
+    void SetItem(World& world, const DrawItem& item, bool shadowed) {
+        const MaterialState& s = item.state;
+        std::shared_ptr<Texture> tex = TextureAt(world, s.texturePath);
+        if (!tex && item.dynamic >= 0 && list.dynamic[static_cast<std::size_t>(item.dynamic)].defaultParticleTexture)
+            tex = disc;
+        scene.Set("uModel", item.model);
+        SetSkin(scene, item);
+        scene.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
+        scene.Set("uColor", s.color);
+        scene.Set("uEmission", s.emission);
+        scene.Set("uLit", s.lit ? 1 : 0);
+        scene.Set("uUseTex", tex ? 1 : 0);
+        scene.Set("uShadow", shadowed && s.lit && item.receivesShadow ? 1 : 0);
+        BindTexture(0, tex ? cache.TextureFor(tex) : cache.TextureFor(white));
+    }
+
+    // The first enabled light, or the default sun.
+    struct Sun {
+        glm::vec3 direction = Light::DefaultDirection();
+        glm::vec3 color{1.0f, 0.96f, 0.9f};
+        bool shadows = true;
+    };
+    static Sun SunOf(World& world) {
+        Sun sun;
+        for (Light* l : world.FindObjectsOfType<Light>(false))
+            if (l->enabled()) {
+                sun.direction = l->direction();
+                sun.color = glm::vec3(l->color()) * l->intensity();
+                sun.shadows = l->shadows();
+                break;
+            }
+        return sun;
+    }
+
     // Draws one item's geometry with the bound program; returns the triangles drawn.
     std::uint64_t DrawGeometry(const DrawItem& item) {
         if (item.dynamic >= 0) {
@@ -272,17 +307,10 @@ void Renderer::Render(World& world, int width, int height) {
     m_stats.sceneSize = sceneSize;
     d.EnsureSceneTarget(sceneSize);
 
-    // The sun.
-    glm::vec3 lightDir = Light::DefaultDirection();
-    glm::vec3 lightColor(1.0f, 0.96f, 0.9f);
-    bool lightShadows = true;
-    for (Light* l : world.FindObjectsOfType<Light>(false))
-        if (l->enabled()) {
-            lightDir = l->direction();
-            lightColor = glm::vec3(l->color()) * l->intensity();
-            lightShadows = l->shadows();
-            break;
-        }
+    const Impl::Sun sun = Impl::SunOf(world);
+    const glm::vec3 lightDir = sun.direction;
+    const glm::vec3 lightColor = sun.color;
+    const bool lightShadows = sun.shadows;
 
     const std::vector<Camera*> cameras = Camera::allCameras();
     m_stats.cameras = static_cast<int>(cameras.size());
@@ -407,19 +435,7 @@ void Renderer::Render(World& world, int width, int height) {
         d.BindTexture(1, shadows ? d.shadowTex : d.cache.TextureFor(d.white));
 
         auto drawItem = [&](const DrawItem& item) {
-            const MaterialState& s = item.state;
-            std::shared_ptr<Texture> tex = d.TextureAt(world, s.texturePath);
-            if (!tex && item.dynamic >= 0 && d.list.dynamic[static_cast<std::size_t>(item.dynamic)].defaultParticleTexture)
-                tex = d.disc;
-            d.scene.Set("uModel", item.model);
-            d.SetSkin(d.scene, item);
-            d.scene.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
-            d.scene.Set("uColor", s.color);
-            d.scene.Set("uEmission", s.emission);
-            d.scene.Set("uLit", s.lit ? 1 : 0);
-            d.scene.Set("uUseTex", tex ? 1 : 0);
-            d.scene.Set("uShadow", shadows && s.lit && item.receivesShadow ? 1 : 0);
-            d.BindTexture(0, tex ? d.cache.TextureFor(tex) : d.cache.TextureFor(d.white));
+            d.SetItem(world, item, shadows);
             m_stats.triangles += d.DrawGeometry(item);
             ++m_stats.drawCalls;
         };
@@ -585,14 +601,7 @@ void Renderer::DrawCanvasModel(World& world, const UiBatch& batch, float screenW
     const glm::mat4 viewProj =
         glm::orthoLH_NO(0.0f, std::max(1.0f, screenW), 0.0f, std::max(1.0f, screenH), -deep, deep);
     const RenderSettings& settings = world.Service<RenderSettings>();
-    glm::vec3 lightDir = Light::DefaultDirection();
-    glm::vec3 lightColor(1.0f, 0.96f, 0.9f);
-    for (Light* l : world.FindObjectsOfType<Light>(false))
-        if (l->enabled()) {
-            lightDir = l->direction();
-            lightColor = glm::vec3(l->color()) * l->intensity();
-            break;
-        }
+    const Impl::Sun sun = Impl::SunOf(world);
     if (batch.clipped) {
         glEnable(GL_SCISSOR_TEST);
         const glm::vec2 size = glm::max(batch.clip.max - batch.clip.min, glm::vec2(0.0f));
@@ -609,28 +618,18 @@ void Renderer::DrawCanvasModel(World& world, const UiBatch& batch, float screenW
     glFrontFace(GL_CW);
     d.scene.Use();
     d.scene.Set("uViewProj", viewProj);
-    d.scene.Set("uLightDir", lightDir);
-    d.scene.Set("uLightColor", lightColor);
+    d.scene.Set("uLightDir", sun.direction);
+    d.scene.Set("uLightColor", sun.color);
     d.scene.Set("uSky", glm::vec3(settings.ambientSkyColor()));
     d.scene.Set("uGround", glm::vec3(settings.ambientGroundColor()));
     d.scene.Set("uCamPos", glm::vec3(screenW / 2, screenH / 2, -deep));
     d.scene.Set("uFog", 0);
-    d.scene.Set("uShadow", 0);
     d.scene.Set("uTex", 0);
     d.scene.Set("uShadowMap", 1);
     d.BindTexture(1, d.cache.TextureFor(d.white));
     for (const DrawItem& item : items) {
-        const MaterialState& s = item.state;
-        SetBlend(s.blend);
-        const std::shared_ptr<Texture> tex = d.TextureAt(world, s.texturePath);
-        d.scene.Set("uModel", item.model);
-        d.SetSkin(d.scene, item);
-        d.scene.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
-        d.scene.Set("uColor", s.color);
-        d.scene.Set("uEmission", s.emission);
-        d.scene.Set("uLit", s.lit ? 1 : 0);
-        d.scene.Set("uUseTex", tex ? 1 : 0);
-        d.BindTexture(0, tex ? d.cache.TextureFor(tex) : d.cache.TextureFor(d.white));
+        SetBlend(item.state.blend);
+        d.SetItem(world, item, false);
         m_stats.triangles += d.DrawGeometry(item);
         ++m_stats.drawCalls;
     }

@@ -208,8 +208,10 @@ TEST_F(AttributeLevelUpTest, TheTutorialEndsWithTheFirstLevelBoughtOnItsRow) {
     AttributeLevelUp* row = Row("attributeLevelUp");
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->en_ArchivesType, ArchivesType::RangeLevel);
+    EXPECT_EQ(Text(row->tx_price), "100");
     ASSERT_TRUE(Click("gold"));
     EXPECT_EQ(Level(ArchivesType::RangeLevel), 2);
+    EXPECT_EQ(Gold(), 0);
     EXPECT_TRUE(GamePlayerPrefs::GetBool(GuidePanel::kDoneKey));
     Run(0.5);
     EXPECT_EQ(Named(GuidePanel::kTemplate), nullptr);
