@@ -26,10 +26,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/screens/ItemPanel.h"
 #include "game/screens/WeaponPanel.h"
 #include "game/ui/ListScrollRect.h"
 #include "game/ui/ListToCenter.h"
+#include "game/ui/UGUIModel.h"
 #include "game/ui/UGUIToggleGroup.h"
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/TryWeaponPanel.h"
@@ -108,6 +110,7 @@ GameObject* ItemCell(UiScreensKit& kit, GameObject* parent, glm::vec2 at) {
     point->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
     slot->SetActive(false);
     cell->AddComponent<game::WeaponItem>();
+    cell->AddComponent<game::UGUIModel>()->raycastTarget = false;
     return cell;
 }
 
@@ -177,6 +180,7 @@ GameObject* WeaponPage(UiScreensKit& kit, GameObject* parent, const std::string&
               UiScreensKit::kWhite, ">");
 
     GameObject* dots = kit.At("tg_Weapon", page, kCentre, {0, -110}, {900, 40});
+    dots->AddComponent<engine::ToggleGroup>();
     dots->AddComponent<game::UGUIToggleGroup>();
     GameObject* dot = kit.At("go_Toggle_Weapon", page, kCentre, {0, -110}, {30, 30});
     kit.Image(dot, UiScreensKit::kWhite, "white", true);
