@@ -16,11 +16,7 @@ class BuildContext;
 // controller finds it at run time (GameFlowLinks::Player::Find).
 class GameFlowScene {
 public:
-    // The intro camera animation (parameters "i_level", "start", "f_shake", "t_shake"; one intro per
-    // level index 0 .. kIntroCount - 1, each firing the five intro events).
-    static constexpr const char* kIntroController = "Entities/Animation/Camera/CameraControl";
     static constexpr const char* kWalkerController = "Entities/Animation/Route/Walker";
-    static constexpr int kIntroCount = 10;
 
     // Adds the flow's objects to the scene being built (new roots go into `roots`); `uiRoot` is the
     // scene's UI root.

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/fx/Mesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SceneLook.h"
 
 namespace content {
 
@@ -271,6 +272,25 @@ void LevelScenery::DressStyle(engine::World& world, engine::GameObject& env, con
     auto* box = ground->AddComponent<engine::BoxCollider>();
     box->SetCenter({0, -0.5f, 150});
     box->SetSize({600, 1, 600});
+
+    // The air of the place: fog in the palette's colour that starts beyond the nearest action, so the
+    // giants 30-110 away stay readable and only the level's edge fades.
+    auto* look = env.AddComponent<engine::SceneLook>();
+    namespace pal = kit::palette;
+    if (style == "harbor") {
+        look->fogColor = pal::harbour::kFog.rgba();
+        look->fogStart = 90;
+    } else if (style == "desert") {
+        look->skyZenith = pal::desert::kSkyTop.rgba();
+        look->skyHorizon = pal::desert::kSkyHorizon.rgba();
+        look->fogColor = pal::desert::kSkyHorizon.rgba();
+        look->fogStart = 120;
+    } else {
+        look->skyZenith = pal::city::kSkyTop.rgba();
+        look->skyHorizon = pal::city::kSkyHorizon.rgba();
+        look->fogColor = pal::city::kFog.rgba();
+        look->fogStart = 60;
+    }
 
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 17u);
     auto uniform = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };

@@ -4,6 +4,10 @@
 #include "engine/anim/AnimatorController.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace content {
 
 namespace {
@@ -150,7 +154,17 @@ json PlayerControllers::CameraControl(const std::vector<int>& levelIndices) {
                          {Move("shake", {Key(0, 0, 0, 0), Key(0.05f, 0, 0.05f, -0.04f), Key(0.15f, 0, 0, 0)})}));
     clips.push_back(Clip("hitshake", 0.25f, false, json::array(),
                          {Move("shake", {Key(0, 0, 0, 0), Key(0.05f, 0.05f, -0.05f, 0), Key(0.15f, -0.04f, 0.03f, 0), Key(0.25f, 0, 0, 0)})}));
-    for (const char* s : {"wait", "play", "shake", "fpsshake", "shootshake", "hitshake"}) states.push_back(State(s, s));
+    states.push_back(State("wait", "wait"));
+    states.push_back(State("play", "play"));
+    // A shake returns to the state it interrupted, so that one during the home screen (a giant's step)
+    // leaves the intro still to start, and none ever cuts an intro short: an intro must reach its last
+    // event or play never starts. The "_wait" copies are the shakes taken while waiting.
+    const char* shakes[] = {"shake", "fpsshake", "shootshake", "hitshake"};
+    const char* triggers[] = {"t_shake", "t_fpsshake", "t_shootshake", "t_hitshake"};
+    for (const char* s : shakes) {
+        states.push_back(State(s, s));
+        states.push_back(State((std::string(s) + "_wait").c_str(), s));
+    }
     // Each intro flies the camera group in from above the city to the sniper's post; the events
     // follow the Part's order and the last one hands over to play.
     for (int index : levelIndices) {
@@ -167,11 +181,15 @@ json PlayerControllers::CameraControl(const std::vector<int>& levelIndices) {
         transitions.push_back(AtEnd(name.c_str(), "play"));
     }
     // Levels without an intro (-1) start playing at once; the game controller skips the animation.
-    transitions.push_back(When("*", "shake", {Cond("t_shake", "if")}));
-    transitions.push_back(When("*", "fpsshake", {Cond("t_fpsshake", "if")}));
-    transitions.push_back(When("*", "shootshake", {Cond("t_shootshake", "if")}));
-    transitions.push_back(When("*", "hitshake", {Cond("t_hitshake", "if")}));
-    for (const char* s : {"shake", "fpsshake", "shootshake", "hitshake"}) transitions.push_back(AtEnd(s, "play"));
+    for (const char* base : {"wait", "play"}) {
+        const std::string suffix = std::string(base) == "wait" ? "_wait" : "";
+        std::vector<std::string> sources{base};
+        for (const char* s : shakes) sources.push_back(s + suffix);
+        for (size_t k = 0; k < std::size(shakes); ++k)
+            for (const std::string& from : sources)
+                transitions.push_back(When(from.c_str(), (shakes[k] + suffix).c_str(), {Cond(triggers[k], "if")}));
+        for (const char* s : shakes) transitions.push_back(AtEnd((s + suffix).c_str(), base));
+    }
     return {{"parameters", {Param("i_level", "int"), Param("start", "trigger"), Param("f_shake", "float"),
                             Param("t_shake", "trigger"), Param("t_fpsshake", "trigger"), Param("t_shootshake", "trigger"),
                             Param("t_hitshake", "trigger")}},

@@ -157,13 +157,15 @@ std::shared_ptr<engine::Mesh> PlayerModels::Hand(const std::string& name) {
 std::shared_ptr<engine::Mesh> PlayerModels::Rooftop() {
     kit::MeshBuilder b;
     b.SetColour(pal::city::kRoof);
-    BoxAt(b, {0, -0.2f, 2}, {9, 0.4f, 9});
+    // The player stands at the roof's front edge: the parapet is a step ahead and low, so the street
+    // below (the giants' feet 30 down, 30 ahead) stays in view over it.
+    BoxAt(b, {0, -0.2f, -3}, {9, 0.4f, 9});
     b.SetColour(pal::city::kWallBlueGrey);
-    BoxAt(b, {0, 0.35f, 6.3f}, {9, 0.7f, 0.4f});
-    BoxAt(b, {-4.3f, 0.35f, 2}, {0.4f, 0.7f, 9});
-    BoxAt(b, {4.3f, 0.35f, 2}, {0.4f, 0.7f, 9});
+    BoxAt(b, {0, 0.35f, 1.3f}, {9, 0.7f, 0.4f});
+    BoxAt(b, {-4.3f, 0.35f, -3}, {0.4f, 0.7f, 9});
+    BoxAt(b, {4.3f, 0.35f, -3}, {0.4f, 0.7f, 9});
     b.SetColour(pal::city::kPavement);
-    BoxAt(b, {-2.5f, 0.5f, -1.5f}, {1.6f, 1.0f, 1.6f});  // a roof vent
+    BoxAt(b, {-2.5f, 0.5f, -5.5f}, {1.6f, 1.0f, 1.6f});  // a roof vent
     return b.Build("platform_rooftop");
 }
 

@@ -16,6 +16,7 @@
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PlayerControllers.h"
 #include "content/builders/PlayerModels.h"
+#include "content/builders/PlayerRig.h"
 #include "content/builders/PngWriter.h"
 #include "content/kit/Materials.h"
 #include "engine/anim/Animator.h"
@@ -157,6 +158,10 @@ COLOSSUS_CONTENT_BUILDER(PlayerWeapons) {
             auto* body = root->AddComponent<engine::Rigidbody>();
             body->SetIsKinematic(true);
         }
+        // The shot camera looks out from inside the scope: the weapon's own layer keeps the model out
+        // of its picture.
+        for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
+            t->gameObject()->SetLayer(content::PlayerRig::kWeaponLayer);
         ctx.WriteTemplate("Entities/Prefabs/Weapon/" + row->WeaponPrefab, *root);
     }
 

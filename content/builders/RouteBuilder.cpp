@@ -133,53 +133,8 @@ void WriteTreasureChest(content::BuildContext& ctx) {
     ctx.WriteTemplate("Effect/Prefabs/Treasurechest", *chest);
 }
 
-// The intro camera animation: one clip per level index, each firing the intro's events in order.
-void WriteIntroController(content::BuildContext& ctx) {
-    struct Key {
-        float time;
-        const char* event;
-    };
-    // Seconds into the intro: look at the people, at the giants, the giants strike, the people react,
-    // then play begins.
-    const Key keys[] = {{1.2f, "LookSmallHuman"}, {2.6f, "LookGiants"}, {3.8f, "GiantsAttack"},
-                        {4.6f, "StartAction"},    {5.6f, "EndMovieView"}};
-    json clips = json::array({{{"name", "idle"}, {"length", 1}, {"loop", true}}});
-    json states = json::array({{{"name", "idle"}, {"clip", "idle"}}});
-    json transitions = json::array();
-    for (int i = 0; i < content::GameFlowScene::kIntroCount; ++i) {
-        const std::string name = "intro_" + std::to_string(i);
-        json events = json::array();
-        for (const Key& k : keys)
-            events.push_back({{"time", k.time}, {"function", "DoCallBackEvent"}, {"argument", k.event}});
-        // The camera sweeps from the street up to the stand, a little differently for each level.
-        const float side = (i % 2 ? 1.0f : -1.0f) * (4.0f + static_cast<float>(i % 3) * 3.0f);
-        json curves = json::array(
-            {{{"path", "Intro"},
-              {"property", "rotation"},
-              {"keys",
-               {{{"time", 0}, {"value", {18, side, 0}}},
-                {{"time", 2.6}, {"value", {6, -side * 0.5f, 0}}},
-                {{"time", 5.6}, {"value", {0, 0, 0}}}}}}});
-        clips.push_back({{"name", name}, {"length", 6}, {"loop", false}, {"events", events}, {"curves", curves}});
-        states.push_back({{"name", name}, {"clip", name}, {"loop", false}});
-        transitions.push_back({{"from", "idle"},
-                               {"to", name},
-                               {"conditions",
-                                {{{"parameter", "start"}, {"mode", "if"}},
-                                 {{"parameter", "i_level"}, {"mode", "equals"}, {"threshold", i}}}}});
-        transitions.push_back({{"from", name}, {"to", "idle"}, {"exitTime", 1.0}});
-    }
-    json doc = {{"parameters",
-                 {{{"name", "i_level"}, {"type", "int"}},
-                  {{"name", "start"}, {"type", "trigger"}},
-                  {{"name", "f_shake"}, {"type", "float"}},
-                  {{"name", "t_shake"}, {"type", "trigger"}}}},
-                {"clips", clips},
-                {"states", states},
-                {"defaultState", "idle"},
-                {"transitions", transitions}};
-    ctx.WriteJson(std::string(content::GameFlowScene::kIntroController) + ".controller", doc);
-
+// The route walker's animation: idle, and a bob while it runs.
+void WriteWalkerController(content::BuildContext& ctx) {
     json walker = {{"parameters", {{{"name", "b_run"}, {"type", "bool"}}}},
                    {"clips",
                     {{{"name", "idle"}, {"length", 1}, {"loop", true}},
@@ -206,5 +161,5 @@ void WriteIntroController(content::BuildContext& ctx) {
 COLOSSUS_CONTENT_BUILDER(Route) {
     WriteNodes(ctx);
     WriteTreasureChest(ctx);
-    WriteIntroController(ctx);
+    WriteWalkerController(ctx);
 }

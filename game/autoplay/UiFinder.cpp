@@ -11,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/player/TouchController.h"
 
 namespace game {
 
@@ -97,7 +98,10 @@ bool UiFinder::Reaches(engine::World& world, engine::GameObject& object, glm::ve
 }
 
 bool UiFinder::OverUi(engine::World& world, glm::vec2 point) {
-    return world.Service<engine::EventSystem>().Raycast(point).isValid();
+    const engine::RaycastResult hit = world.Service<engine::EventSystem>().Raycast(point);
+    if (!hit.isValid()) return false;
+    // The aim panel covers the screen and is where a press aims; anything on top of it is a control.
+    return hit.gameObject->GetComponentInParent<TouchController>() == nullptr;
 }
 
 }  // namespace game

@@ -35,7 +35,8 @@ public:
     // Whether a press at `point` would go to `object` (the top-most element there is the object or
     // lies inside it).
     static bool Reaches(engine::World& world, engine::GameObject& object, glm::vec2 point);
-    // Whether the point lies on any UI element that takes touches (a press there would not aim).
+    // Whether the point lies on a UI element that takes touches other than the aim panel (a press there
+    // would not aim).
     static bool OverUi(engine::World& world, glm::vec2 point);
 };
 

@@ -144,6 +144,7 @@ void MapController::ReadyComplete() {
     if (Ops().ReadyComplete) ForLive(lis_SmallHuman, Ops().ReadyComplete);
 }
 void MapController::EndMovieView() {
+    m_inPlay = true;
     if (Ops().EndMovieView) ForLive(lis_SmallHuman, Ops().EndMovieView);
 }
 
@@ -217,6 +218,8 @@ void MapController::OnCharacterDie() {
 void MapController::OnAwardCharacterDie() { ++i_KillAward; }
 
 void MapController::OnActionComplete() {
+    // The intro's ordered throw is a show: the player cannot act yet, so it costs the level nothing.
+    if (!m_inPlay) return;
     --MaxHp;
     if (MaxHp > 0 && GetLiveSmallHuman()) return;
     // One loss: attacks completing during the delay change nothing more.

@@ -19,8 +19,8 @@ enum class ProtectionTarget { Aircraft = 0, Build = 1, People = 2 };
 
 // The controller at the root of every level template. It knows the level's enemies (humanoid giants,
 // flyers, giant apes, sirens) and small humans, starts them with the intro, wins the level when the last
-// enemy dies and loses it when the giants have completed `MaxHp` attacks (or no small human is left to
-// attack). On a bonus level it keeps spawning copies of `model`. During bullet time it freezes the level.
+// enemy dies and loses it when the giants have completed `MaxHp` attacks in play (or no small human is
+// left to attack); attacks completed during the intro do not count. On a bonus level it keeps spawning copies of `model`. During bullet time it freezes the level.
 //
 // The characters are held as components and reached through LevelCast, so the level depends on no
 // character class. Win and loss are each raised at most once: their callbacks are cleared when raised.
@@ -123,6 +123,8 @@ private:
     void SpawnAwardGiant();
     void Subscribe(engine::Component& enemy, bool award);
     bool m_losing = false;
+    // Set by EndMovieView: attacks completed before it (during the intro) do not count.
+    bool m_inPlay = false;
     ScreenView m_map{*this};
 };
 

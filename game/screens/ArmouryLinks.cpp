@@ -7,6 +7,8 @@
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/TryWeaponPanel.h"
+#include "game/screens/WeaponPanel.h"
+#include "game/screens/WeaponUpPanel.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -39,6 +41,9 @@ void ArmouryLinks::Install() {
     ScreenLinks::OpenNewWeapon = [](const WeaponTemplate::RowPtr& weapon) {
         return OpenOffer<NewWeaponPanel>(NewWeaponPanel::kTemplate, weapon, nullptr) != nullptr;
     };
+    WeaponPanel::OpenWorkshop = [](const WeaponTemplate::RowPtr& weapon) {
+        return WeaponUpPanel::Open(weapon) != nullptr;
+    };
     ScreenLinks::OpenBulletUnlock = [](const BulletTemplate::RowPtr& bullet) {
         return BulletUnlockPanel::Open(bullet) != nullptr;
     };
@@ -48,10 +53,12 @@ void ArmouryLinks::Install() {
 void ArmouryLinks::InstallMissing() {
     const auto tryWeapon = ScreenLinks::OpenTryWeapon;
     const auto newWeapon = ScreenLinks::OpenNewWeapon;
+    const auto workshop = WeaponPanel::OpenWorkshop;
     const auto bulletUnlock = ScreenLinks::OpenBulletUnlock;
     Install();
     if (tryWeapon) ScreenLinks::OpenTryWeapon = tryWeapon;
     if (newWeapon) ScreenLinks::OpenNewWeapon = newWeapon;
+    if (workshop) WeaponPanel::OpenWorkshop = workshop;
     if (bulletUnlock) ScreenLinks::OpenBulletUnlock = bulletUnlock;
 }
 

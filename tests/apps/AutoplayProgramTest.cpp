@@ -41,6 +41,32 @@ TEST(AutoplayProgramTest, AMonkeyOnAFixedSeedRunsWithoutFaultAndTheSame) {
     EXPECT_EQ(summaries[0], summaries[1]);
 }
 
+// Nobody fires: the giants walk in and complete their attacks, so each level is lost, the chapter
+// stays, and the lose screen's restart plays the same level again. Two seeded runs are the same.
+TEST(AutoplayProgramTest, AnIdlePlayerLosesTheFirstLevelTwiceAndTheSameEachRun) {
+    testing_support::TempDir dir;
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string run = "idle" + std::to_string(i);
+        const auto report = dir.path() / (run + ".jsonl");
+        auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay=idle", "--levels", "2", "--frames", "20000",
+                                              "--seed", "3", "--clock", "2026-05-01 12:00:00", "--data-dir",
+                                              (dir.path() / run).string(), "--report", report.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("autoplay (idle): 2 levels, 0 won, 2 lost, 0 shots"), std::string::npos) << r.out;
+        reports[i] = ReadFile(report);
+    }
+    std::istringstream lines(reports[0]);
+    std::string line;
+    int levels = 0;
+    while (std::getline(lines, line)) {
+        ++levels;
+        EXPECT_NE(line.find(R"("chapter":1,"level":1,"result":"lose")"), std::string::npos) << line;
+    }
+    EXPECT_EQ(levels, 2);
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
 TEST(AutoplayProgramTest, AReportThatCannotBeWrittenStopsTheRunAtOnce) {
     testing_support::TempDir dir;
     auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--frames", "10", "--data-dir",

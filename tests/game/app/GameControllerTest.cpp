@@ -547,6 +547,7 @@ TEST_F(GameControllerTest, ATrialWeaponWinOffersTheWeaponFirst) {
 TEST_F(GameControllerTest, ALossOpensTheLoseScreenTwoSecondsLaterAndKeepsTheChapter) {
     Scene();
     gc->OnStartGame();
+    gc->EndMovieView();
     auto enemies = gc->sMapController->gameObject()->GetComponentsInChildren<level_test::TestEnemy>();
     enemies[0]->CompleteAttack();
     Steps(61);  // the level's 1 s

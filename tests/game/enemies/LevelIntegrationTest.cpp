@@ -32,11 +32,11 @@ protected:
     }
 };
 
-TEST_F(LevelIntegrationTest, TheIntroThrowCostsOneAttackSoALevelBudgetsItsMaxHpOneHigher) {
+TEST_F(LevelIntegrationTest, TheIntroThrowCostsNothingAndTheFirstAttackInPlayLoses) {
     Ground();
     MakeHuman({0, 0, 30});
     auto rig = MakeGiant({0, 0, 0});
-    map->MaxHp = 2;  // the one attack it survives, plus the intro's throw
+    map->MaxHp = 1;
     Start();
     ASSERT_EQ(map->lis_Giants.size(), 1u);
     EXPECT_EQ(map->lis_SmallHuman.size(), 1u);
@@ -45,14 +45,15 @@ TEST_F(LevelIntegrationTest, TheIntroThrowCostsOneAttackSoALevelBudgetsItsMaxHpO
     ASSERT_NE(rig.giant->Carried(), nullptr);
     rig.giant->animationEvent->DoCallBackEvent("DoThrowL");
     rig.giant->animationEvent->DoCallBackEvent("AttackComplete");
-    EXPECT_EQ(map->MaxHp, 1) << "the throw counts once";
+    EXPECT_EQ(map->MaxHp, 1) << "the intro's throw is not an attack on the city";
     Run(3);
     EXPECT_EQ(losses, 0) << "the intro never loses the level";
 
+    map->EndMovieView();
     rig.giant->animationEvent->DoCallBackEvent("AttackComplete");
     EXPECT_EQ(map->MaxHp, 0);
     Run(1.5);
-    EXPECT_EQ(losses, 1) << "the next completed attack does";
+    EXPECT_EQ(losses, 1) << "the first completed attack in play does";
 }
 
 TEST_F(LevelIntegrationTest, KillingTheOnlyGiantWinsAndAShotGiantFindsTheLevelsHuman) {

@@ -86,6 +86,11 @@ TEST_F(MapControllerTest, MaxHpThreeIsLostOnTheThirdAttackOneRealSecondLater) {
     int losses = 0;
     level->ED_OnGameLose.Add([&] { ++losses; });
     TestEnemy* giant = EnemiesOf(*level)[0];
+    // The intro's ordered throw completes before play: it costs nothing.
+    giant->CompleteAttack();
+    Steps(70);
+    EXPECT_EQ(losses, 0);
+    level->EndMovieView();
     giant->CompleteAttack();
     giant->CompleteAttack();
     Steps(120);
@@ -117,6 +122,7 @@ TEST_F(MapControllerTest, AnAttackWithNoLiveHumanLosesWhateverMaxHpIsLeft) {
     EXPECT_EQ(level->GetLiveSmallHuman(), nullptr);
     int losses = 0;
     level->ED_OnGameLose.Add([&] { ++losses; });
+    level->EndMovieView();
     EnemiesOf(*level)[0]->CompleteAttack();
     Steps(65);
     EXPECT_EQ(losses, 1);
