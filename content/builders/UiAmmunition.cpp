@@ -27,7 +27,6 @@
 #include "game/ui/ButtonEffect.h"
 #include "game/ui/ListScrollRect.h"
 #include "game/ui/ListToCenter.h"
-#include "game/ui/UGUIModel.h"
 #include "game/ui/UGUIToggleGroup.h"
 
 namespace content {
@@ -319,7 +318,6 @@ GameObject* UiAmmunition::Page(UiScreensKit& kit, GameObject* parent) {
 
     kit.Card("showcase", page, kCentre, {0, 360}, {440, 340});
     GameObject* view = kit.At("model_view", page, kCentre, {0, 350}, {440, 340});
-    view->AddComponent<game::UGUIModel>()->raycastTarget = false;
     GameObject* tilt = kit.At("model_tilt", view, kCentre, {0, 0}, {10, 10});
     tilt->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-14.0f), glm::vec3(1, 0, 0)));
     GameObject* point = kit.At("tran_model_point", tilt, kCentre, {0, 0}, {10, 10});

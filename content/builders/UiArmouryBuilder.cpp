@@ -31,7 +31,6 @@
 #include "game/screens/WeaponPanel.h"
 #include "game/ui/ListScrollRect.h"
 #include "game/ui/ListToCenter.h"
-#include "game/ui/UGUIModel.h"
 #include "game/ui/UGUIToggleGroup.h"
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/TryWeaponPanel.h"
@@ -110,7 +109,6 @@ GameObject* ItemCell(UiScreensKit& kit, GameObject* parent, glm::vec2 at) {
     point->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)));
     slot->SetActive(false);
     cell->AddComponent<game::WeaponItem>();
-    cell->AddComponent<game::UGUIModel>()->raycastTarget = false;
     return cell;
 }
 
