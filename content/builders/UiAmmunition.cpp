@@ -13,11 +13,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/data/BulletTemplate.h"
 #include "game/screens/BulletItem.h"
 #include "game/screens/BulletList.h"
@@ -61,7 +63,7 @@ void Round(MeshBuilder& b, Colour casing, Colour tip, float slim = 1.0f, Colour 
     if (band.hex != 0) {
         b.SetColour(band);
         b.PushTranslate({0, -0.15f, 0});
-        b.Cylinder(0.163f, 0.06f, kRound);
+        b.Cylinder(0.175f, 0.06f, kRound);
         b.Pop();
     }
     b.Pop();
@@ -220,16 +222,19 @@ void DelayBomb(MeshBuilder& b) {
     b.Pop();
 }
 
-// The lightning bolt of the icon, 0.12 thick, standing in the x-y plane.
+// The lightning bolt of the icon, 0.12 thick, standing upright.
 void Thunder(MeshBuilder& b) {
     const glm::vec2 outline[] = {{72, 6}, {36, 70}, {60, 70}, {48, 122}, {94, 50}, {68, 50}, {86, 6}};
     std::vector<glm::vec2> polygon;
     // Icon pixels (y down, 128 across) to model units; the rotation below turns -z into +y.
     for (const glm::vec2& p : outline) polygon.push_back({(p.x - 64.0f) / 115.0f, (p.y - 64.0f) / 115.0f});
     b.SetColour(pal::ui::kRewardAmount);
-    At(b, {0, 0, 0}, {90, 0, 0});
-    b.Extrude(polygon, -0.06f, 0.06f);
-    b.Pop();
+    // Two bolts crossed, so that it reads as a bolt from every side while it turns.
+    for (float turn : {0.0f, 90.0f}) {
+        At(b, {0, 0, 0}, {90, turn, 0});
+        b.Extrude(polygon, -0.06f, 0.06f);
+        b.Pop();
+    }
 }
 
 int KeyNumber(const std::string& key) {
@@ -312,7 +317,8 @@ GameObject* UiAmmunition::Page(UiScreensKit& kit, GameObject* parent) {
     kit.Label("tx_name", page, kCentre, {0, 590}, {900, 100}, 70, UiScreensKit::kGold);
 
     kit.Card("showcase", page, kCentre, {0, 360}, {440, 340});
-    GameObject* tilt = kit.At("model_tilt", page, kCentre, {0, 350}, {10, 10});
+    GameObject* view = kit.At("model_view", page, kCentre, {0, 350}, {440, 340});
+    GameObject* tilt = kit.At("model_tilt", view, kCentre, {0, 0}, {10, 10});
     tilt->transform()->SetLocalRotation(glm::angleAxis(glm::radians(-14.0f), glm::vec3(1, 0, 0)));
     GameObject* point = kit.At("tran_model_point", tilt, kCentre, {0, 0}, {10, 10});
     point->transform()->SetLocalScale(glm::vec3(270.0f));
@@ -327,15 +333,15 @@ GameObject* UiAmmunition::Page(UiScreensKit& kit, GameObject* parent) {
     kit.Button("btn_ads", page, kCentre, at, size, UiScreensKit::kVideo, "2015", UiScreensKit::kWhite, true);
 
     const glm::vec2 cell{900, 580};
-    GameObject* view = kit.At("ScrollRect_Bullet", page, kCentre, {0, -270}, cell);
-    kit.Image(view, glm::vec4(1, 1, 1, 0.04f), "white", true);
-    view->AddComponent<engine::RectMask2D>();
-    GameObject* content = kit.At("content", view, kCentre, {0, 0}, cell);
-    auto* scroll = view->AddComponent<engine::ScrollRect>();
+    GameObject* scrollView = kit.At("ScrollRect_Bullet", page, kCentre, {0, -270}, cell);
+    kit.Image(scrollView, glm::vec4(1, 1, 1, 0.04f), "white", true);
+    scrollView->AddComponent<engine::RectMask2D>();
+    GameObject* content = kit.At("content", scrollView, kCentre, {0, 0}, cell);
+    auto* scroll = scrollView->AddComponent<engine::ScrollRect>();
     scroll->content = content->GetComponent<engine::RectTransform>();
     scroll->vertical = false;
-    view->AddComponent<game::ListScrollRect>()->CellSize = cell;
-    view->AddComponent<game::ListToCenter>();
+    scrollView->AddComponent<game::ListScrollRect>()->CellSize = cell;
+    scrollView->AddComponent<game::ListToCenter>();
 
     GameObject* item = kit.At("sItem", page, kCentre, {0, -270}, cell);
     for (int i = 0; i < game::BulletList::kSlots; ++i) Slot(kit, item, i);
@@ -343,7 +349,12 @@ GameObject* UiAmmunition::Page(UiScreensKit& kit, GameObject* parent) {
     item->SetActive(false);
 
     GameObject* dots = kit.At("tg_Bullet", page, kCentre, {0, -600}, {900, 40});
+    // The group that makes the dots exclusive, found by the dots' authoring step.
+    dots->AddComponent<engine::ToggleGroup>();
     dots->AddComponent<game::UGUIToggleGroup>();
+    auto* row = dots->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 24;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
     GameObject* dot = kit.At("go_Toggle_Bullet", page, kCentre, {0, -600}, {30, 30});
     kit.Image(dot, UiScreensKit::kBorder, "white", true);
     GameObject* lit = kit.Element("on", dot, {0, 0}, {1, 1}, {0, 0}, {-8, -8});

@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 #include "game/screens/ItemPanel.h"
 #include "game/screens/WeaponPanel.h"
 #include "game/ui/ListScrollRect.h"
@@ -155,6 +156,7 @@ GameObject* WeaponPage(UiScreensKit& kit, GameObject* parent, const std::string&
               UiScreensKit::kWhite, ">");
 
     GameObject* dots = kit.At("tg_Weapon", page, kCentre, {0, -110}, {900, 40});
+    dots->AddComponent<engine::ToggleGroup>();
     dots->AddComponent<game::UGUIToggleGroup>();
     GameObject* dot = kit.At("go_Toggle_Weapon", page, kCentre, {0, -110}, {30, 30});
     kit.Image(dot, UiScreensKit::kWhite, "white", true);

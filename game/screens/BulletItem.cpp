@@ -55,6 +55,7 @@ void BulletItem::UpdateShow(const BulletTemplate::RowPtr& temp, const BulletTemp
         Clear();
         return;
     }
+    gameObject()->SetActive(true);
     const BulletTemplate& row = *temp;
     if (sp_icon) {
         auto icon = IconOf(row);
@@ -84,6 +85,8 @@ void BulletItem::Clear() {
     SetActive(go_unlock, true);
     SetActive(go_select_1, false);
     SetActive(go_select_2, false);
+    // An empty slot is not shown: it would read as one more type to unlock.
+    gameObject()->SetActive(false);
 }
 
 void BulletItem::Select(bool on) { SetActive(go_select_1, on); }

@@ -34,9 +34,9 @@ public:
 
     // Shows the slot's own type again, with the selection frame on `selected` (untouched when null).
     void UpdateShow(const BulletTemplate::RowPtr& selected);
-    // Shows `temp` (nothing but the clearing of the click for null) with the frame on `selected`.
+    // Shows `temp` (Clear for null) with the frame on `selected`.
     void UpdateShow(const BulletTemplate::RowPtr& temp, const BulletTemplate::RowPtr& selected);
-    // Holds no type: the lock cover only, no marks, no click.
+    // Holds no type: hidden, with no marks and no click.
     void Clear();
     void Select(bool on);
     void OnClickSelect();

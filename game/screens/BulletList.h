@@ -20,7 +20,7 @@ public:
     std::vector<engine::Ref<BulletItem>> lis_Item;
     engine::ED_1Param<BulletTemplate::RowPtr> ED_OnSelect;
 
-    // Shows `page` (at most nine rows; slots beyond it hold no type), the frame on `selected`. Then
+    // Shows `page` (at most nine rows; slots beyond it hold no type and are hidden), the frame on `selected`. Then
     // reports `selected` if the page holds it, and, while nothing is selected, the type in use if the
     // page holds that: the type in use is the selection a page starts with.
     void UpdateShow(const std::vector<BulletTemplate::RowPtr>& page, const BulletTemplate::RowPtr& selected);

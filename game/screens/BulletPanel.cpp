@@ -152,9 +152,8 @@ void BulletPanel::ScrollToPageOf(const BulletTemplate::RowPtr& row) {
 engine::GameObject* BulletPanel::InstantiateBulletItem(int modelIndex, int dataIndex) {
     (void)dataIndex;  // the scroll view fills the new cell through UpdateBulletItemInfo
     if (!sItem || !ScrollRect_Bullet) return nullptr;
-    engine::GameObject* cell = engine::World::Current().Instantiate(*sItem->gameObject(), ScrollRect_Bullet->transform());
-    cell->SetName("BulletList_" + std::to_string(modelIndex));
-    cell->SetActive(true);
+    engine::GameObject* cell = ScreenUtils::ShownCopy(*sItem->gameObject(), ScrollRect_Bullet->transform(),
+                                                      "BulletList_" + std::to_string(modelIndex));
     BulletList* page = cell->GetComponent<BulletList>();
     if (page) {
         page->ED_OnSelect.RemoveAll(this);
@@ -166,10 +165,7 @@ engine::GameObject* BulletPanel::InstantiateBulletItem(int modelIndex, int dataI
 
 engine::GameObject* BulletPanel::InstantiateBulletToggle(int index) {
     if (!go_Toggle_Bullet || !tg_Bullet) return nullptr;
-    engine::GameObject* dot = engine::World::Current().Instantiate(*go_Toggle_Bullet, tg_Bullet->transform());
-    dot->SetName(std::to_string(index));
-    dot->SetActive(true);
-    return dot;
+    return ScreenUtils::ShownCopy(*go_Toggle_Bullet, tg_Bullet->transform(), std::to_string(index));
 }
 
 void BulletPanel::UpdateBulletItemInfo(int modelIndex, int dataIndex) {

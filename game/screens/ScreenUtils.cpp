@@ -5,12 +5,21 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/data/StringTemplate.h"
 
 namespace game {
+
+engine::GameObject* ScreenUtils::ShownCopy(engine::GameObject& original, engine::Transform* parent,
+                                           const std::string& name) {
+    engine::GameObject* copy = original.world().Instantiate(original, parent);
+    copy->SetName(name);
+    copy->SetActive(true);
+    return copy;
+}
 
 std::string ScreenUtils::Format(std::string_view pattern, std::initializer_list<std::string> args) {
     std::string out(pattern);

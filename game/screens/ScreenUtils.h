@@ -35,6 +35,10 @@ public:
     };
     static void CountUp(std::initializer_list<CountStep> steps);
 
+    // A shown copy of `original` under `parent`, named `name` (the cells and dots panels make).
+    static engine::GameObject* ShownCopy(engine::GameObject& original, engine::Transform* parent,
+                                         const std::string& name);
+
     // The component T on the first descendant of `root` (itself included) named `name`, inactive
     // ones too; null without one. The panels' authoring steps gather their references with it.
     template <class T>

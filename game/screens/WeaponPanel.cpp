@@ -134,9 +134,8 @@ void WeaponPanel::OnDestroy() {
 
 engine::GameObject* WeaponPanel::InstantiateWeaponItem(int modelIndex, int dataIndex) {
     if (!Item_Weapon || !ScrollRect_Weapon) return nullptr;
-    engine::GameObject* cell = engine::World::Current().Instantiate(*Item_Weapon, ScrollRect_Weapon->transform());
-    cell->SetName("Item_Weapon_" + std::to_string(modelIndex));
-    cell->SetActive(true);
+    engine::GameObject* cell =
+        ScreenUtils::ShownCopy(*Item_Weapon, ScrollRect_Weapon->transform(), "Item_Weapon_" + std::to_string(modelIndex));
     mDic_ItemWeapon[modelIndex] = cell->GetComponent<WeaponItem>();
     UpdateWeaponItemInfo(modelIndex, dataIndex);
     return cell;
@@ -144,10 +143,7 @@ engine::GameObject* WeaponPanel::InstantiateWeaponItem(int modelIndex, int dataI
 
 engine::GameObject* WeaponPanel::InstantiateWeaponToggle(int index) {
     if (!go_Toggle_Weapon || !tg_Weapon) return nullptr;
-    engine::GameObject* dot = engine::World::Current().Instantiate(*go_Toggle_Weapon, tg_Weapon->transform());
-    dot->SetName(std::to_string(index));
-    dot->SetActive(true);
-    return dot;
+    return ScreenUtils::ShownCopy(*go_Toggle_Weapon, tg_Weapon->transform(), std::to_string(index));
 }
 
 void WeaponPanel::UpdateWeaponItemInfo(int modelIndex, int dataIndex) {

@@ -125,7 +125,7 @@ TEST_F(AmmunitionTest, PagesAreRunsOfNineWithOneDotEach) {
     for (std::size_t i = 3; i < 9; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(second->lis_Item[i]->temp_Bullet, nullptr) << "slots past the table hold nothing";
-        EXPECT_TRUE(On(second->lis_Item[i]->go_unlock));
+        EXPECT_FALSE(second->lis_Item[i]->gameObject()->activeSelf());
         EXPECT_TRUE(second->lis_Item[i]->btn_Select->onClick.Empty());
     }
 }
@@ -139,6 +139,9 @@ TEST_F(AmmunitionTest, AFreshProfileOpensOnTheCalendarsTypeWithTheRoundInUse) {
     EXPECT_EQ(Buttons(), std::vector<std::string>{"go_SignInTips"});
     EXPECT_EQ(panel->ScrollRect_Bullet->i_TargetIndex, -1) << "scrolled to the second page";
     EXPECT_TRUE(panel->tg_Bullet->lis_Item[1]->isOn);
+    EXPECT_FALSE(panel->tg_Bullet->lis_Item[0]->isOn);
+    EXPECT_TRUE(panel->tg_Bullet->lis_Item[1]->graphic->enabled());
+    EXPECT_FALSE(panel->tg_Bullet->lis_Item[0]->graphic->enabled()) << "one dot lit";
     EXPECT_EQ(ModelName(panel), "UI_Bullet/ui_bullet_10");
     EXPECT_NE(panel->go_BulletModel->transform()->parent(), nullptr);
     EXPECT_EQ(panel->go_BulletModel->transform()->parent(), panel->tran_model_point.Get());
@@ -454,6 +457,7 @@ TEST_F(AmmunitionTest, ATableCutShortByABadRecordShowsTheRowsBeforeIt) {
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->lis_Item[0]->temp_Bullet->key, "ghost");
     EXPECT_EQ(second->lis_Item[1]->temp_Bullet, nullptr);
+    EXPECT_FALSE(second->lis_Item[1]->gameObject()->activeSelf());
 }
 
 }  // namespace
