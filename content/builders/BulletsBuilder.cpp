@@ -446,45 +446,6 @@ void WriteStuckArrow(BuildContext& ctx) {
     Write(ctx, staging, *root, "bullet_arrow_vestigital");
 }
 
-// --- effects
-
-struct Burst {
-    const char* name;
-    glm::vec4 colour;
-    int count;
-    float speed;
-    float size;
-    float life;
-    float gravity;
-    bool loop;
-};
-
-void WriteEffect(BuildContext& ctx, const Burst& b) {
-    engine::World& world = ctx.world();
-    engine::GameObject* staging = eb::Staging(world, "staging");
-    engine::GameObject* root = eb::Child(world, staging->transform(), b.name);
-    auto* ps = root->AddComponent<engine::ParticleSystem>();
-    ps->SetLoop(b.loop);
-    ps->SetDuration(b.loop ? 1.0f : 0.5f);
-    ps->SetStartLifetime(b.life);
-    ps->SetStartSpeed(b.speed);
-    ps->SetStartSize(b.size);
-    ps->SetStartColor(b.colour);
-    ps->SetGravityModifier(b.gravity);
-    ps->SetShape(engine::ParticleShape::Sphere);
-    ps->SetShapeRadius(b.size);
-    if (b.loop) {
-        ps->SetRateOverTime(static_cast<float>(b.count));
-    } else {
-        ps->SetRateOverTime(0);
-        ps->SetBursts({engine::ParticleBurst{0.0f, b.count, 1, 0.01f}});
-    }
-    ps->SetMaxParticles(b.count * 2);
-    ps->SetSimulationSpace(engine::ParticleSimulationSpace::World);
-    ctx.WriteTemplate(std::string("Effect/Prefabs/") + b.name, *root);
-    world.DestroyImmediate(staging);
-}
-
 }  // namespace
 
 COLOSSUS_CONTENT_BUILDER(Bullets) {
@@ -521,7 +482,7 @@ COLOSSUS_CONTENT_BUILDER(Bullets) {
     WriteFpsBomb(ctx);
     WriteStuckArrow(ctx);
 
-    const Burst effects[] = {
+    const eb::Burst effects[] = {
         {"Effect_Glow", fx::kLaserCore.rgba(0.8f), 30, 0.3f, 0.5f, 0.4f, 0.0f, true},
         {"Effect_DelayBomb", fx::kExplosionCore.rgba(), 90, 16.0f, 2.6f, 1.0f, -0.2f, false},
         {"hit_spark", fx::kSparkHot.rgba(), 14, 7.0f, 0.12f, 0.3f, 1.0f, false},
@@ -529,6 +490,6 @@ COLOSSUS_CONTENT_BUILDER(Bullets) {
         {"hit_frost", Colour{0xA8E6FF}.rgba(), 24, 5.0f, 0.3f, 0.8f, 0.5f, false},
         {"hit_gold", fx::kCoin.rgba(), 20, 6.0f, 0.3f, 0.8f, 1.0f, false},
     };
-    for (const Burst& b : effects)
-        WriteEffect(ctx, b);
+    for (const eb::Burst& b : effects)
+        eb::WriteBurst(ctx, b);
 }

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/LineRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
 #include "engine/fx/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -16,6 +20,7 @@
 #include "game/player/BulletPan.h"
 #include "game/player/BulletRPG.h"
 #include "game/player/BulletXOne.h"
+#include "game/player/RaycastShooterB.h"
 #include "game/player/ShowLineEffect.h"
 #include "engine/tween/Tweens.h"
 #include "game/services/PoolManager.h"
@@ -35,11 +40,16 @@ protected:
     }
 };
 
-// A body part that notes the hip-fire hits reaching it.
+// A body part that notes the hits reaching it.
 class CountingPart : public game::PropGiantsBody {
 public:
     int hipHits = 0;
+    int pushes = 0;
     glm::vec3 lastForce{0.0f};
+    void DoImpactForce(const glm::vec3& force, const glm::vec3&, int, bool, bool) override {
+        ++pushes;
+        lastForce = force;
+    }
     void DoHipShootImpactForce(const glm::vec3& force, const glm::vec3&, int, int, bool) override {
         ++hipHits;
         lastForce = force;
@@ -366,6 +376,33 @@ TEST_F(ProjectilesTest, AWavyLineMovesAlongAndCalmsBackAfterAShake) {
     Steps(2);
     ASSERT_EQ(dot->line->positionCount(), 1);
     EXPECT_FLOAT_EQ(dot->line->GetPosition(0).x, 0.0f);
+}
+
+TEST_F(ProjectilesTest, ATapOnABodyPartPushesItAlongTheRayInAMomentOfStoppedTime) {
+    world.Service<engine::Screen>().SetSize(800, 600);
+    engine::GameObject* eye = world.CreateGameObject("camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    engine::GameObject* partGo = world.CreateGameObject("Head");
+    partGo->SetLayer(12);
+    partGo->transform()->SetPosition({0, 0, 10});
+    partGo->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+    auto* part = partGo->AddComponent<CountingPart>();
+    auto* tool = world.CreateGameObject("shooter")->AddComponent<game::RaycastShooterB>();
+    tool->layers = engine::PhysicsLayers::Mask({12});
+    tool->force = 10;
+    Steps(1);
+    engine::ScriptedInput& input = world.Service<engine::Input>().Scripted();
+    input.PressAt({400, 300});
+    Steps(1);
+    ASSERT_EQ(part->pushes, 1);
+    EXPECT_NEAR(part->lastForce.z, 10.0f, 1e-3f);
+    Steps(3);
+    EXPECT_LT(world.time().timeScale(), 0.1f) << "time almost stops";
+    input.Release();
+    input.PressAt({10, 10});  // beside the part
+    Steps(2);
+    EXPECT_EQ(part->pushes, 1);
 }
 
 }  // namespace
