@@ -19,6 +19,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/CityContent.h"
+#include "content/builders/LevelBeasts.h"
 #include "content/builders/LevelScenery.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SplitText.h"
@@ -263,6 +264,7 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     if (cameraType == 2)
         level->sCameraPath = Path(w, *root, "camera_path", {{0, 3, -10}, {0, 3, 20}, {4, 3, 45}, {0, 3, 70}});
 
+    content::LevelBeasts::Place(ctx, *root, d);
     ctx.WriteTemplate(resourcePath, *root);
 }
 

@@ -3,6 +3,7 @@
 // $COLOSSUS_PREVIEW_DIR when it is set.
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowRunner.h"
@@ -11,9 +12,13 @@
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "engine/rig/RigEffects.h"
+#include "game/enemies/AnimatorCallBack.h"
+#include "game/enemies/CharacterController.h"
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatterMain.h"
+#include "game/player/BulletLaser.h"
 #include "support/Harness.h"
 
 namespace {
@@ -30,7 +35,7 @@ TEST(EnemyPreview, LevelTestInAWindow) {
     world.resources().SetRoot(COLOSSUS_DEFAULT_RESOURCES);
     world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
     window->AttachTo(world);
-    engine::WindowRunner runner(world, *window);
+    engine::WindowRunner runner(world, *window, &engine::RigEffects::Collect);
     if (!runner.Init(&error)) GTEST_SKIP() << error;
     auto tmpl = world.resources().Load<engine::Template>("Entities/Prefabs/map/level_test");
     ASSERT_TRUE(tmpl);
@@ -73,6 +78,92 @@ TEST(EnemyPreview, LevelTestInAWindow) {
         g->DropOutBody(game::BodyPart::None, 500, g->tran_Body ? g->tran_Body->position() : glm::vec3(0), glm::vec3(0));
     run(2.5);
     shot("enemies_4_dead.png");
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of the giant ape, the flyer and the siren in their campaign levels: each from the player's
+// stand and close up, while it walks its route, on the ape's tower, hovering, rising from the sea.
+TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
+    if (!engine::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+    testing_support::TempDir tmp;
+    const char* out = std::getenv("COLOSSUS_PREVIEW_DIR");
+    const std::filesystem::path dir = out ? std::filesystem::path(out) : tmp.path();
+    std::string error;
+    auto window = engine::Window::Open("beasts", 540, 960, &error);
+    if (!window) GTEST_SKIP() << error;
+    struct Shot {
+        const char* kind;  // the prefix of the enemy's anchor
+        double at;         // seconds after the start
+        glm::vec3 eye;     // the camera, relative to the beast ("far": from the player's stand)
+        bool far;
+        const char* file;
+        bool laser = false;  // waits (up to 20 s more) for its eye laser to fire
+    };
+    struct Scene {
+        const char* level;
+        std::vector<Shot> shots;  // in time order
+    };
+    const Scene scenes[] = {
+        {"level_desert_2",
+         {{"ape_", 1.5, {-30, 6, -20}, false, "beast_ape_roar.png"},
+          {"ape_", 5.0, {-35, 5, 5}, false, "beast_ape_walk.png"},
+          {"flyer_", 9.0, {0, 28, -5}, true, "beast_flyer_far.png"},
+          {"flyer_", 12.0, {8, 4, -30}, false, "beast_flyer_hover.png"},
+          {"ape_", 15.5, {0, 28, -5}, true, "beast_ape_tower.png"},
+          {"ape_", 19.5, {10, 9, -30}, false, "beast_ape_lunge.png"},
+          {"flyer_", 19.6, {10, 2, -28}, false, "beast_flyer_laser.png", true}}},
+        {"level_harbor_2",
+         {{"siren_", 1.5, {0, 28, -5}, true, "beast_siren_rising.png"},
+          {"siren_", 6.0, {10, 8, -45}, false, "beast_siren_close.png"}}},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.level);
+        engine::World world;
+        world.resources().SetRoot(COLOSSUS_DEFAULT_RESOURCES);
+        world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
+        window->AttachTo(world);
+        engine::WindowRunner runner(world, *window);
+        if (!runner.Init(&error)) GTEST_SKIP() << error;
+        auto tmpl = world.resources().Load<engine::Template>(std::string("Entities/Prefabs/Map_1/") + scene.level);
+        ASSERT_TRUE(tmpl);
+        engine::GameObject* level = world.Instantiate(*tmpl);
+        engine::GameObject* cam = world.CreateGameObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<engine::Camera>()->SetFieldOfView(50);
+        engine::GameObject* sun = world.CreateGameObject("sun");
+        sun->AddComponent<engine::Light>();
+        sun->transform()->SetEulerAngles({50, -30, 0});
+        auto find = [&](const char* kind) -> game::CharacterController* {
+            for (auto* c : level->GetComponentsInChildren<game::CharacterController>())
+                if (c->transform()->parent() && c->transform()->parent()->gameObject()->name().rfind(kind, 0) == 0)
+                    return c;
+            return nullptr;
+        };
+        world.Step(1.0 / 60);
+        for (auto* c : level->GetComponentsInChildren<game::CharacterController>())
+            if (!dynamic_cast<game::CharacterGiants*>(c)) c->StartMove();
+        double now = 0;
+        for (const Shot& s : scene.shots) {
+            game::CharacterController* beast = find(s.kind);
+            ASSERT_NE(beast, nullptr) << s.kind;
+            for (; now < s.at; now += 1.0 / 60)
+                world.Step(1.0 / 60);
+            if (s.laser)
+                for (auto* relay = level->GetComponentInChildren<game::AnimatorCallBack>();
+                     relay && relay->sBulletLaser && !relay->sBulletLaser->IsShooting() && now < s.at + 20; now += 1.0 / 60)
+                    world.Step(1.0 / 60);
+            engine::Transform* body = beast->tran_HUD ? beast->tran_HUD.Get() : beast->transform();
+            const glm::vec3 at = body->position() - glm::vec3(0, 4, 0);
+            cam->transform()->SetPosition(s.far ? s.eye : at + s.eye);
+            cam->transform()->LookAt(at);
+            world.Step(1.0 / 60);
+            now += 1.0 / 60;
+            EXPECT_TRUE(runner.SaveScreenshot(dir / s.file, &error)) << error;
+        }
+    }
 }
 
 }  // namespace
