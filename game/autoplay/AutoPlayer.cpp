@@ -30,10 +30,11 @@ namespace {
 // After the runner's hook, so a script given with the player runs first in a frame.
 constexpr int kHookOrder = 910;
 
-// The ways onwards from every screen between levels, in the order tried: start, the win and lose
-// screens' next and restart, then declining offers and closing pop-ups.
-constexpr const char* kOnwards[] = {"btn_StartGame", "btn_Next", "btn_Reset", "btn_no",
-                                    "btn_close",     "btn_Close", "btn_Close2"};
+// The ways onwards from every screen between levels, in the order tried: the tutorial's one step (buy
+// the pointed-at attribute level), start, the win and lose screens' next and restart, then declining
+// offers and closing pop-ups.
+constexpr const char* kOnwards[] = {"attributeLevelUp/gold", "btn_StartGame", "btn_Next", "btn_Reset",
+                                    "btn_no", "btn_close", "btn_Close", "btn_Close2"};
 
 // Where to put the crosshair on a character: its head while the head is on and in front of the
 // camera, else its body, else any part still on, else a little above its feet.

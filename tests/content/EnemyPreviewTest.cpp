@@ -125,7 +125,7 @@ TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
         world.resources().SetRoot(COLOSSUS_DEFAULT_RESOURCES);
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
         window->AttachTo(world);
-        engine::WindowRunner runner(world, *window);
+        engine::WindowRunner runner(world, *window, &engine::RigEffects::Collect);
         if (!runner.Init(&error)) GTEST_SKIP() << error;
         auto tmpl = world.resources().Load<engine::Template>(std::string("Entities/Prefabs/Map_1/") + scene.level);
         ASSERT_TRUE(tmpl);
