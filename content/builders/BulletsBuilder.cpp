@@ -56,11 +56,11 @@ const engine::LayerMask kHitLayers = engine::PhysicsLayers::Mask({9, 11, 12, 18,
 kit::MeshBuilder Round(kit::Colour casing, kit::Colour tip, float length) {
     kit::MeshBuilder m;
     m.SetColour(casing);
-    m.PushTRS({0, 0, -0.5f * length}, {90, 0, 0});
+    m.PushTRS({0, 0, -0.15f * length}, {90, 0, 0});
     m.Cylinder(0.06f, 0.7f * length, 8);
     m.Pop();
     m.SetColour(tip);
-    m.PushTRS({0, 0, 0.2f * length}, {90, 0, 0});
+    m.PushTRS({0, 0, 0.35f * length}, {90, 0, 0});
     m.Cone(0.06f, 0.3f * length, 8);
     m.Pop();
     return m;
@@ -69,11 +69,11 @@ kit::MeshBuilder Round(kit::Colour casing, kit::Colour tip, float length) {
 kit::MeshBuilder Rocket() {
     kit::MeshBuilder m;
     m.SetColour(kit::Colour{0x5E6B4E});
-    m.PushTRS({0, 0, -0.45f}, {90, 0, 0});
+    m.PushTRS({0, 0, -0.1f}, {90, 0, 0});
     m.Cylinder(0.1f, 0.8f, 10);
     m.Pop();
     m.SetColour(kit::Colour{0xC4473A});
-    m.PushTRS({0, 0, 0.35f}, {90, 0, 0});
+    m.PushTRS({0, 0, 0.44f}, {90, 0, 0});
     m.Cone(0.1f, 0.28f, 10);
     m.Pop();
     m.SetColour(kit::Colour{0x2B2F36});
@@ -107,11 +107,11 @@ kit::MeshBuilder Beam(kit::Colour core, float length) {
 kit::MeshBuilder Arrow(float length, float headScale) {
     kit::MeshBuilder m;
     m.SetColour(kit::Colour{0x8A5A2B});
-    m.PushTRS({0, 0, -0.5f * length}, {90, 0, 0});
+    m.PushTRS({0, 0, -0.05f * length}, {90, 0, 0});
     m.Cylinder(0.015f, 0.9f * length, 6);
     m.Pop();
     m.SetColour(kit::Colour{0x9AA3AD});
-    m.PushTRS({0, 0, 0.4f * length}, {90, 0, 0});
+    m.PushTRS({0, 0, 0.4f * length + 0.06f * headScale}, {90, 0, 0});
     m.Cone(0.04f * headScale, 0.12f * headScale, 6);
     m.Pop();
     m.SetColour(kit::Colour{0xE8E8E8});

@@ -12,6 +12,7 @@
 #include "game/enemies/EnemyFixture.h"
 #include "game/enemies/PropShatter.h"
 #include "game/enemies/PropShatterMain.h"
+#include "game/player/BulletArrow.h"
 #include "game/player/BulletArrowF.h"
 #include "game/player/BulletCommon.h"
 #include "game/player/BulletGrenade.h"
@@ -403,6 +404,33 @@ TEST_F(ProjectilesTest, ATapOnABodyPartPushesItAlongTheRayInAMomentOfStoppedTime
     input.PressAt({10, 10});  // beside the part
     Steps(2);
     EXPECT_EQ(part->pushes, 1);
+}
+
+TEST_F(ProjectilesTest, AFirstPersonArrowSticksInThePartItHitsAndIsPutAwayLater) {
+    engine::GameObject* partGo = world.CreateGameObject("Head");
+    partGo->SetLayer(12);
+    partGo->transform()->SetPosition({0, 1, 8});
+    partGo->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+    auto* part = partGo->AddComponent<CountingPart>();
+    auto* arrow = Make<game::BulletArrow>("fps_arrow", {0, 1, 0});
+    arrow->f_Speed = 40;
+    arrow->f_DestroyTime = 1.0f;
+    Steps(1);
+    arrow->Fire({0, 0, 1});
+    Run(0.6);
+    ASSERT_EQ(part->hipHits, 1);
+    ASSERT_EQ(part->lis_Arrow.size(), 1u) << "the stuck arrow is listed on the part";
+    EXPECT_EQ(part->lis_Arrow[0]->transform()->parent(), partGo->transform());
+    EXPECT_TRUE(arrow->b_BulletFailure);
+    EXPECT_NEAR(arrow->transform()->localScale().x, game::BulletArrow::kGrownScale, 1e-3f);
+    const glm::vec3 stoppedAt = arrow->transform()->position();
+    arrow->OnTriggerEnter(*partGo->GetComponent<engine::Collider>());
+    EXPECT_EQ(part->hipHits, 1) << "spent";
+    Run(1.0);
+    EXPECT_LT(glm::distance(arrow->transform()->position(), stoppedAt), 1e-3f) << "it stays where it stopped";
+    EXPECT_TRUE(arrow->gameObject()->activeSelf());
+    Run(game::BulletArrow::kRemoveAfter);
+    EXPECT_EQ(pool->IdleCount("fps_arrow"), 1u) << "then goes back to the pool";
 }
 
 }  // namespace
