@@ -81,6 +81,15 @@ protected:
         return go->AddComponent<Kind>();
     }
 
+    // A body part of no character: a 2-unit box on layer 12 at `at`.
+    CountingPart* Part(const glm::vec3& at) {
+        engine::GameObject* go = world.CreateGameObject("Head");
+        go->SetLayer(12);
+        go->transform()->SetPosition(at);
+        go->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+        return go->AddComponent<CountingPart>();
+    }
+
     // A breakable crate of two unit shards standing at `at`, its whole-prop collider on layer 22.
     game::PropShatterMain* Crate(const glm::vec3& at) {
         engine::GameObject* set = world.CreateGameObject("crate_shatter");
@@ -284,11 +293,8 @@ TEST_F(ProjectilesTest, AnArrowLeavesAStuckArrowInThePartItHits) {
 }
 
 TEST_F(ProjectilesTest, AFirstPersonRoundHitsABodyPartWithItsVelocityThenIgnoresFurtherContacts) {
-    engine::GameObject* partGo = world.CreateGameObject("Head");
-    partGo->SetLayer(12);
-    partGo->transform()->SetPosition({0, 1, 10});
-    partGo->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
-    auto* part = partGo->AddComponent<CountingPart>();
+    auto* part = Part({0, 1, 10});
+    engine::GameObject* partGo = part->gameObject();
     auto* gun = Make<game::BulletGun>("fps_bullet", {0, 1, 0});
     gun->f_Speed = 50;
     Steps(1);
@@ -384,11 +390,7 @@ TEST_F(ProjectilesTest, ATapOnABodyPartPushesItAlongTheRayInAMomentOfStoppedTime
     engine::GameObject* eye = world.CreateGameObject("camera");
     eye->SetTag("MainCamera");
     eye->AddComponent<engine::Camera>();
-    engine::GameObject* partGo = world.CreateGameObject("Head");
-    partGo->SetLayer(12);
-    partGo->transform()->SetPosition({0, 0, 10});
-    partGo->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
-    auto* part = partGo->AddComponent<CountingPart>();
+    auto* part = Part({0, 0, 10});
     auto* tool = world.CreateGameObject("shooter")->AddComponent<game::RaycastShooterB>();
     tool->layers = engine::PhysicsLayers::Mask({12});
     tool->force = 10;
@@ -407,11 +409,8 @@ TEST_F(ProjectilesTest, ATapOnABodyPartPushesItAlongTheRayInAMomentOfStoppedTime
 }
 
 TEST_F(ProjectilesTest, AFirstPersonArrowSticksInThePartItHitsAndIsPutAwayLater) {
-    engine::GameObject* partGo = world.CreateGameObject("Head");
-    partGo->SetLayer(12);
-    partGo->transform()->SetPosition({0, 1, 8});
-    partGo->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
-    auto* part = partGo->AddComponent<CountingPart>();
+    auto* part = Part({0, 1, 8});
+    engine::GameObject* partGo = part->gameObject();
     auto* arrow = Make<game::BulletArrow>("fps_arrow", {0, 1, 0});
     arrow->f_Speed = 40;
     arrow->f_DestroyTime = 1.0f;
