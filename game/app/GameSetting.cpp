@@ -123,7 +123,9 @@ GameSetting& GameSetting::Instance() {
 
 bool GameSetting::LoadForRun(engine::World& world, std::string& error) {
     SettingSlot& slot = world.Service<SettingSlot>();
-    slot.setting = std::make_shared<GameSetting>();
+    // Assigned in place: a reference taken from Instance() before stays valid.
+    if (!slot.setting) slot.setting = std::make_shared<GameSetting>();
+    *slot.setting = GameSetting();
     const std::optional<std::filesystem::path> file = world.resources().Locate(kResourcePath, Extensions());
     if (!file) return true;
     std::string reason;
@@ -132,7 +134,7 @@ bool GameSetting::LoadForRun(engine::World& world, std::string& error) {
         error = "the settings " + file->string() + " cannot be used: " + reason;
         return false;
     }
-    slot.setting = std::move(read);
+    *slot.setting = std::move(*read);
     return true;
 }
 

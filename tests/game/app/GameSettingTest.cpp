@@ -113,7 +113,8 @@ TEST_F(GameSettingTest, AFieldOfTheWrongShapeIsRefusedByName) {
 TEST_F(GameSettingTest, TheRunsSettingsLoadOnceAndABadAssetIsAnErrorNamingFileAndField) {
     std::string error;
     ASSERT_TRUE(GameSetting::LoadForRun(world, error)) << "no asset: the defaults, and no error";
-    EXPECT_EQ(GameSetting::Instance().f_force, 0.5f);
+    const GameSetting& first = GameSetting::Instance();
+    EXPECT_EQ(first.f_force, 0.5f);
 
     std::ofstream(dir.path() / "GameSetting.json") << R"({"f_force": 3})";
     ASSERT_TRUE(GameSetting::LoadForRun(world, error)) << error;
@@ -124,6 +125,7 @@ TEST_F(GameSettingTest, TheRunsSettingsLoadOnceAndABadAssetIsAnErrorNamingFileAn
     EXPECT_NE(error.find((dir.path() / "GameSetting.json").string()), std::string::npos) << error;
     EXPECT_NE(error.find("field 'lis_SceneStyle[0].Kill' should be a number"), std::string::npos) << error;
     EXPECT_EQ(GameSetting::Instance().f_force, 0.5f) << "the defaults, not half of the bad asset";
+    EXPECT_EQ(&GameSetting::Instance(), &first) << "reloading keeps the object its readers hold";
 }
 
 TEST_F(GameSettingTest, TheShippedStylesNameRowsOfTheLevelTable) {
