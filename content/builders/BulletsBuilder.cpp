@@ -56,11 +56,11 @@ const engine::LayerMask kHitLayers = engine::PhysicsLayers::Mask({9, 11, 12, 18,
 kit::MeshBuilder Round(kit::Colour casing, kit::Colour tip, float length) {
     kit::MeshBuilder m;
     m.SetColour(casing);
-    m.PushTRS({0, 0, -0.5f * length}, {90, 0, 0});
+    m.PushTRS({0, 0, -0.15f * length}, {90, 0, 0});
     m.Cylinder(0.06f, 0.7f * length, 8);
     m.Pop();
     m.SetColour(tip);
-    m.PushTRS({0, 0, 0.2f * length}, {90, 0, 0});
+    m.PushTRS({0, 0, 0.35f * length}, {90, 0, 0});
     m.Cone(0.06f, 0.3f * length, 8);
     m.Pop();
     return m;
@@ -69,11 +69,11 @@ kit::MeshBuilder Round(kit::Colour casing, kit::Colour tip, float length) {
 kit::MeshBuilder Rocket() {
     kit::MeshBuilder m;
     m.SetColour(kit::Colour{0x5E6B4E});
-    m.PushTRS({0, 0, -0.45f}, {90, 0, 0});
+    m.PushTRS({0, 0, -0.1f}, {90, 0, 0});
     m.Cylinder(0.1f, 0.8f, 10);
     m.Pop();
     m.SetColour(kit::Colour{0xC4473A});
-    m.PushTRS({0, 0, 0.35f}, {90, 0, 0});
+    m.PushTRS({0, 0, 0.44f}, {90, 0, 0});
     m.Cone(0.1f, 0.28f, 10);
     m.Pop();
     m.SetColour(kit::Colour{0x2B2F36});
@@ -107,11 +107,11 @@ kit::MeshBuilder Beam(kit::Colour core, float length) {
 kit::MeshBuilder Arrow(float length, float headScale) {
     kit::MeshBuilder m;
     m.SetColour(kit::Colour{0x8A5A2B});
-    m.PushTRS({0, 0, -0.5f * length}, {90, 0, 0});
+    m.PushTRS({0, 0, -0.05f * length}, {90, 0, 0});
     m.Cylinder(0.015f, 0.9f * length, 6);
     m.Pop();
     m.SetColour(kit::Colour{0x9AA3AD});
-    m.PushTRS({0, 0, 0.4f * length}, {90, 0, 0});
+    m.PushTRS({0, 0, 0.4f * length + 0.06f * headScale}, {90, 0, 0});
     m.Cone(0.04f * headScale, 0.12f * headScale, 6);
     m.Pop();
     m.SetColour(kit::Colour{0xE8E8E8});
@@ -446,45 +446,6 @@ void WriteStuckArrow(BuildContext& ctx) {
     Write(ctx, staging, *root, "bullet_arrow_vestigital");
 }
 
-// --- effects
-
-struct Burst {
-    const char* name;
-    glm::vec4 colour;
-    int count;
-    float speed;
-    float size;
-    float life;
-    float gravity;
-    bool loop;
-};
-
-void WriteEffect(BuildContext& ctx, const Burst& b) {
-    engine::World& world = ctx.world();
-    engine::GameObject* staging = eb::Staging(world, "staging");
-    engine::GameObject* root = eb::Child(world, staging->transform(), b.name);
-    auto* ps = root->AddComponent<engine::ParticleSystem>();
-    ps->SetLoop(b.loop);
-    ps->SetDuration(b.loop ? 1.0f : 0.5f);
-    ps->SetStartLifetime(b.life);
-    ps->SetStartSpeed(b.speed);
-    ps->SetStartSize(b.size);
-    ps->SetStartColor(b.colour);
-    ps->SetGravityModifier(b.gravity);
-    ps->SetShape(engine::ParticleShape::Sphere);
-    ps->SetShapeRadius(b.size);
-    if (b.loop) {
-        ps->SetRateOverTime(static_cast<float>(b.count));
-    } else {
-        ps->SetRateOverTime(0);
-        ps->SetBursts({engine::ParticleBurst{0.0f, b.count, 1, 0.01f}});
-    }
-    ps->SetMaxParticles(b.count * 2);
-    ps->SetSimulationSpace(engine::ParticleSimulationSpace::World);
-    ctx.WriteTemplate(std::string("Effect/Prefabs/") + b.name, *root);
-    world.DestroyImmediate(staging);
-}
-
 }  // namespace
 
 COLOSSUS_CONTENT_BUILDER(Bullets) {
@@ -521,7 +482,7 @@ COLOSSUS_CONTENT_BUILDER(Bullets) {
     WriteFpsBomb(ctx);
     WriteStuckArrow(ctx);
 
-    const Burst effects[] = {
+    const eb::Burst effects[] = {
         {"Effect_Glow", fx::kLaserCore.rgba(0.8f), 30, 0.3f, 0.5f, 0.4f, 0.0f, true},
         {"Effect_DelayBomb", fx::kExplosionCore.rgba(), 90, 16.0f, 2.6f, 1.0f, -0.2f, false},
         {"hit_spark", fx::kSparkHot.rgba(), 14, 7.0f, 0.12f, 0.3f, 1.0f, false},
@@ -529,6 +490,6 @@ COLOSSUS_CONTENT_BUILDER(Bullets) {
         {"hit_frost", Colour{0xA8E6FF}.rgba(), 24, 5.0f, 0.3f, 0.8f, 0.5f, false},
         {"hit_gold", fx::kCoin.rgba(), 20, 6.0f, 0.3f, 0.8f, 1.0f, false},
     };
-    for (const Burst& b : effects)
-        WriteEffect(ctx, b);
+    for (const eb::Burst& b : effects)
+        eb::WriteBurst(ctx, b);
 }

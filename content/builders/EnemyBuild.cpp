@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/fx/Mesh.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
 #include "engine/resources/JsonFieldReader.h"
 
@@ -41,6 +42,37 @@ engine::SkinnedMeshRenderer* AddSkinnedMesh(BuildContext& ctx, engine::GameObjec
     b.extents = mesh.bounds().extents;
     skin->SetLocalBounds(b);
     return skin;
+}
+
+engine::ParticleSystem* AddBurst(engine::GameObject& object, const Burst& b) {
+    auto* ps = object.AddComponent<engine::ParticleSystem>();
+    ps->SetLoop(b.loop);
+    ps->SetDuration(b.loop ? 1.0f : 0.5f);
+    ps->SetStartLifetime(b.life);
+    ps->SetStartSpeed(b.speed);
+    ps->SetStartSize(b.size);
+    ps->SetStartColor(b.colour);
+    ps->SetGravityModifier(b.gravity);
+    ps->SetShape(engine::ParticleShape::Sphere);
+    ps->SetShapeRadius(b.size);
+    if (b.loop) {
+        ps->SetRateOverTime(static_cast<float>(b.count));
+    } else {
+        ps->SetRateOverTime(0);
+        ps->SetBursts({engine::ParticleBurst{0.0f, b.count, 1, 0.01f}});
+    }
+    ps->SetMaxParticles(b.count * 2);
+    ps->SetSimulationSpace(engine::ParticleSimulationSpace::World);
+    return ps;
+}
+
+void WriteBurst(BuildContext& ctx, const Burst& b) {
+    engine::World& world = ctx.world();
+    engine::GameObject* staging = Staging(world, "staging");
+    engine::GameObject* root = Child(world, staging->transform(), b.name);
+    AddBurst(*root, b);
+    ctx.WriteTemplate(std::string("Effect/Prefabs/") + b.name, *root);
+    world.DestroyImmediate(staging);
 }
 
 }  // namespace content::enemy_build

@@ -8,6 +8,7 @@
 namespace engine {
 class GameObject;
 class Mesh;
+class ParticleSystem;
 class SkinnedMeshRenderer;
 class Transform;
 class World;
@@ -32,6 +33,22 @@ engine::GameObject* Child(engine::World& world, engine::Transform* parent, const
 engine::SkinnedMeshRenderer* AddSkinnedMesh(BuildContext& ctx, engine::GameObject& object,
                                             const std::string& meshPath, const engine::Mesh& mesh,
                                             const std::vector<std::string>& materials);
+
+// A particle effect: `count` particles thrown out at once from a sphere of `size` (or, looping,
+// `count` a second), in world space.
+struct Burst {
+    const char* name;
+    glm::vec4 colour;
+    int count;
+    float speed;
+    float size;
+    float life;
+    float gravity;
+    bool loop = false;
+};
+engine::ParticleSystem* AddBurst(engine::GameObject& object, const Burst& burst);
+// Writes the effect template "Effect/Prefabs/" + its name.
+void WriteBurst(BuildContext& ctx, const Burst& burst);
 
 }  // namespace enemy_build
 }  // namespace content

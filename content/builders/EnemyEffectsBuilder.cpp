@@ -27,43 +27,9 @@ namespace {
 using content::BuildContext;
 namespace eb = content::enemy_build;
 namespace fx = kit::palette::effects;
-
-struct Burst {
-    const char* name;
-    glm::vec4 colour;
-    int count;
-    float speed;
-    float size;
-    float life;
-    float gravity;
-};
-
-engine::ParticleSystem* AddBurst(engine::GameObject& go, const Burst& b) {
-    auto* ps = go.AddComponent<engine::ParticleSystem>();
-    ps->SetLoop(false);
-    ps->SetDuration(0.5f);
-    ps->SetStartLifetime(b.life);
-    ps->SetStartSpeed(b.speed);
-    ps->SetStartSize(b.size);
-    ps->SetStartColor(b.colour);
-    ps->SetGravityModifier(b.gravity);
-    ps->SetShape(engine::ParticleShape::Sphere);
-    ps->SetShapeRadius(b.size);
-    ps->SetRateOverTime(0);
-    ps->SetBursts({engine::ParticleBurst{0.0f, b.count, 1, 0.01f}});
-    ps->SetMaxParticles(b.count * 2);
-    ps->SetSimulationSpace(engine::ParticleSimulationSpace::World);
-    return ps;
-}
-
-void WriteBurst(BuildContext& ctx, const Burst& b) {
-    engine::World& world = ctx.world();
-    engine::GameObject* staging = eb::Staging(world, "staging");
-    engine::GameObject* root = eb::Child(world, staging->transform(), b.name);
-    AddBurst(*root, b);
-    ctx.WriteTemplate(std::string("Effect/Prefabs/") + b.name, *root);
-    world.DestroyImmediate(staging);
-}
+using eb::AddBurst;
+using eb::Burst;
+using eb::WriteBurst;
 
 // The helicopter's model: a rounded cabin, a tail boom with its fin, skids and a rotor.
 kit::MeshBuilder HelicopterMesh(float length) {

@@ -5,9 +5,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
-#include "game/enemies/PropController.h"
-#include "game/enemies/PropGiantsBody.h"
-#include "game/player/BulletGrenade.h"
+#include "game/player/BulletController.h"
 #include "game/services/PoolManager.h"
 
 namespace game {
@@ -44,23 +42,8 @@ void BulletArrow::FixedUpdate() {
 
 void BulletArrow::CollisionEnter(engine::GameObject* other, const glm::vec3& pos) {
     if (!other) return;
-    const glm::vec3 at = transform()->position();
-    if (PoolManager* pool = PoolManager::Instance())
-        if (engine::GameObject* stuck = pool->CreatePool(kStuckArrow, PoolType::Bullet, nullptr)) {
-            stuck->SetActive(true);
-            stuck->transform()->SetPositionAndRotation(pos, transform()->rotation());
-            stuck->transform()->SetParent(other->transform(), true);
-            if (auto* part = other->GetComponent<PropGiantsBody>(); part && !part->b_Stump) part->AddArrow(stuck);
-        }
-    PropGiantsBody* part = other->layer() == kBodyLayer ? other->GetComponent<PropGiantsBody>() : nullptr;
-    BulletGrenade* grenade = other->layer() == kGrenadeLayer ? other->GetComponent<BulletGrenade>() : nullptr;
-    if (part && !part->b_Stump) {
-        part->DoHipShootImpactForce(Velocity() * kBodyPush, at, i_Damage, hitTimes, b_Cirt);
-    } else if (grenade) {
-        grenade->DoBomm();
-    } else if (PropController* prop = other->GetComponentInParent<PropController>()) {
-        prop->DoImpactForce(Velocity(), at, i_Damage, true, false);
-    }
+    BulletController::LeaveStuckArrow(*other, pos, transform()->rotation());
+    ApplyHit(*other, Velocity());
     Stop();
     b_BulletFailure = true;
 }

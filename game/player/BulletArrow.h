@@ -15,7 +15,6 @@ public:
     static constexpr float kGrownScale = 5.0f;
     static constexpr float kGravityDelay = 0.2f;
     static constexpr float kRemoveAfter = 10.0f;
-    static constexpr const char* kStuckArrow = "bullet_arrow_vestigital";
 
     engine::Ref<engine::TrailRenderer> tr_Trail;
 

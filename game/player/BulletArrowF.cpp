@@ -6,8 +6,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
-#include "game/enemies/PropGiantsBody.h"
-#include "game/services/PoolManager.h"
 
 namespace game {
 
@@ -46,15 +44,8 @@ void BulletArrowF::FixedUpdate() {
 }
 
 void BulletArrowF::OnBullHit() {
-    engine::Collider* hit = sRaycastHit.collider.Get();
-    PoolManager* pool = PoolManager::Instance();
-    if (!hit || !pool) return;
-    engine::GameObject* stuck = pool->CreatePool(kStuckArrow, PoolType::Bullet, nullptr);
-    if (!stuck) return;
-    stuck->SetActive(true);
-    stuck->transform()->SetPositionAndRotation(transform()->position(), transform()->rotation());
-    stuck->transform()->SetParent(hit->transform(), true);
-    if (auto* part = hit->gameObject()->GetComponent<PropGiantsBody>()) part->AddArrow(stuck);
+    if (engine::Collider* hit = sRaycastHit.collider.Get())
+        LeaveStuckArrow(*hit->gameObject(), transform()->position(), transform()->rotation());
 }
 
 void BulletArrowF::DestroyBullet() {

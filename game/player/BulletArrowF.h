@@ -12,8 +12,6 @@ namespace game {
 // part it hit; it ends like the standard bullet, with its effect where it landed.
 class BulletArrowF : public BulletController {
 public:
-    static constexpr const char* kStuckArrow = "bullet_arrow_vestigital";
-
     engine::Ref<engine::TrailRenderer> tr_Trail;
     std::string str_EffectName;
     std::string str_SoundName;

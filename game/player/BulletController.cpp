@@ -17,6 +17,7 @@
 #include "game/enemies/PropShatterMain.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
+#include "game/services/PoolManager.h"
 #include "game/services/TimerManager.h"
 
 namespace game {
@@ -90,6 +91,18 @@ bool BulletController::ShatterContact(engine::GameObject* other, const glm::vec3
 void BulletController::SharedContact(const engine::Collision& collision) {
     if (glm::length(collision.impulse) > kHardContactImpulse) EnemyFx::Sound("hit_build");
     ShatterContact(collision.gameObject(), transform()->position());
+}
+
+engine::GameObject* BulletController::LeaveStuckArrow(engine::GameObject& in, const glm::vec3& position,
+                                                     const glm::quat& rotation) {
+    PoolManager* pool = PoolManager::Instance();
+    engine::GameObject* stuck = pool ? pool->CreatePool(kStuckArrow, PoolType::Bullet, nullptr) : nullptr;
+    if (!stuck) return nullptr;
+    stuck->SetActive(true);
+    stuck->transform()->SetPositionAndRotation(position, rotation);
+    stuck->transform()->SetParent(in.transform(), true);
+    if (auto* part = in.GetComponent<PropGiantsBody>(); part && !part->b_Stump) part->AddArrow(stuck);
+    return stuck;
 }
 
 void BulletController::BeginUse() {

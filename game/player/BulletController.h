@@ -4,6 +4,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
@@ -37,6 +38,7 @@ public:
     static constexpr float kSpinTime = 0.6f;
     static constexpr float kRemoveAfter = 6.0f;
     static constexpr float kHitEffectTime = 3.0f;
+    static constexpr const char* kStuckArrow = "bullet_arrow_vestigital";
 
     engine::Ref<engine::Rigidbody> srigidbody;
     // Raised once when the projectile is destroyed, then cleared.
@@ -85,6 +87,11 @@ public:
     // A contact with a breakable prop: a whole prop (layer 22) flies apart, a piece (layer 19) flies off
     // from `from` with force 20. Other objects are left alone. True when it was one of the two.
     static bool ShatterContact(engine::GameObject* other, const glm::vec3& from);
+
+    // Leaves the stuck arrow "bullet_arrow_vestigital" at `position` and `rotation` as a child of
+    // `in`, listed on the body part there (unless a stump). Null when it cannot be made.
+    static engine::GameObject* LeaveStuckArrow(engine::GameObject& in, const glm::vec3& position,
+                                               const glm::quat& rotation);
 
 protected:
     // The contacts the explosive kinds share: a hard contact plays "hit_build", then ShatterContact.

@@ -25,7 +25,10 @@ void BulletGun::Fire(const glm::vec3& v_Topoint) {
 void BulletGun::DoDestroy() {
     if (b_BulletFailure) return;
     FpsBulletController::DoDestroy();
-    if (tr_Trail) tr_Trail->SetEmitting(false);
+    if (tr_Trail) {
+        tr_Trail->SetEmitting(false);
+        tr_Trail->SetEnabled(false);
+    }
     b_BulletFailure = true;
     Halt();
     Recycle();

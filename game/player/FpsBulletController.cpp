@@ -96,18 +96,22 @@ void FpsBulletController::OnCollisionEnter(const engine::Collision& collision) {
     CollisionEnter(collision.gameObject(), point);
 }
 
-void FpsBulletController::CollisionEnter(engine::GameObject* other, const glm::vec3&) {
-    if (!other) return;
+void FpsBulletController::ApplyHit(engine::GameObject& other, const glm::vec3& propForce) {
     const glm::vec3 at = transform()->position();
-    PropGiantsBody* part = other->layer() == kBodyLayer ? other->GetComponent<PropGiantsBody>() : nullptr;
-    BulletGrenade* grenade = other->layer() == kGrenadeLayer ? other->GetComponent<BulletGrenade>() : nullptr;
+    PropGiantsBody* part = other.layer() == kBodyLayer ? other.GetComponent<PropGiantsBody>() : nullptr;
+    BulletGrenade* grenade = other.layer() == kGrenadeLayer ? other.GetComponent<BulletGrenade>() : nullptr;
     if (part && !part->b_Stump) {
         part->DoHipShootImpactForce(Velocity() * kBodyPush, at, i_Damage, hitTimes, b_Cirt);
     } else if (grenade) {
         grenade->DoBomm();
-    } else if (PropController* prop = other->GetComponentInParent<PropController>()) {
-        prop->DoImpactForce(glm::vec3(0.0f), at, i_Damage, true, false);
+    } else if (PropController* prop = other.GetComponentInParent<PropController>()) {
+        prop->DoImpactForce(propForce, at, i_Damage, true, false);
     }
+}
+
+void FpsBulletController::CollisionEnter(engine::GameObject* other, const glm::vec3&) {
+    if (!other) return;
+    ApplyHit(*other, glm::vec3(0.0f));
     DoDestroy();
 }
 

@@ -75,6 +75,10 @@ protected:
     // The bullet's velocity at the start of this physics step (before a contact slowed it; zero
     // without a rigid body).
     glm::vec3 Velocity() const { return m_velocity; }
+    // The hit on `other`: a body part (not a stump) takes a hip-fire hit pushed by the velocity, a
+    // grenade is set off, any other prop (on the object or a parent) takes the damage, pushed by
+    // `propForce`.
+    void ApplyHit(engine::GameObject& other, const glm::vec3& propForce);
     // Flies along `direction` at f_Speed.
     void Launch(const glm::vec3& direction, bool gravity);
     // Stops dead.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/fx/LineRenderer.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Screen.h"
 #include "engine/fx/MeshFilter.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -8,6 +12,7 @@
 #include "game/enemies/EnemyFixture.h"
 #include "game/enemies/PropShatter.h"
 #include "game/enemies/PropShatterMain.h"
+#include "game/player/BulletArrow.h"
 #include "game/player/BulletArrowF.h"
 #include "game/player/BulletCommon.h"
 #include "game/player/BulletGrenade.h"
@@ -16,6 +21,7 @@
 #include "game/player/BulletPan.h"
 #include "game/player/BulletRPG.h"
 #include "game/player/BulletXOne.h"
+#include "game/player/RaycastShooterB.h"
 #include "game/player/ShowLineEffect.h"
 #include "engine/tween/Tweens.h"
 #include "game/services/PoolManager.h"
@@ -35,11 +41,16 @@ protected:
     }
 };
 
-// A body part that notes the hip-fire hits reaching it.
+// A body part that notes the hits reaching it.
 class CountingPart : public game::PropGiantsBody {
 public:
     int hipHits = 0;
+    int pushes = 0;
     glm::vec3 lastForce{0.0f};
+    void DoImpactForce(const glm::vec3& force, const glm::vec3&, int, bool, bool) override {
+        ++pushes;
+        lastForce = force;
+    }
     void DoHipShootImpactForce(const glm::vec3& force, const glm::vec3&, int, int, bool) override {
         ++hipHits;
         lastForce = force;
@@ -68,6 +79,15 @@ protected:
             go->AddComponent<engine::SphereCollider>()->SetRadius(0.1f);
         }
         return go->AddComponent<Kind>();
+    }
+
+    // A body part of no character: a 2-unit box on layer 12 at `at`.
+    CountingPart* Part(const glm::vec3& at) {
+        engine::GameObject* go = world.CreateGameObject("Head");
+        go->SetLayer(12);
+        go->transform()->SetPosition(at);
+        go->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
+        return go->AddComponent<CountingPart>();
     }
 
     // A breakable crate of two unit shards standing at `at`, its whole-prop collider on layer 22.
@@ -273,11 +293,8 @@ TEST_F(ProjectilesTest, AnArrowLeavesAStuckArrowInThePartItHits) {
 }
 
 TEST_F(ProjectilesTest, AFirstPersonRoundHitsABodyPartWithItsVelocityThenIgnoresFurtherContacts) {
-    engine::GameObject* partGo = world.CreateGameObject("Head");
-    partGo->SetLayer(12);
-    partGo->transform()->SetPosition({0, 1, 10});
-    partGo->AddComponent<engine::BoxCollider>()->SetSize({2, 2, 2});
-    auto* part = partGo->AddComponent<CountingPart>();
+    auto* part = Part({0, 1, 10});
+    engine::GameObject* partGo = part->gameObject();
     auto* gun = Make<game::BulletGun>("fps_bullet", {0, 1, 0});
     gun->f_Speed = 50;
     Steps(1);
@@ -366,6 +383,53 @@ TEST_F(ProjectilesTest, AWavyLineMovesAlongAndCalmsBackAfterAShake) {
     Steps(2);
     ASSERT_EQ(dot->line->positionCount(), 1);
     EXPECT_FLOAT_EQ(dot->line->GetPosition(0).x, 0.0f);
+}
+
+TEST_F(ProjectilesTest, ATapOnABodyPartPushesItAlongTheRayInAMomentOfStoppedTime) {
+    world.Service<engine::Screen>().SetSize(800, 600);
+    engine::GameObject* eye = world.CreateGameObject("camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    auto* part = Part({0, 0, 10});
+    auto* tool = world.CreateGameObject("shooter")->AddComponent<game::RaycastShooterB>();
+    tool->layers = engine::PhysicsLayers::Mask({12});
+    tool->force = 10;
+    Steps(1);
+    engine::ScriptedInput& input = world.Service<engine::Input>().Scripted();
+    input.PressAt({400, 300});
+    Steps(1);
+    ASSERT_EQ(part->pushes, 1);
+    EXPECT_NEAR(part->lastForce.z, 10.0f, 1e-3f);
+    Steps(3);
+    EXPECT_LT(world.time().timeScale(), 0.1f) << "time almost stops";
+    input.Release();
+    input.PressAt({10, 10});  // beside the part
+    Steps(2);
+    EXPECT_EQ(part->pushes, 1);
+}
+
+TEST_F(ProjectilesTest, AFirstPersonArrowSticksInThePartItHitsAndIsPutAwayLater) {
+    auto* part = Part({0, 1, 8});
+    engine::GameObject* partGo = part->gameObject();
+    auto* arrow = Make<game::BulletArrow>("fps_arrow", {0, 1, 0});
+    arrow->f_Speed = 40;
+    arrow->f_DestroyTime = 1.0f;
+    Steps(1);
+    arrow->Fire({0, 0, 1});
+    Run(0.6);
+    ASSERT_EQ(part->hipHits, 1);
+    ASSERT_EQ(part->lis_Arrow.size(), 1u) << "the stuck arrow is listed on the part";
+    EXPECT_EQ(part->lis_Arrow[0]->transform()->parent(), partGo->transform());
+    EXPECT_TRUE(arrow->b_BulletFailure);
+    EXPECT_NEAR(arrow->transform()->localScale().x, game::BulletArrow::kGrownScale, 1e-3f);
+    const glm::vec3 stoppedAt = arrow->transform()->position();
+    arrow->OnTriggerEnter(*partGo->GetComponent<engine::Collider>());
+    EXPECT_EQ(part->hipHits, 1) << "spent";
+    Run(1.0);
+    EXPECT_LT(glm::distance(arrow->transform()->position(), stoppedAt), 1e-3f) << "it stays where it stopped";
+    EXPECT_TRUE(arrow->gameObject()->activeSelf());
+    Run(game::BulletArrow::kRemoveAfter);
+    EXPECT_EQ(pool->IdleCount("fps_arrow"), 1u) << "then goes back to the pool";
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/player/BulletCommon.h"
+#include "game/player/BulletGun.h"
+#include "game/player/WeaponController.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerView.h"
 #include "game/player/PlayerFixture.h"
@@ -216,6 +218,44 @@ TEST_F(ShotFlowTest, AFusedBulletSticksAtItsArrivalAndHitsThePartWhenItExplodes)
     EXPECT_FALSE(bullet->gameObject()->activeSelf());
     Run(1.0);
     EXPECT_EQ(head->hits.size(), 1u);
+}
+
+TEST_F(ShotFlowTest, TheFirstFirstPersonRoundFliesExactlyAtTheSightBeadWithTheShotsDamage) {
+    const nlohmann::json round = {
+        {"name", "fps_bullet"},
+        {"components",
+         {{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}, {"useGravity", false}}}},
+          {{"type", "SphereCollider"}, {"fields", {{"radius", 0.03}}}},
+          {{"type", "BulletGun"}, {"fields", {{"f_Speed", 150.0}}}}}}};
+    std::ofstream(dir.path() / "Entities/Prefabs/Bullet/fps_bullet.prefab") << round.dump();
+    MakeView();
+    world.prefs()->SetString(game::Archives::UseKey(game::ArchivesType::Weapon), "ak47");
+    view->LoadWeapon(true);
+    Run(1.6);  // the reload
+    game::WeaponController* weapon = view->weaponController.Get();
+    ASSERT_NE(weapon, nullptr);
+    std::vector<engine::Ref<engine::GameObject>> rounds;
+    glm::vec3 bead{0.0f}, v{0.0f};
+    // Read at the launch: the camera's kick moves the bead right after.
+    weapon->ED_DoShoting.Add([&](engine::GameObject* go) {
+        rounds.emplace_back(go);
+        const glm::vec3 eye = view->FpsCamera->transform()->position();
+        bead = glm::normalize(weapon->tran_sight_bead->position() - eye);
+        if (auto* body = go ? go->GetComponent<engine::Rigidbody>() : nullptr) v = body->velocity();
+    });
+    ASSERT_EQ(view->f_aim_jump, 0.0f) << "no recoil before the first shot";
+    input().PressAt(Centre() + glm::vec2(0, -300));
+    for (int i = 0; i < 100 && rounds.empty(); ++i)
+        Steps(1, kStep);
+    ASSERT_FALSE(rounds.empty()) << "the weapon fired";
+    auto* gun = rounds.front()->GetComponent<game::BulletGun>();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->i_Damage, view->ShotDamage());
+    EXPECT_FALSE(gun->b_BulletFailure);
+    ASSERT_GT(glm::length(v), 1.0f) << "launched";
+    EXPECT_GT(glm::dot(glm::normalize(v), bead), 0.9999f) << "along the base direction";
+    EXPECT_NEAR(glm::length(v), 150.0f, 1.0f);
+    input().Release();
 }
 
 }  // namespace
