@@ -67,6 +67,26 @@ TEST(AutoplayProgramTest, AnIdlePlayerLosesTheFirstLevelTwiceAndTheSameEachRun) 
     EXPECT_EQ(reports[0], reports[1]);
 }
 
+// The player fires through the touch input: it wins the first two chapters by shooting their giants,
+// passes the win screen and the second chapter's tutorial, and a seeded run is the same run again.
+TEST(AutoplayProgramTest, ThePlayerWinsTheFirstTwoChaptersByShootingAndTheSameEachRun) {
+    testing_support::TempDir dir;
+    std::string reports[2];
+    for (int i = 0; i < 2; ++i) {
+        const std::string run = "play" + std::to_string(i);
+        const auto report = dir.path() / (run + ".jsonl");
+        auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--levels", "2", "--frames", "20000", "--seed",
+                                              "5", "--clock", "2026-05-01 12:00:00", "--data-dir",
+                                              (dir.path() / run).string(), "--report", report.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("autoplay (play): 2 levels, 2 won, 0 lost"), std::string::npos) << r.out;
+        reports[i] = ReadFile(report);
+    }
+    EXPECT_NE(reports[0].find(R"({"chapter":1,"level":1,"result":"win")"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(R"({"chapter":2,"level":1,"result":"win")"), std::string::npos) << reports[0];
+    EXPECT_EQ(reports[0], reports[1]);
+}
+
 TEST(AutoplayProgramTest, AReportThatCannotBeWrittenStopsTheRunAtOnce) {
     testing_support::TempDir dir;
     auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--frames", "10", "--data-dir",
