@@ -266,7 +266,10 @@ int GameProgram::Run() {
             std::printf("colossus: screenshot written to %s\n", m_options.screenshot->c_str());
     }
     runner.reset();
-    if (autoPlayer) std::printf("colossus: %s\n", autoPlayer->Summary().c_str());
+    if (autoPlayer) {
+        std::printf("colossus: %s\n", autoPlayer->Summary().c_str());
+        std::printf("colossus: %s\n", autoPlayer->Throughput().c_str());
+    }
     autoPlayer.reset();
 
     const std::string lastScene = world.scenes().ActiveSceneName();

@@ -138,7 +138,7 @@ void AutoPlayer::Tick() {
         m_current = {};
         GameManager& gm = GameManager::Inst();
         m_current.chapter = gm.Chapter();
-        m_current.level = gm.Level();
+        m_current.level = gc->temp_map ? gc->temp_map->key : std::string();
         m_levelStart = time.time();
         m_startCharacters = m_lastLive = LiveCharacters();
         m_shotCounted = true;
@@ -155,14 +155,19 @@ void AutoPlayer::Tick() {
             m_current.result = gc->sWinPanel ? "win" : "lose";
             m_current.kills = std::max(0, m_startCharacters - live);
             m_current.seconds = std::round((time.time() - m_levelStart) * 1000.0) / 1000.0;
-            m_current.gold = GoldCount();
-            m_records.push_back(m_current);
+            m_goldAtResult = GoldCount();
             m_phase = Phase::Result;
-            if (onLevel) onLevel(m_current);
             return;
         }
     }
-    if (!playing && !result && m_phase == Phase::Result) m_phase = Phase::Outside;
+    // The record is complete when its result screen closes: what the screen paid is known then.
+    if (!result && m_phase == Phase::Result) {
+        m_current.gold = GoldCount() - m_goldAtResult;
+        m_current.index = static_cast<int>(m_records.size()) + 1;
+        m_records.push_back(m_current);
+        m_phase = Phase::Outside;
+        if (onLevel) onLevel(m_current);
+    }
     if (finished()) return;
 
     if (m_mode == Mode::Monkey) {
@@ -298,26 +303,42 @@ std::string AutoPlayer::ReportLine(const LevelRecord& r) {
 
 std::string AutoPlayer::LevelLine(const LevelRecord& r) {
     char line[256];
-    std::snprintf(line, sizeof line, "autoplay: chapter %d level %d %s in %.1f s, %d shots, %d hits, %d kills, gold %d",
-                  r.chapter, r.level, r.result.c_str(), r.seconds, r.shots, r.hits, r.kills, r.gold);
+    std::snprintf(line, sizeof line, "level %d %s %s %d shots %d hits %d kills %.1f s %+d gold", r.index,
+                  r.level.c_str(), r.result.c_str(), r.shots, r.hits, r.kills, r.seconds, r.gold);
     return line;
 }
 
 std::string AutoPlayer::Summary() const {
-    int won = 0, shots = 0, hits = 0, kills = 0;
+    int won = 0, shots = 0, kills = 0, gold = 0;
     double seconds = 0;
     for (const LevelRecord& r : m_records) {
         won += r.result == "win";
         shots += r.shots;
-        hits += r.hits;
         kills += r.kills;
+        gold += r.gold;
         seconds += r.seconds;
     }
-    char line[256];
+    const std::size_t n = m_records.size();
+    const double rate = n ? 100.0 * won / static_cast<double>(n) : 0.0;
+    char perKill[32];
+    if (kills > 0)
+        std::snprintf(perKill, sizeof perKill, "%.2f", static_cast<double>(shots) / kills);
+    else
+        std::snprintf(perKill, sizeof perKill, "-");
+    char line[320];
     std::snprintf(line, sizeof line,
-                  "autoplay (%s): %zu levels, %d won, %zu lost, %d shots, %d hits, %d kills, %.1f s played, gold %d",
-                  ModeName(m_mode), m_records.size(), won, m_records.size() - static_cast<std::size_t>(won), shots,
-                  hits, kills, seconds, m_records.empty() ? GoldCount() : m_records.back().gold);
+                  "autoplay (%s): %zu levels, %d won, %zu lost, win rate %.0f%%, %s shots per kill, %.0f gold per "
+                  "level, %.1f s played",
+                  ModeName(m_mode), n, won, n - static_cast<std::size_t>(won), rate, perKill,
+                  n ? static_cast<double>(gold) / static_cast<double>(n) : 0.0, seconds);
+    return line;
+}
+
+std::string AutoPlayer::Throughput() const {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wallStart).count();
+    const double perMinute = wall > 0 ? static_cast<double>(m_records.size()) * 60.0 / wall : 0.0;
+    char line[128];
+    std::snprintf(line, sizeof line, "autoplay took %.1f s of wall time, %.1f levels a minute", wall, perMinute);
     return line;
 }
 

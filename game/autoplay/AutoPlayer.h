@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,14 +31,15 @@ public:
     enum class Mode { Play, Idle, Monkey };
 
     struct LevelRecord {
+        int index = 0;       // the level result's number in this run, from 1
         int chapter = 0;
-        int level = 0;
+        std::string level;   // the level key (the level table's row key)
         std::string result;  // "win" or "lose"
         int shots = 0;       // releases fired in play
         int hits = 0;        // shots followed by a kill within kHitWindow
         int kills = 0;       // characters of the level that died
         double seconds = 0;  // game time from entering play to the result screen
-        int gold = 0;        // the gold store's count when the result screen shows
+        int gold = 0;        // gold earned while its result screen was up
     };
 
     static constexpr double kClickGap = 0.55;      // real seconds between taps (buttons debounce)
@@ -67,8 +69,10 @@ public:
     static std::string ReportLine(const LevelRecord& record);
     // The per-level line for people.
     static std::string LevelLine(const LevelRecord& record);
-    // "autoplay: N levels, W won, L lost, ..." over the records.
+    // "autoplay (MODE): N levels, W won, L lost, ..." over the records (the same for the same run).
     std::string Summary() const;
+    // Levels per minute of wall time since the player was made (differs between runs).
+    std::string Throughput() const;
 
     void Tick();
 
@@ -93,6 +97,8 @@ private:
     LevelRecord m_current;
     double m_levelStart = 0;
     int m_startCharacters = 0;
+    int m_goldAtResult = 0;
+    std::chrono::steady_clock::time_point m_wallStart = std::chrono::steady_clock::now();
     int m_lastLive = 0;
     double m_lastClickReal = -1e9;
     double m_lastShot = -1e9;

@@ -53,7 +53,7 @@ TEST(AutoplayProgramTest, AnIdlePlayerLosesTheFirstLevelTwiceAndTheSameEachRun) 
                                               "--seed", "3", "--clock", "2026-05-01 12:00:00", "--data-dir",
                                               (dir.path() / run).string(), "--report", report.string()});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.out.find("autoplay (idle): 2 levels, 0 won, 2 lost, 0 shots"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("autoplay (idle): 2 levels, 0 won, 2 lost"), std::string::npos) << r.out;
         reports[i] = ReadFile(report);
     }
     std::istringstream lines(reports[0]);
@@ -61,29 +61,30 @@ TEST(AutoplayProgramTest, AnIdlePlayerLosesTheFirstLevelTwiceAndTheSameEachRun) 
     int levels = 0;
     while (std::getline(lines, line)) {
         ++levels;
-        EXPECT_NE(line.find(R"("chapter":1,"level":1,"result":"lose")"), std::string::npos) << line;
+        EXPECT_NE(line.find(R"("chapter":1,"level":"City1","result":"lose","shots":0)"), std::string::npos) << line;
     }
     EXPECT_EQ(levels, 2);
     EXPECT_EQ(reports[0], reports[1]);
 }
 
-// The player fires through the touch input: it wins the first two chapters by shooting their giants,
-// passes the win screen and the second chapter's tutorial, and a seeded run is the same run again.
-TEST(AutoplayProgramTest, ThePlayerWinsTheFirstTwoChaptersByShootingAndTheSameEachRun) {
+// The player fires through the touch input: it wins the first three chapters by shooting their giants,
+// passes the win screens and the second chapter's tutorial, and a seeded run is the same run again.
+TEST(AutoplayProgramTest, ThePlayerWinsTheFirstThreeChaptersByShootingAndTheSameEachRun) {
     testing_support::TempDir dir;
     std::string reports[2];
     for (int i = 0; i < 2; ++i) {
         const std::string run = "play" + std::to_string(i);
         const auto report = dir.path() / (run + ".jsonl");
-        auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--levels", "2", "--frames", "20000", "--seed",
+        auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--levels", "3", "--frames", "20000", "--seed",
                                               "5", "--clock", "2026-05-01 12:00:00", "--data-dir",
                                               (dir.path() / run).string(), "--report", report.string()});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(r.out.find("autoplay (play): 2 levels, 2 won, 0 lost"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("autoplay (play): 3 levels, 3 won, 0 lost"), std::string::npos) << r.out;
         reports[i] = ReadFile(report);
     }
-    EXPECT_NE(reports[0].find(R"({"chapter":1,"level":1,"result":"win")"), std::string::npos) << reports[0];
-    EXPECT_NE(reports[0].find(R"({"chapter":2,"level":1,"result":"win")"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(R"({"chapter":1,"level":"City1","result":"win")"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(R"({"chapter":2,"level":"City2","result":"win")"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find(R"({"chapter":3,"level":"City3","result":"win")"), std::string::npos) << reports[0];
     EXPECT_EQ(reports[0], reports[1]);
 }
 

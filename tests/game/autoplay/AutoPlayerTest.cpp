@@ -48,18 +48,18 @@ TEST(AutoPlayerFlags, TheModeIsGivenOnlyAfterAnEqualsSign) {
 
 TEST(AutoPlayerReport, EachLevelIsOneJsonLineWithItsFieldsInOrder) {
     AutoPlayer::LevelRecord r;
+    r.index = 3;
     r.chapter = 3;
-    r.level = 4;
+    r.level = "City3";
     r.result = "win";
     r.shots = 5;
     r.hits = 2;
     r.kills = 3;
     r.seconds = 12.5;
-    r.gold = 1500;
+    r.gold = 540;
     EXPECT_EQ(AutoPlayer::ReportLine(r),
-              R"({"chapter":3,"level":4,"result":"win","shots":5,"hits":2,"kills":3,"seconds":12.5,"gold":1500})");
-    EXPECT_EQ(AutoPlayer::LevelLine(r),
-              "autoplay: chapter 3 level 4 win in 12.5 s, 5 shots, 2 hits, 3 kills, gold 1500");
+              R"({"chapter":3,"level":"City3","result":"win","shots":5,"hits":2,"kills":3,"seconds":12.5,"gold":540})");
+    EXPECT_EQ(AutoPlayer::LevelLine(r), "level 3 City3 win 5 shots 2 hits 3 kills 12.5 s +540 gold");
     for (const char* mode : {"play", "idle", "monkey"})
         EXPECT_STREQ(AutoPlayer::ModeName(*AutoPlayer::ParseMode(mode)), mode);
     EXPECT_FALSE(AutoPlayer::ParseMode("Play"));
