@@ -343,7 +343,10 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
         const glm::quat inv = glm::conjugate(bt->rotation());
         const glm::quat localRot = inv * q;
         const glm::vec3 localPos = inv * (p - bt->position()) + localRot * s.shapeOffset - body.com;
-        if (SamePosition(localPos, s.localPosition) && SameRotation(localRot, s.localRotation)) return;
+        // Far from the origin single precision leaves noise of a few units in the last place of the
+        // world coordinates: a collider fixed on its body (a ragdoll muscle's) must not read as moved.
+        const float noise = 4e-6f * std::max(1.0f, glm::length(p));
+        if (glm::length(localPos - s.localPosition) <= noise && SameRotation(localRot, s.localRotation)) return;
         if (body.direct || !body.compound) {
             body.dirty = true;
             return;
