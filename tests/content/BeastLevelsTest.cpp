@@ -168,7 +168,7 @@ TEST_F(BeastLevelsTest, TheFlyerFliesHoversFiresLosesAWingWalksAndDies) {
     ASSERT_TRUE(RunUntil(25, [&] {
         record();
         return fly->actionType == A::LandClose;
-    })) << states.size() << " y " << fly->tran_Body->position().y << " kin " << fly->rg_Root->isKinematic();
+    }));
     EXPECT_EQ(states, (std::vector<A>{A::FallDown, A::GetUp, A::LandToNode, A::LandClose})) << "it walks now";
 
     const int enemies = level->i_EnemyCount;
