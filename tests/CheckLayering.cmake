@@ -21,10 +21,7 @@ set(engine_levels
   "anim=2" "ui=2" "fx=2" "physics=3" "audio=3" "render=3" "rig=4" "platform=4")
 # Includes that break the order today and are owed a mend, each by folder pair. Keep this list short;
 # an entry goes when its interface is in place.
-set(engine_known
-  "core>resources"   # component registry, field archive, templates and scenes in the core's sources
-  "core>prefs"       # the world owns its preference store
-  "platform>rig")    # the window runner reads the rig effects
+set(engine_known)
 foreach(entry IN LISTS engine_levels)
   string(REPLACE "=" ";" kv "${entry}")
   list(GET kv 0 name)

@@ -111,7 +111,12 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
 
     engine::GameObject* rigRoot = Child(world, "PlayerRig", nullptr);
     engine::GameObject* player = Child(world, "PlayerView", rigRoot, {0, kEyeHeight, 0});
-    engine::GameObject* yaw = Child(world, "tran_rotation_y", player);
+    // The aim swings only a few degrees about its offsets (the settings' CamareMaxAngle_X/Y), so the
+    // rest position looks down the street at the giants' heads and bodies, 60-120 ahead, and cancels the
+    // yaw offset. The platforms stay level: they hang on the view, not on this.
+    engine::GameObject* aimBase = Child(world, "tran_aim_base", player);
+    aimBase->transform()->SetLocalEulerAngles({kRestPitch, kRestYaw, 0});
+    engine::GameObject* yaw = Child(world, "tran_rotation_y", aimBase);
     engine::GameObject* pitch = Child(world, "tran_rotation_x", yaw);
     engine::GameObject* control = Child(world, "CameraControl", pitch);
     auto* controlAnimator = control->AddComponent<engine::Animator>();

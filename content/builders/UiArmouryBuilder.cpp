@@ -13,6 +13,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PlayerModels.h"
+#include "content/builders/UiAmmunition.h"
 #include "content/builders/UiScreensKit.h"
 #include "content/kit/Materials.h"
 #include "engine/core/GameObject.h"
@@ -220,8 +221,7 @@ void BuildItemPanel(content::BuildContext& ctx, UiScreensKit& kit) {
     WeaponPage(kit, pages, "go_Weapon", game::WeaponType::Sniper);
     WeaponPage(kit, pages, "go_Musket", game::WeaponType::Musket);
     WeaponPage(kit, pages, "go_ColdWeapon", game::WeaponType::Cold);
-    GameObject* bullets = kit.Stretch("go_Bullet", pages);
-    kit.Label("@armoury_tab_ammo", bullets, kCentre, {0, 0}, {900, 100}, 60, UiScreensKit::kWhite);
+    content::UiAmmunition::Page(kit, pages);
     root->AddComponent<game::ItemPanel>();
     ctx.WriteTemplate(game::ItemPanel::kTemplate, *root);
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/screens/AttributeLevelUp.h"
 #include "game/screens/AwardTipsPanel.h"
 #include "game/screens/GamePanel.h"
 #include "game/screens/GuidePanel.h"
@@ -183,9 +184,9 @@ void BuildLosePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     ctx.WriteTemplate(game::LosePanel::kTemplate, *root);
 }
 
-// An attribute row skeleton ("icon", "tx_price", "tx_level", "gold", "free") for the upgrade row
-// component of the workshop to drive.
-GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::string& name, glm::vec2 pos) {
+// An attribute upgrade row ("icon", "tx_price", "tx_level", "gold", "free") for the level `type`.
+GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::string& name, glm::vec2 pos,
+                         game::ArchivesType type) {
     GameObject* row = kit.Card(name, parent, kCentre, pos, {320, 300});
     kit.Image(kit.At("icon", row, {0.5f, 1}, {0, -55}, {90, 90}), UiScreensKit::kWhite, "icon_" + name);
     kit.Label("tx_level", row, kCentre, {0, 25}, {300, 50}, 36, UiScreensKit::kWhite, "Lv.1");
@@ -195,6 +196,7 @@ GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::strin
     GameObject* free = kit.Button("free", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kVideo, "",
                                   UiScreensKit::kWhite, true);
     free->SetActive(false);
+    row->AddComponent<game::AttributeLevelUp>()->en_ArchivesType = type;
     return row;
 }
 
@@ -370,9 +372,9 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     kit.Label("tx_tips", tipCard, kCentre, {0, 0}, {900, 120}, 38, UiScreensKit::kWhite);
 
     GameObject* rows = kit.At("LevelUpA", content, kCentre, {0, -540}, {1000, 300});
-    AttributeRow(kit, rows, "RangeLevel", {-340, 0});
-    AttributeRow(kit, rows, "ViewLevel", {0, 0});
-    AttributeRow(kit, rows, "ProfitLevel", {340, 0});
+    AttributeRow(kit, rows, "RangeLevel", {-340, 0}, game::ArchivesType::RangeLevel);
+    AttributeRow(kit, rows, "ViewLevel", {0, 0}, game::ArchivesType::ViewLevel);
+    AttributeRow(kit, rows, "ProfitLevel", {340, 0}, game::ArchivesType::ProfitLevel);
 
     kit.Button("btn_StartGame", content, kCentre, {0, -820}, {760, 190}, UiScreensKit::kPrimary, "home_start",
                UiScreensKit::kPrimaryText);
@@ -452,7 +454,7 @@ void BuildGuidePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("GuidePanel");
     GameObject* content = Modal(kit, root);
     // Where the home screen's damage row sits, so the guide's row covers it.
-    GameObject* row = AttributeRow(kit, content, "attributeLevelUp", {-340, -540});
+    GameObject* row = AttributeRow(kit, content, "attributeLevelUp", {-340, -540}, game::ArchivesType::RangeLevel);
     row->transform()->FindDeep("icon")->gameObject()->GetComponent<engine::Image>()->sprite =
         engine::SpriteRef("UI/Game:icon_RangeLevel");
     GameObject* hand = kit.At("hand", content, kCentre, {-200, -700}, {120, 120});

@@ -5,9 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/resources/ObjectSerializer.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/Template.h"
 
 namespace engine {
 
@@ -45,8 +42,7 @@ void SceneManager::RegisterScene(std::string name, Builder builder) {
 
 bool SceneManager::Exists(std::string_view name) const {
     if (m_builders.find(name) != m_builders.end()) return true;
-    if (Resources::CheckPath(name)) return false;
-    return m_world.resources().Exists<SceneAsset>(ScenePath(name));
+    return m_world.assets().HasScene(name);
 }
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
@@ -121,12 +117,7 @@ bool SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
         builder(m_world, *raw);
         return true;
     }
-    auto asset = m_world.resources().Load<SceneAsset>(ScenePath(name));
-    if (!asset) {
-        Log::Error("scene '" + name + "' could not be read");
-        return false;
-    }
-    return ObjectSerializer::InstantiateScene(m_world, asset->document, *raw, asset->path);
+    return m_world.assets().BuildScene(m_world, name, *raw);
 }
 
 bool SceneManager::DoUnload(const std::string& name) {

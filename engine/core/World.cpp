@@ -7,10 +7,6 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "engine/resources/ObjectSerializer.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/Template.h"
 
 namespace engine {
 
@@ -20,7 +16,7 @@ World* g_current = nullptr;
 constexpr int kMaxSettleRounds = 64;
 }  // namespace
 
-World::World() : m_scenes(std::make_unique<SceneManager>(*this)), m_resources(std::make_unique<Resources>()) {
+World::World() : m_scenes(std::make_unique<SceneManager>(*this)), m_assets(WorldAssets::Create()) {
     m_previous = g_current;
     g_current = this;
 }
@@ -35,7 +31,7 @@ World::~World() {
     // Newest first: a service may use one made before it.
     while (!m_services.empty())
         m_services.pop_back();
-    if (m_prefs) m_prefs->Flush();
+    FlushStore();
     g_current = before == this ? nullptr : before;
 }
 
@@ -54,9 +50,14 @@ void World::MakeCurrent() {
     g_current = this;
 }
 
-void World::SetPreferenceStore(std::unique_ptr<PreferenceStore> store) {
-    if (m_prefs) m_prefs->Flush();
-    m_prefs = std::move(store);
+void World::InstallStore(std::unique_ptr<DurableStore> store, PreferenceStore* typed) {
+    FlushStore();
+    m_store = std::move(store);
+    m_prefs = m_store ? typed : nullptr;
+}
+
+void World::FlushStore() {
+    if (m_store) m_store->Flush();
 }
 
 // --- objects --------------------------------------------------------------------------------------
@@ -110,14 +111,11 @@ GameObject* World::CreateGameObject(std::string name, Scene* scene) {
 }
 
 GameObject* World::Instantiate(const Template& tmpl, Transform* parent) {
-    return ObjectSerializer::Instantiate(*this, tmpl.root(), parent, nullptr, tmpl.path());
+    return m_assets->Instantiate(*this, tmpl, parent);
 }
 
 GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
-    ObjectSerializer::WriteOptions options;
-    options.allowExternalReferences = true;
-    const nlohmann::json node = ObjectSerializer::Write(original, options);
-    return ObjectSerializer::Instantiate(*this, node, parent, nullptr, "copy of '" + original.name() + "'");
+    return m_assets->Copy(*this, original, parent);
 }
 
 void World::OnComponentAdded(Component* c) {
@@ -506,7 +504,7 @@ void World::SetApplicationPaused(bool paused) {
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) c->OnApplicationPause(paused);
-    if (paused && m_prefs) m_prefs->Flush();
+    if (paused) FlushStore();
 }
 
 void World::SetApplicationFocused(bool focused) {
@@ -520,11 +518,11 @@ void World::Quit() {
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) c->OnApplicationQuit();
-    if (m_prefs) m_prefs->Flush();
+    FlushStore();
     m_quitting = true;
     m_scenes->UnloadEverything();
     m_routines.StopEverything();
-    if (m_prefs) m_prefs->Flush();
+    FlushStore();
 }
 
 void World::TakeChangedTransforms(std::vector<Transform*>& out) {

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/DurableStore.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/WorldAssets.h"
 
 namespace engine {
 
@@ -59,10 +61,17 @@ public:
     Clock& clock() { return m_clock; }
     Random& random() { return m_random; }
     SceneManager& scenes() { return *m_scenes; }
-    Resources& resources() { return *m_resources; }
+    Resources& resources() { return m_assets->resources(); }
+    WorldAssets& assets() { return *m_assets; }
     // The preference store, or null before one was installed.
-    PreferenceStore* prefs() { return m_prefs.get(); }
-    void SetPreferenceStore(std::unique_ptr<PreferenceStore> store);
+    PreferenceStore* prefs() { return m_prefs; }
+    // Installs the store (flushing the one it replaces). A template so that the core needs only the
+    // store's durable side: the caller, who made the store, knows it whole.
+    template <class Store>
+    void SetPreferenceStore(std::unique_ptr<Store> store) {
+        PreferenceStore* typed = store.get();
+        InstallStore(std::unique_ptr<DurableStore>(std::move(store)), typed);
+    }
     RoutineScheduler& routines() { return m_routines; }
     // Where the installation keeps its files (preference store, analytics log); empty until set.
     const std::filesystem::path& dataDirectory() const { return m_dataDirectory; }
@@ -180,6 +189,8 @@ private:
         double at;
     };
 
+    void InstallStore(std::unique_ptr<DurableStore> store, PreferenceStore* typed);
+    void FlushStore();
     void RunPendingStarts();
     void RunComponents(void (Component::*hook)());
     void RunHooks(FramePhase phase);
@@ -201,8 +212,9 @@ private:
     Clock m_clock;
     Random m_random;
     std::unique_ptr<SceneManager> m_scenes;
-    std::unique_ptr<Resources> m_resources;
-    std::unique_ptr<PreferenceStore> m_prefs;
+    std::unique_ptr<WorldAssets> m_assets;
+    std::unique_ptr<DurableStore> m_store;
+    PreferenceStore* m_prefs = nullptr;  // m_store, as its full type
     RoutineScheduler m_routines;
     std::filesystem::path m_dataDirectory;
     std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_services;

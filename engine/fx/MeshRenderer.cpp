@@ -1,6 +1,6 @@
 #include "engine/fx/MeshRenderer.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/fx/RendererComponent.h"
 
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/FieldArchive.h"
 
 namespace engine {
 

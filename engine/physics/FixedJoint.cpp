@@ -1,6 +1,6 @@
 #include "engine/physics/FixedJoint.h"
 
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 namespace engine {
 

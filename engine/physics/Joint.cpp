@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/FieldArchive.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldArchive.h"
 
 namespace engine {
 

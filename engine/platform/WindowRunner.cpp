@@ -11,7 +11,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/UiBatcher.h"
 #include "engine/resources/Texture.h"
-#include "engine/rig/RigEffects.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -21,15 +20,15 @@ namespace {
 constexpr int kPausedFrameRate = 30;
 }  // namespace
 
-WindowRunner::WindowRunner(World& world, Window& window)
-    : m_world(world), m_window(window), m_renderer(std::make_unique<Renderer>()),
+WindowRunner::WindowRunner(World& world, Window& window, EffectsCollector effects)
+    : m_world(world), m_window(window), m_renderer(std::make_unique<Renderer>()), m_effects(std::move(effects)),
       m_last(std::chrono::steady_clock::now()) {}
 
 WindowRunner::~WindowRunner() = default;
 
 bool WindowRunner::Init(std::string* error) {
     if (!m_renderer->Init(error)) return false;
-    m_renderer->SetEffectsCollector(&RigEffects::Collect);
+    m_renderer->SetEffectsCollector(m_effects);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace engine {
 class Renderer;
 class Window;
 class World;
+struct FrameEffects;
 
 // The desktop frame loop around one window: polls the host, steps the world on the wall clock, draws
 // it, and keeps the frame rate at the world's target (vsync where the driver gives it, otherwise a
@@ -22,7 +24,11 @@ class World;
 // and frame time; F11 switches full screen; F12 saves a screenshot into the data directory.
 class WindowRunner {
 public:
-    WindowRunner(World& world, Window& window);
+    using EffectsCollector = std::function<void(World&, FrameEffects&)>;
+    // `effects` gathers what a frame's objects ask of the renderer beyond drawing them (outlines,
+    // screen effects); the host passes the collector of the layer whose components ask it (for the
+    // game, RigEffects::Collect), so the runner stays below that layer.
+    WindowRunner(World& world, Window& window, EffectsCollector effects);
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
@@ -54,6 +60,7 @@ private:
     World& m_world;
     Window& m_window;
     std::unique_ptr<Renderer> m_renderer;
+    EffectsCollector m_effects;
     bool m_paused = false;
     bool m_minimized = false;
     bool m_stats = false;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/DurableStore.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -36,7 +38,7 @@ namespace engine {
 //
 // Keys and values are arbitrary bytes (UTF-8 in practice), always passed as bound parameters.
 // One thread uses a store at a time.
-class PreferenceStore {
+class PreferenceStore final : public DurableStore {
 public:
     // Opens (creating it and its parent directories if needed) the store in `file`. Never fails:
     // a file that is not a database (garbage, truncated, damaged), or whose prefs table is missing or
@@ -48,7 +50,7 @@ public:
     // A store that lives and dies with the object; Flush succeeds and persists nothing.
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
-    ~PreferenceStore();
+    ~PreferenceStore() override;
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -72,7 +74,7 @@ public:
     // Commits the writes made since the last flush. True when there was nothing to commit or the
     // commit succeeded; on failure the writes stay pending and a later Flush retries them. Inside a
     // hold it commits nothing and returns true: the outermost ReleaseCommits commits.
-    bool Flush();
+    bool Flush() override;
     // Flushes when writes have been pending for the pending limit or longer; true otherwise.
     bool FlushIfDue();
     // How long writes may stay uncommitted before the next write or FlushIfDue commits them.

@@ -20,6 +20,7 @@
 #include "engine/fx/TrailRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FrameEffects.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -31,6 +32,13 @@ bool Has(const std::string& lowerName, const char* word) {
 
 bool InMask(int mask, const GameObject& go) {
     return (static_cast<unsigned>(mask) >> static_cast<unsigned>(go.layer() & 31)) & 1u;
+}
+
+// A model shown on a canvas is drawn with the canvas (UiBatcher), not by the cameras.
+bool OnCanvas(const GameObject& go) {
+    for (const Transform* t = go.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return true;
+    return false;
 }
 
 // The six planes of a view-projection matrix (inward normals), for sphere tests.
@@ -154,6 +162,13 @@ float SortDistance(const glm::vec3& eye, const glm::vec3& forward, const glm::ve
 
 }  // namespace
 
+void DrawList::ModelItems(const MeshRenderer& renderer, std::vector<DrawItem>& out) {
+    const MeshFilter* filter = renderer.gameObject()->GetComponent<MeshFilter>();
+    std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh() : nullptr;
+    if (!mesh || mesh->vertexCount() == 0) return;
+    AddMeshItems(out, out, mesh, renderer, renderer.transform()->localToWorldMatrix(), 0.0f, -1);
+}
+
 MaterialState MaterialState::From(const Material* m) {
     MaterialState s;
     if (!m) return s;
@@ -208,7 +223,7 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
     const OutlineLookup outlines(effects);
 
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(false)) {
-        if (!r->enabled() || !InMask(mask, *r->gameObject())) continue;
+        if (!r->enabled() || !InMask(mask, *r->gameObject()) || OnCanvas(*r->gameObject())) continue;
         MeshFilter* filter = r->gameObject()->GetComponent<MeshFilter>();
         std::shared_ptr<Mesh> mesh = filter ? filter->sharedMesh() : nullptr;
         if (!mesh || mesh->vertexCount() == 0) continue;
@@ -414,6 +429,7 @@ std::vector<DrawItem> DrawList::ShadowCasters(World& world, int layerMask) {
         }
     };
     for (MeshRenderer* r : world.FindObjectsOfType<MeshRenderer>(false)) {
+        if (OnCanvas(*r->gameObject())) continue;
         MeshFilter* f = r->gameObject()->GetComponent<MeshFilter>();
         add(*r, f ? f->sharedMesh() : nullptr, r->transform()->localToWorldMatrix(), nullptr);
     }

@@ -14,6 +14,7 @@ class Camera;
 class GameObject;
 class Material;
 class Mesh;
+class MeshRenderer;
 class SkinnedMeshRenderer;
 class Texture;
 class World;
@@ -74,6 +75,8 @@ struct DrawItem {
 
 // What one camera draws in a frame: the scene walked once into opaque items (front to back) and
 // blended items (back to front), with objects outside the camera's culling mask or view left out.
+// Mesh renderers below an enabled canvas are models shown on that canvas: cameras and shadows leave
+// them out, and the canvas draws them (ModelItems).
 // Made on the CPU without any GL, so the choice of what is drawn is testable headless.
 //
 // Skinned meshes: a rigidly bound part is drawn whole with its bone's matrix; a mesh bent by up to
@@ -98,6 +101,10 @@ public:
     // Where a skinned renderer's mesh goes this frame (see above); false without a mesh.
     bool PlaceSkinned(const SkinnedMeshRenderer& renderer, std::shared_ptr<Mesh>& mesh, glm::mat4& model,
                       const std::vector<glm::mat4>*& bones);
+
+    // The draws of a mesh renderer placed by its transform, in material-slot order (nothing without a
+    // mesh).
+    static void ModelItems(const MeshRenderer& renderer, std::vector<DrawItem>& out);
 
     // The camera's view-projection matrix at that aspect (OpenGL clip space).
     static glm::mat4 ViewProjection(const Camera& camera, float aspect);

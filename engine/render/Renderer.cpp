@@ -529,24 +529,35 @@ void Renderer::DrawCanvases(World& world, const std::vector<Camera*>& cameras) {
         take(cam);
     take(nullptr);
     const int before = m_stats.drawCalls;
-    DrawOverlay(ordered, static_cast<float>(screen.width()), static_cast<float>(screen.height()));
+    DrawOverlay(ordered, static_cast<float>(screen.width()), static_cast<float>(screen.height()), &world);
     m_stats.uiDrawCalls = m_stats.drawCalls - before;
 }
 
-void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, float screenH) {
+void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, float screenH, World* world) {
     Impl& d = *m_impl;
     if (batches.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    SetBlend(BlendMode::Alpha);
-    d.ui.Use();
-    d.ui.Set("uProjection", glm::orthoLH_NO(0.0f, std::max(1.0f, screenW), 0.0f, std::max(1.0f, screenH), -1.0f, 1.0f));
-    d.ui.Set("uTex", 0);
-    glBindVertexArray(d.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
+    const auto uiState = [&] {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_FALSE);
+        SetBlend(BlendMode::Alpha);
+        d.ui.Use();
+        d.ui.Set("uProjection",
+                 glm::orthoLH_NO(0.0f, std::max(1.0f, screenW), 0.0f, std::max(1.0f, screenH), -1.0f, 1.0f));
+        d.ui.Set("uTex", 0);
+        glBindVertexArray(d.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
+    };
+    uiState();
     for (const UiBatch& b : batches) {
+        if (b.model) {
+            if (!world) continue;
+            DrawCanvasModel(*world, b, screenW, screenH);
+            uiState();
+            continue;
+        }
         if (b.indices.empty()) continue;
         const std::shared_ptr<Texture> tex = d.batcher.DrawnTexture(b);
         d.BindTexture(0, d.cache.TextureFor(tex ? tex : d.white));
@@ -561,6 +572,72 @@ void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, f
     glDepthMask(GL_TRUE);
     SetBlend(BlendMode::Opaque);
     glBindVertexArray(0);
+}
+
+void Renderer::DrawCanvasModel(World& world, const UiBatch& batch, float screenW, float screenH) {
+    Impl& d = *m_impl;
+    std::vector<DrawItem> items;
+    DrawList::ModelItems(*batch.model, items);
+    if (items.empty()) return;
+    // The screen's pixels with a deep enough slab for a model scaled up to hundreds of pixels; +z
+    // points into the screen, as the cameras look.
+    const float deep = 4.0f * std::max(screenW, screenH);
+    const glm::mat4 viewProj =
+        glm::orthoLH_NO(0.0f, std::max(1.0f, screenW), 0.0f, std::max(1.0f, screenH), -deep, deep);
+    const RenderSettings& settings = world.Service<RenderSettings>();
+    glm::vec3 lightDir = Light::DefaultDirection();
+    glm::vec3 lightColor(1.0f, 0.96f, 0.9f);
+    for (Light* l : world.FindObjectsOfType<Light>(false))
+        if (l->enabled()) {
+            lightDir = l->direction();
+            lightColor = glm::vec3(l->color()) * l->intensity();
+            break;
+        }
+    if (batch.clipped) {
+        glEnable(GL_SCISSOR_TEST);
+        const glm::vec2 size = glm::max(batch.clip.max - batch.clip.min, glm::vec2(0.0f));
+        glScissor(static_cast<GLint>(std::floor(batch.clip.min.x)), static_cast<GLint>(std::floor(batch.clip.min.y)),
+                  static_cast<GLsizei>(std::ceil(size.x)), static_cast<GLsizei>(std::ceil(size.y)));
+    }
+    // Depth only against the model itself: whatever the canvas drew before stays underneath.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    d.scene.Use();
+    d.scene.Set("uViewProj", viewProj);
+    d.scene.Set("uLightDir", lightDir);
+    d.scene.Set("uLightColor", lightColor);
+    d.scene.Set("uSky", glm::vec3(settings.ambientSkyColor()));
+    d.scene.Set("uGround", glm::vec3(settings.ambientGroundColor()));
+    d.scene.Set("uCamPos", glm::vec3(screenW / 2, screenH / 2, -deep));
+    d.scene.Set("uFog", 0);
+    d.scene.Set("uShadow", 0);
+    d.scene.Set("uTex", 0);
+    d.scene.Set("uShadowMap", 1);
+    d.BindTexture(1, d.cache.TextureFor(d.white));
+    for (const DrawItem& item : items) {
+        const MaterialState& s = item.state;
+        SetBlend(s.blend);
+        const std::shared_ptr<Texture> tex = d.TextureAt(world, s.texturePath);
+        d.scene.Set("uModel", item.model);
+        d.SetSkin(d.scene, item);
+        d.scene.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
+        d.scene.Set("uColor", s.color);
+        d.scene.Set("uEmission", s.emission);
+        d.scene.Set("uLit", s.lit ? 1 : 0);
+        d.scene.Set("uUseTex", tex ? 1 : 0);
+        d.BindTexture(0, tex ? d.cache.TextureFor(tex) : d.cache.TextureFor(d.white));
+        m_stats.triangles += d.DrawGeometry(item);
+        ++m_stats.drawCalls;
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 std::shared_ptr<Texture> Renderer::ReadPixels(int width, int height) {

@@ -51,8 +51,9 @@ public:
 
     // Draws the world into the default framebuffer of `width` × `height` pixels.
     void Render(World& world, int width, int height);
-    // Draws batches in screen pixels of a `screenW` × `screenH` layout over the current frame.
-    void DrawOverlay(const std::vector<UiBatch>& batches, float screenW, float screenH);
+    // Draws batches in screen pixels of a `screenW` × `screenH` layout over the current frame. Model
+    // batches need the world they belong to (their materials' textures); without one they are skipped.
+    void DrawOverlay(const std::vector<UiBatch>& batches, float screenW, float screenH, World* world = nullptr);
     // The text and rectangle maker for overlays, sharing the renderer's glyph atlas.
     UiBatcher& overlayBatcher();
     // Reads the default framebuffer back, top row first (the PNG order).
@@ -66,6 +67,8 @@ public:
 private:
     void PostPass(const PostEffect& effect, int width, int height);
     void DrawCanvases(World& world, const std::vector<Camera*>& cameras);
+    // One model batch (UiBatcher) lit in screen pixels over what is drawn so far.
+    void DrawCanvasModel(World& world, const UiBatch& batch, float screenW, float screenH);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     EffectsCollector m_collector;

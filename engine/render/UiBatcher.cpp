@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/fx/MeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/resources/Texture.h"
@@ -70,7 +71,7 @@ void UiBatcher::Append(std::vector<UiBatch>& out, const std::shared_ptr<Texture>
                        const Rect* clip) {
     if (indices.empty()) return;
     auto target = [&]() -> UiBatch& {
-        if (out.empty() || out.back().texture != texture) {
+        if (out.empty() || out.back().texture != texture || out.back().model) {
             out.emplace_back();
             out.back().texture = texture;
         }
@@ -229,6 +230,12 @@ void UiBatcher::Walk(GameObject& go, const Canvas& owner, std::vector<UiBatch>& 
             if (!m_mesh.texture) tex.reset();
             Append(out, tex, m_mesh.vertices, m_mesh.indices, clipped ? &clip : nullptr);
         }
+    }
+    if (const MeshRenderer* r = go.GetComponent<MeshRenderer>(); r && r->enabled()) {
+        UiBatch model;
+        model.model = r;
+        model.clipped = MaskRect(go, model.clip);
+        out.push_back(std::move(model));
     }
     (void)owner;
     Transform* t = go.transform();

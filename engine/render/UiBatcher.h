@@ -14,15 +14,22 @@ namespace engine {
 class Camera;
 class Canvas;
 class GlyphAtlas;
+class MeshRenderer;
 class Text;
 class Texture;
 class World;
 
-// Triangles over one texture (null = plain white), drawn in one call.
+// Triangles over one texture (null = plain white), drawn in one call. Or, with `model` set, a 3D
+// model shown on the canvas (a showcase): that renderer's mesh, lit, placed by its transform in the
+// canvas's pixels, depth-tested against itself only and cut to `clip` when `clipped`; it has no
+// triangles of its own and is only valid for the frame it was collected in.
 struct UiBatch {
     std::shared_ptr<Texture> texture;
     std::vector<UiVertex> vertices;
     std::vector<std::uint32_t> indices;
+    const MeshRenderer* model = nullptr;
+    Rect clip;
+    bool clipped = false;
 };
 
 // One canvas ready to draw: its batches in drawing order, in screen pixels (y up, origin at the
@@ -38,7 +45,8 @@ struct UiCanvasDraw {
 // Turns the world's canvases into textured triangles on the CPU: every active graphic below each
 // root canvas (and each nested canvas that overrides sorting) in hierarchy order, with group opacity,
 // clipped by the RectMask2D rectangles above it, texts as glyph quads from the atlas. Consecutive
-// graphics sharing a texture share a batch, so a screen costs a few draw calls.
+// graphics sharing a texture share a batch, so a screen costs a few draw calls. An enabled mesh
+// renderer below a canvas becomes a model batch at its place in that order (3D passes leave it out).
 class UiBatcher {
 public:
     explicit UiBatcher(GlyphAtlas& atlas);

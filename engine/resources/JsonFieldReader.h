@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/FieldArchive.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "engine/rig/PostProcessVolume.h"
 
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldArchive.h"
 
 namespace engine {
 

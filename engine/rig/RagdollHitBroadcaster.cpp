@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/rig/RagdollBalance.h"
 #include "engine/rig/RagdollMuscle.h"
 #include "engine/rig/RagdollRoot.h"

@@ -9,8 +9,8 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldArchive.h"
 #include "engine/rig/RagdollRoot.h"
 
 namespace engine {

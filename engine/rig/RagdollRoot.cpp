@@ -9,8 +9,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldArchive.h"
 #include "engine/rig/RagdollBalance.h"
 #include "engine/rig/RagdollMuscle.h"
 

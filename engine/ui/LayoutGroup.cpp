@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/FieldArchive.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

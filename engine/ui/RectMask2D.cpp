@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/FieldArchive.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Transform.h"
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldArchive.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/resources/ComponentRegistry.h"
-#include "engine/resources/FieldArchive.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldArchive.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {

@@ -16,15 +16,18 @@
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowRunner.h"
+#include "engine/rig/RigEffects.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "game/app/GameApplication.h"
+#include "game/app/GameSetting.h"
 #include "game/app/LoadingScene.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScriptRunner.h"
 #include "game/platform/PlatformSdks.h"
 #include "game/platform/VornUtils.h"
+#include "game/ui/UILocaliser.h"
 
 namespace game {
 
@@ -59,8 +62,14 @@ std::string MissingInstallationScene(engine::World& world) {
     for (const char* name : {GameApplication::kApplicationScene, GameApplication::kLoadingScene,
                              LoadingScene::kBlankScene, "GameScene"}) {
         if (!world.scenes().Exists(name)) return std::string("the scene '") + name + "' is missing";
-        const auto asset = world.resources().Load<engine::SceneAsset>(std::string("Scenes/") + name);
-        if (!asset) continue;  // registered in code, not a file
+        const std::string path = std::string("Scenes/") + name;
+        const auto asset = world.resources().Load<engine::SceneAsset>(path);
+        if (!asset) {
+            // A file that does not read (the reason is logged) would leave start-up waiting for ever.
+            if (world.resources().Locate(path, engine::SceneAsset::Extensions()))
+                return std::string("the scene '") + name + "' cannot be read";
+            continue;  // registered in code, not a file
+        }
         const nlohmann::json& doc = asset->document;
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].empty())
             return std::string("the scene '") + name + "' is empty";
@@ -134,12 +143,18 @@ int GameProgram::Run() {
 
     // The language a phone would report; without --lang the environment's.
     VornUtils::SetLanguage(m_options.language);
+    UILocaliser::Install(world);
     world.Service<PlatformSdks>().options = m_options.platform;
     // The installation's own scenes: without one of them the start-up would wait for ever in
     // "Application" or the loading scenes, so the run ends at once with a clear line instead.
     if (const std::string missing = MissingInstallationScene(world); !missing.empty()) {
         std::fprintf(stderr, "colossus: %s (resources %s); the installation is incomplete\n", missing.c_str(),
                      world.resources().root().string().c_str());
+        world.Quit();
+        return 1;
+    }
+    if (std::string settingError; !GameSetting::LoadForRun(world, settingError)) {
+        std::fprintf(stderr, "colossus: %s\n", settingError.c_str());
         world.Quit();
         return 1;
     }
@@ -170,7 +185,7 @@ int GameProgram::Run() {
     }
     std::unique_ptr<engine::WindowRunner> runner;
     if (window) {
-        runner = std::make_unique<engine::WindowRunner>(world, *window);
+        runner = std::make_unique<engine::WindowRunner>(world, *window, &engine::RigEffects::Collect);
         if (!runner->Init(&error)) {
             std::printf("colossus: the renderer cannot start: %s; running headless\n", error.c_str());
             runner.reset();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace game {
@@ -24,49 +25,89 @@ struct SettingSlot {
     std::shared_ptr<GameSetting> setting;
 };
 
-template <class T>
-void Read(const nlohmann::json& j, const char* name, T& field) {
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return;
-    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-        // A value the field cannot hold (1e30 in an int) is an error, not an undefined conversion.
-        const std::optional<T> n = it->is_number() ? engine::JsonFieldReader::NumberOf<T>(*it) : std::nullopt;
-        if (!n) throw std::invalid_argument(std::string("'") + name + "' should be a number in range");
-        field = *n;
-    } else {
-        field = it->get<T>();
-    }
+// A field of the wrong shape: the whole asset is refused with one line naming the field.
+[[noreturn]] void Wrong(const std::string& field, const char* expected) {
+    throw std::invalid_argument("field '" + field + "' should be " + expected);
 }
 
-void Read(const nlohmann::json& j, const char* name, glm::vec2& field) {
-    if (auto it = j.find(name); it != j.end() && !it->is_null()) {
+// The fields of one JSON object; `where` is the path of the object ("" for the asset,
+// "lis_SceneStyle[2]." for a style), so every error names the whole field.
+class Reader {
+public:
+    Reader(const nlohmann::json& object, std::string where) : m_object(object), m_where(std::move(where)) {}
+
+    // A member the data leaves out, or gives as null, keeps the field's value.
+    const nlohmann::json* Find(const char* name) const {
+        auto it = m_object.find(name);
+        return it == m_object.end() || it->is_null() ? nullptr : &*it;
+    }
+    std::string Path(const char* name) const { return m_where + name; }
+
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    void Number(const char* name, T& field) const {
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        // A value the field cannot hold (1e30 in an int) is an error, not an undefined conversion.
+        const std::optional<T> n = j->is_number() ? engine::JsonFieldReader::NumberOf<T>(*j) : std::nullopt;
+        if (!n) Wrong(Path(name), j->is_number() ? "a number in range" : "a number");
+        field = *n;
+    }
+    void Text(const char* name, std::string& field) const {
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        if (!j->is_string()) Wrong(Path(name), "a text");
+        field = j->get<std::string>();
+    }
+    void Texts(const char* name, std::vector<std::string>& field) const {
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        if (!j->is_array()) Wrong(Path(name), "a list of texts");
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < j->size(); ++i) {
+            if (!(*j)[i].is_string()) Wrong(Path(name) + "[" + std::to_string(i) + "]", "a text");
+            out.push_back((*j)[i].get<std::string>());
+        }
+        field = std::move(out);
+    }
+    void Pair(const char* name, glm::vec2& field) const {
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        if (!j->is_array() || j->size() != 2) Wrong(Path(name), "2 numbers");
         float xy[2];
         for (std::size_t i = 0; i < 2; ++i) {
-            const nlohmann::json& e = it->at(i);
+            const nlohmann::json& e = (*j)[i];
             const std::optional<float> n = e.is_number() ? engine::JsonFieldReader::NumberOf<float>(e) : std::nullopt;
-            if (!n) throw std::invalid_argument(std::string("'") + name + "' should be 2 numbers in range");
+            if (!n) Wrong(Path(name), "2 numbers in range");
             xy[i] = *n;
         }
         field = glm::vec2(xy[0], xy[1]);
     }
-}
-
-std::vector<GameSetting::SceneStyle> ReadStyles(const nlohmann::json& j, const char* name) {
-    std::vector<GameSetting::SceneStyle> styles;
-    auto it = j.find(name);
-    if (it == j.end() || it->is_null()) return styles;
-    for (const auto& s : *it) {
-        GameSetting::SceneStyle style;
-        Read(s, "SceneStyleName", style.SceneStyleName);
-        Read(s, "SkinIcon_1", style.SkinIcon_1);
-        Read(s, "BossLevelName", style.BossLevelName);
-        Read(s, "AwardLevelName", style.AwardLevelName);
-        Read(s, "Kill", style.Kill);
-        Read(s, "LevelList", style.LevelList);
-        styles.push_back(std::move(style));
+    void Styles(const char* name, std::vector<GameSetting::SceneStyle>& field) const {
+        const nlohmann::json* j = Find(name);
+        if (!j) return;
+        if (!j->is_array()) Wrong(Path(name), "a list of scene styles");
+        std::vector<GameSetting::SceneStyle> styles;
+        for (std::size_t i = 0; i < j->size(); ++i) {
+            const std::string where = Path(name) + "[" + std::to_string(i) + "]";
+            if (!(*j)[i].is_object()) Wrong(where, "a scene style (an object)");
+            const Reader s((*j)[i], where + ".");
+            GameSetting::SceneStyle style;
+            s.Text("SceneStyleName", style.SceneStyleName);
+            s.Text("SkinIcon_1", style.SkinIcon_1);
+            s.Text("BossLevelName", style.BossLevelName);
+            s.Text("AwardLevelName", style.AwardLevelName);
+            s.Number("Kill", style.Kill);
+            s.Texts("LevelList", style.LevelList);
+            styles.push_back(std::move(style));
+        }
+        field = std::move(styles);
     }
-    return styles;
-}
+
+private:
+    const nlohmann::json& m_object;
+    std::string m_where;
+};
 
 }  // namespace
 
@@ -74,10 +115,27 @@ GameSetting& GameSetting::Instance() {
     engine::World& world = engine::World::Current();
     SettingSlot& slot = world.Service<SettingSlot>();
     if (!slot.setting) {
-        slot.setting = world.resources().Load<GameSetting>(kResourcePath);
-        if (!slot.setting) slot.setting = std::make_shared<GameSetting>();
+        std::string error;
+        if (!LoadForRun(world, error)) engine::Log::Error(error + "; the default settings are used");
     }
     return *slot.setting;
+}
+
+bool GameSetting::LoadForRun(engine::World& world, std::string& error) {
+    SettingSlot& slot = world.Service<SettingSlot>();
+    // Assigned in place: a reference taken from Instance() before stays valid.
+    if (!slot.setting) slot.setting = std::make_shared<GameSetting>();
+    *slot.setting = GameSetting();
+    const std::optional<std::filesystem::path> file = world.resources().Locate(kResourcePath, Extensions());
+    if (!file) return true;
+    std::string reason;
+    std::shared_ptr<GameSetting> read = LoadFile(*file, kResourcePath, reason);
+    if (!read) {
+        error = "the settings " + file->string() + " cannot be used: " + reason;
+        return false;
+    }
+    *slot.setting = std::move(*read);
+    return true;
 }
 
 const std::vector<GameSetting::SceneStyle>& GameSetting::ListSceneStyle() const {
@@ -99,33 +157,39 @@ bool GameSetting::FromJson(const std::string& text, std::string& error) {
             error = "the settings are not a JSON object";
             return false;
         }
-        Read(j, "CamareMaxAngle_X", CamareMaxAngle_X);
-        Read(j, "CamareMaxAngle_Y", CamareMaxAngle_Y);
-        Read(j, "Camare_X_Offect", Camare_X_Offect);
-        Read(j, "Camare_Y_Offect", Camare_Y_Offect);
-        Read(j, "CamareSmoothFactor", CamareSmoothFactor);
-        Read(j, "ABTestTimerTest", ABTestTimerTest);
-        Read(j, "ABTestBonusLevel", ABTestBonusLevel);
-        Read(j, "ABTestNewLevel", ABTestNewLevel);
-        Read(j, "v2_OfflineEarningsTime", v2_OfflineEarningsTime);
-        Read(j, "i_BulletUnlockTime", i_BulletUnlockTime);
-        Read(j, "f_FollowCameraWaitTime", f_FollowCameraWaitTime);
-        Read(j, "f_RanerAllDestroy", f_RanerAllDestroy);
-        Read(j, "f_HitDelayed", f_HitDelayed);
-        Read(j, "f_FollowTimeScale", f_FollowTimeScale);
-        Read(j, "f_BulletFollowTimeScale", f_BulletFollowTimeScale);
-        Read(j, "f_VibrationAmplitude", f_VibrationAmplitude);
-        Read(j, "f_AdsProb", f_AdsProb);
-        Read(j, "f_force", f_force);
-        if (auto it = j.find("dieMaterial"); it != j.end() && it->is_array()) {
-            dieMaterial.clear();
-            for (const auto& path : *it)
-                dieMaterial.emplace_back(path.get<std::string>());
+        // Read into a copy: a refused asset changes nothing.
+        GameSetting next = *this;
+        const Reader r(j, "");
+        r.Number("CamareMaxAngle_X", next.CamareMaxAngle_X);
+        r.Number("CamareMaxAngle_Y", next.CamareMaxAngle_Y);
+        r.Number("Camare_X_Offect", next.Camare_X_Offect);
+        r.Number("Camare_Y_Offect", next.Camare_Y_Offect);
+        r.Number("CamareSmoothFactor", next.CamareSmoothFactor);
+        r.Text("ABTestTimerTest", next.ABTestTimerTest);
+        r.Text("ABTestBonusLevel", next.ABTestBonusLevel);
+        r.Text("ABTestNewLevel", next.ABTestNewLevel);
+        r.Pair("v2_OfflineEarningsTime", next.v2_OfflineEarningsTime);
+        r.Number("i_BulletUnlockTime", next.i_BulletUnlockTime);
+        r.Number("f_FollowCameraWaitTime", next.f_FollowCameraWaitTime);
+        r.Number("f_RanerAllDestroy", next.f_RanerAllDestroy);
+        r.Number("f_HitDelayed", next.f_HitDelayed);
+        r.Number("f_FollowTimeScale", next.f_FollowTimeScale);
+        r.Number("f_BulletFollowTimeScale", next.f_BulletFollowTimeScale);
+        r.Number("f_VibrationAmplitude", next.f_VibrationAmplitude);
+        r.Number("f_AdsProb", next.f_AdsProb);
+        r.Number("f_force", next.f_force);
+        if (r.Find("dieMaterial")) {
+            std::vector<std::string> materials;
+            r.Texts("dieMaterial", materials);
+            next.dieMaterial.clear();
+            for (std::string& path : materials)
+                next.dieMaterial.emplace_back(std::move(path));
         }
-        Read(j, "f_PenetrateUnit", f_PenetrateUnit);
-        lis_SceneStyle = ReadStyles(j, "lis_SceneStyle");
-        lis_SceneStyleTestBoss = ReadStyles(j, "lis_SceneStyleTestBoss");
-        Read(j, "AdQualityKey", AdQualityKey);
+        r.Number("f_PenetrateUnit", next.f_PenetrateUnit);
+        r.Styles("lis_SceneStyle", next.lis_SceneStyle);
+        r.Styles("lis_SceneStyleTestBoss", next.lis_SceneStyleTestBoss);
+        r.Text("AdQualityKey", next.AdQualityKey);
+        *this = std::move(next);
         return true;
     } catch (const nlohmann::json::exception& e) {
         error = e.what();

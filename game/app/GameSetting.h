@@ -11,11 +11,15 @@
 #include "engine/fx/Material.h"
 #include "engine/resources/Resources.h"
 
+namespace engine {
+class World;
+}
+
 namespace game {
 
 // The designer's settings asset, loaded once per run from the resource "GameSetting" (a JSON object
 // of the fields below by name; a field it leaves out keeps the default of a new asset). Without the
-// resource the defaults are used.
+// resource the defaults are used. A field of the wrong type refuses the whole asset, naming the field.
 class GameSetting {
 public:
     static constexpr const char* kResourcePath = "GameSetting";
@@ -58,8 +62,14 @@ public:
     // The ad-quality SDK's application key (a GUID); the command line's --ad-quality-key overrides it.
     std::string AdQualityKey;
 
-    // The settings of the current run, loaded on first use.
+    // The settings of the current run, loaded on first use (a refused asset is logged as an error and
+    // the defaults are used).
     static GameSetting& Instance();
+    // Loads the run's settings into the world, for Instance() to answer. Without the resource: the
+    // defaults, true. A resource that cannot be read, or that has a field of the wrong shape, leaves
+    // the defaults in force and gives false with one line naming the file and the field in `error`;
+    // start-up ends the run on it, as the installation's own files must be sound.
+    static bool LoadForRun(engine::World& world, std::string& error);
 
     // The scene styles in force: lis_SceneStyleTestBoss for the new-level groups C and D (2 and 3),
     // otherwise lis_SceneStyle. Read-only.

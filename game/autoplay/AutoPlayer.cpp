@@ -21,6 +21,7 @@
 #include "game/data/MoneyManager.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
+#include "game/player/PlayerView.h"
 
 namespace game {
 
@@ -29,10 +30,11 @@ namespace {
 // After the runner's hook, so a script given with the player runs first in a frame.
 constexpr int kHookOrder = 910;
 
-// The ways onwards from every screen between levels, in the order tried: start, the win and lose
-// screens' next and restart, then declining offers and closing pop-ups.
-constexpr const char* kOnwards[] = {"btn_StartGame", "btn_Next", "btn_Reset", "btn_no",
-                                    "btn_close",     "btn_Close", "btn_Close2"};
+// The ways onwards from every screen between levels, in the order tried: the tutorial's one step (buy
+// the pointed-at attribute level), start, the win and lose screens' next and restart, then declining
+// offers and closing pop-ups.
+constexpr const char* kOnwards[] = {"attributeLevelUp/gold", "btn_StartGame", "btn_Next", "btn_Reset",
+                                    "btn_no", "btn_close", "btn_Close", "btn_Close2"};
 
 // Where to put the crosshair on a character: its head while the head is on and in front of the
 // camera, else its body, else any part still on, else a little above its feet.
@@ -149,10 +151,7 @@ void AutoPlayer::Tick() {
         }
         m_lastLive = std::min(m_lastLive, live);
         if (result) {
-            if (m_pressed) {
-                m_world.Service<engine::Input>().Scripted().Release();
-                m_pressed = false;
-            }
+            if (m_pressed) Release();
             m_current.result = gc->sWinPanel ? "win" : "lose";
             m_current.kills = std::max(0, m_startCharacters - live);
             m_current.seconds = std::round((time.time() - m_levelStart) * 1000.0) / 1000.0;
@@ -201,6 +200,19 @@ void AutoPlayer::Monkey() {
     }
 }
 
+// The camera whose picture is on top: the scope's while it is up, else the main one.
+engine::Camera* AutoPlayer::ViewCamera() {
+    engine::Camera* top = nullptr;
+    for (engine::Camera* c : engine::Camera::allCameras())
+        if (c->isActiveAndEnabled() && (!top || c->depth() > top->depth())) top = c;
+    return top;
+}
+
+void AutoPlayer::Release() {
+    m_world.Service<engine::Input>().Scripted().Release();
+    m_pressed = false;
+}
+
 void AutoPlayer::Play() {
     engine::ScriptedInput& input = m_world.Service<engine::Input>().Scripted();
     if (input.busy()) return;
@@ -208,18 +220,16 @@ void AutoPlayer::Play() {
     GameController* gc = GameController::Instance();
     const std::vector<engine::Component*> live =
         gc && gc->sMapController ? gc->sMapController->GetLiveCharacter() : std::vector<engine::Component*>{};
-    engine::Camera* camera = engine::Camera::main();
-    if (live.empty() || !camera) {
-        if (m_pressed) {
-            input.Release();
-            m_pressed = false;
-        }
+    const auto* view = gc && gc->playerView ? dynamic_cast<const PlayerView*>(gc->playerView.Get()) : nullptr;
+    engine::Camera* camera = ViewCamera();
+    if (live.empty() || !camera || !view) {
+        if (m_pressed) Release();
         return;
     }
-    const auto& screen = m_world.Service<engine::Screen>();
-    const glm::vec2 centre(static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f);
 
     if (!m_pressed) {
+        // A person waits for the reload and for the view to come back before pressing again.
+        if (!view->TouchAccepted() || view->en_CameraState != PlayerView::CameraState::Main) return;
         // Press where no control lies, below the middle of the screen, as a thumb would.
         glm::vec2 at = Pixels(0.5f, 0.65f);
         if (UiFinder::OverUi(m_world, at)) at = Pixels(0.3f, 0.7f);
@@ -228,29 +238,47 @@ void AutoPlayer::Play() {
         m_pointer = at;
         m_pressed = true;
         m_pressStart = time.time();
-        m_lastError = -1.0f;
+        m_lastError = glm::vec2(0.0f);
+        m_pushed = glm::vec2(0.0f);
         m_onTarget = 0;
         return;
     }
+    // The scope rises a moment after the press; aiming starts when it is up.
+    if (!view->b_CanShoting) {
+        if (time.time() - m_pressStart > kAimTimeout) Release();
+        return;
+    }
 
+    const auto& screen = m_world.Service<engine::Screen>();
+    const glm::vec2 centre(static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f);
     const glm::vec3 target = AimPoint(*NearestThreat(live, *camera), *camera);
     const glm::vec3 onScreen = camera->WorldToScreenPoint(target);
     const glm::vec2 error = onScreen.z > 0 ? glm::vec2(onScreen.x, onScreen.y) - centre : glm::vec2(centre.x, 0);
-    const float distance = glm::length(error);
-    if (distance <= kAimTolerance) ++m_onTarget;
+    if (glm::length(error) <= kAimTolerance)
+        ++m_onTarget;
+    else
+        m_onTarget = 0;
     if (m_onTarget >= 3 || time.time() - m_pressStart > kAimTimeout) {
-        input.Release();
-        m_pressed = false;
+        Release();
         ++m_current.shots;
         m_lastShot = time.time();
         m_shotCounted = false;
         return;
     }
-    // Drag the view toward the target; the view's answer to a drag is learnt, not assumed: when the
-    // error grew after a move the direction flips.
-    if (m_lastError >= 0 && distance > m_lastError * 1.05f) m_sign = -m_sign;
-    m_lastError = distance;
-    const glm::vec2 step = glm::clamp(error * 0.25f * m_sign, glm::vec2(-40.0f), glm::vec2(40.0f));
+    // Drag the view toward the target. Dragging toward the target brings it to the crosshair; should
+    // an axis answer the other way (its error keeps growing while pushed), that axis's sign flips.
+    for (int k = 0; k < 2; ++k) {
+        const bool growing = std::abs(error[k]) > std::abs(m_lastError[k]) + 1.0f &&
+                             std::signbit(error[k]) == std::signbit(m_lastError[k]) && m_pushed[k] * error[k] * m_signs[k] > 0;
+        m_growth[k] = growing ? m_growth[k] + 1 : 0;
+        if (m_growth[k] >= kFlipFrames) {
+            m_signs[k] = -m_signs[k];
+            m_growth[k] = 0;
+        }
+    }
+    m_lastError = error;
+    const glm::vec2 step = glm::clamp(error * kAimGain * m_signs, glm::vec2(-kMaxStep), glm::vec2(kMaxStep));
+    m_pushed = step;
     m_pointer += step;
     input.MoveTo(m_pointer);
 }

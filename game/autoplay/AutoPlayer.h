@@ -11,6 +11,10 @@
 
 #include "engine/core/World.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 // The built-in player: it plays the level loop through the touch input and the UI as a person would
@@ -40,6 +44,9 @@ public:
     static constexpr double kAimTimeout = 3.0;     // game seconds a held aim may take before it fires
     static constexpr double kHitWindow = 1.5;      // game seconds after a shot in which a kill counts
     static constexpr float kAimTolerance = 6.0f;  // pixels from the crosshair that count as on target
+    static constexpr float kAimGain = 0.12f;      // pointer pixels moved per pixel of aim error, a frame
+    static constexpr float kMaxStep = 24.0f;      // the most the pointer moves in a frame, pixels
+    static constexpr int kFlipFrames = 12;        // frames an axis's error may grow while pushed
 
     // Parses "play", "idle" or "monkey".
     static std::optional<Mode> ParseMode(std::string_view text);
@@ -70,6 +77,8 @@ private:
 
     bool TryClick(std::string_view name);
     void Play();
+    void Release();
+    static engine::Camera* ViewCamera();
     void Monkey();
     int LiveCharacters() const;
     glm::vec2 Pixels(float x, float y) const;
@@ -93,8 +102,10 @@ private:
     bool m_pressed = false;
     double m_pressStart = 0;
     glm::vec2 m_pointer{0.0f};
-    float m_sign = 1.0f;
-    float m_lastError = -1.0f;
+    glm::vec2 m_signs{1.0f, 1.0f};
+    glm::vec2 m_lastError{0.0f};
+    glm::vec2 m_pushed{0.0f};
+    int m_growth[2] = {0, 0};
     int m_onTarget = 0;
 };
 

@@ -8,9 +8,9 @@
 #include <type_traits>
 
 #include "engine/core/SplitText.h"
-#include "engine/resources/JsonDocument.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "game/app/GameSetting.h"
 #include "game/data/ACCLevelTemplate.h"
 #include "game/data/BulletTemplate.h"
 #include "game/data/MapTemplate.h"
@@ -166,50 +166,37 @@ private:
 };
 
 
-// The level keys the settings' scene styles name must be rows of the level table.
+// The settings read as the game reads them (a field of the wrong shape is reported by name), and the
+// level keys their scene styles name are rows of the level table.
 void CheckSceneStyles(Run& run, const fs::path& dir, const std::optional<fs::path>& resources,
                       const Loaded<MapTemplate>& maps) {
-    if (!maps.present) return;
     fs::path file = dir / "GameSetting.json";
     std::error_code ec;
     if (!fs::is_regular_file(file, ec) && resources) file = *resources / "GameSetting.json";
     if (!fs::is_regular_file(file, ec)) return;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    GameSetting setting;
     std::string error;
-    const std::optional<nlohmann::json> doc = engine::JsonDocument::ReadFile(file, error);
-    if (!doc || !doc->is_object()) {
-        run.Add(file, 0, doc ? "the settings are not a JSON object" : error);
+    if (!setting.FromJson(text.str(), error)) {
+        run.Add(file, 0, error);
         return;
     }
-    for (const char* list : {"lis_SceneStyle", "lis_SceneStyleTestBoss"}) {
-        const auto it = doc->find(list);
-        if (it == doc->end() || it->is_null()) continue;
-        if (!it->is_array()) {
-            run.Add(file, 0, std::string(list) + ": not a list of scene styles");
-            continue;
-        }
-        for (std::size_t i = 0; i < it->size(); ++i) {
-            const nlohmann::json& style = (*it)[i];
+    if (!maps.present) return;
+    for (const auto& [list, styles] : {std::pair{"lis_SceneStyle", &setting.lis_SceneStyle},
+                                       std::pair{"lis_SceneStyleTestBoss", &setting.lis_SceneStyleTestBoss}}) {
+        for (std::size_t i = 0; i < styles->size(); ++i) {
+            const GameSetting::SceneStyle& style = (*styles)[i];
             const std::string where = std::string(list) + "[" + std::to_string(i) + "]";
-            if (!style.is_object()) {
-                run.Add(file, 0, where + ": not a scene style");
-                continue;
-            }
-            auto need = [&](const std::string& field, const nlohmann::json& value) {
-                if (!value.is_string()) {
-                    run.Add(file, 0, where + "." + field + ": not a level key");
-                } else if (const std::string key = value.get<std::string>(); !key.empty() && !maps.records.contains(key)) {
+            auto need = [&](const char* field, const std::string& key) {
+                if (!key.empty() && !maps.records.contains(key))
                     run.Add(file, 0, where + "." + field + ": level \"" + key + "\" not in MapTemplate");
-                }
             };
-            for (const char* field : {"BossLevelName", "AwardLevelName"})
-                if (auto f = style.find(field); f != style.end()) need(field, *f);
-            if (auto levels = style.find("LevelList"); levels != style.end()) {
-                if (!levels->is_array())
-                    run.Add(file, 0, where + ".LevelList: not a list of level keys");
-                else
-                    for (const nlohmann::json& level : *levels)
-                        need("LevelList", level);
-            }
+            need("BossLevelName", style.BossLevelName);
+            need("AwardLevelName", style.AwardLevelName);
+            for (const std::string& level : style.LevelList)
+                need("LevelList", level);
         }
     }
 }
@@ -242,9 +229,15 @@ void CheckTemplates(Run& run, const fs::path& resources, const Loaded<MapTemplat
     for (const auto& [n, row] : weapons.rows) {
         need(weapons.file, n, "WeaponPrefab", "Entities/Prefabs/Weapon/", row->WeaponPrefab);
         need(weapons.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/", row->BulletPrefab);
+        // A weapon with anything to upgrade needs its workshop model.
+        if (row->WeaponLevelUp.find('1') != std::string::npos)
+            need(weapons.file, n, "WeaponPrefab", "Entities/Prefabs/weapon_level/level_", row->WeaponPrefab);
     }
-    for (const auto& [n, row] : bullets.rows)
+    for (const auto& [n, row] : bullets.rows) {
         need(bullets.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/", row->BulletPrefab);
+        // The armoury's turning showcase of the type.
+        need(bullets.file, n, "BulletPrefab", "Entities/Prefabs/Bullet/UI_Bullet/ui_", row->BulletPrefab);
+    }
 }
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> allowed) {

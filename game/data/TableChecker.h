@@ -16,7 +16,7 @@ namespace game {
 // conditions), weapons sharing an unlock Level, shot sounds without a sound row, camera types, text
 // that is not UTF-8, and the level keys of the settings' scene styles (GameSetting.json beside the
 // tables, or among the resources). Given the built resources, it also finds the templates the rows
-// name (LevelPrefab, NodePrefab, WeaponPrefab, BulletPrefab). Used by `colossus-content check`.
+// name (LevelPrefab, NodePrefab, WeaponPrefab and its workshop model, BulletPrefab). Used by `colossus-content check`.
 class TableChecker {
 public:
     struct Problem {

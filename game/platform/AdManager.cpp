@@ -31,6 +31,11 @@ bool AdManager::PlayIncentivized(const std::string& adsKey, Completed completed,
 
 bool AdManager::Play(bool tagged, const std::string& adsKey, const std::string& tag, Completed completed,
                      const Parameters* parameters, const engine::Object* requester) {
+    if (!requester) {
+        engine::Log::Error("ads: the video '" + adsKey + "' was asked for without the object that waits for "
+                           "its answer; refused");
+        return false;
+    }
     VornApplication* facade = VornApplication::Current();
     const bool available = facade && (tagged ? facade->IsIncentivizedAdAvailableForTag(tag)
                                              : facade->IsIncentivizedAdAvailable());
@@ -43,19 +48,17 @@ bool AdManager::Play(bool tagged, const std::string& adsKey, const std::string& 
         return false;
     }
 
-    const bool hasRequester = requester != nullptr;
     const engine::Ref<engine::Object> alive(const_cast<engine::Object*>(requester));
     Parameters success = parameters ? *parameters : Parameters();
     success.Set("adsKey", adsKey);
     success.Set("action", "finish");
-    auto handler = [completed = std::move(completed), success = std::move(success), hasRequester,
-                    alive](bool rewarded) {
+    auto handler = [completed = std::move(completed), success = std::move(success), alive](bool rewarded) {
         if (rewarded)
             AnalyseTools::Send("rewardedVideo", success, false);
         else
             AnalyseTools::Send("rewardedVideoFail", Parameters{{"action", "fail"}, {"reason", "cancel"}},
                                false);
-        if (hasRequester && !alive) return;
+        if (!alive) return;
         if (completed) completed(rewarded);
     };
     if (tagged)

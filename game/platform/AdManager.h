@@ -28,15 +28,15 @@ public:
     // failure reported (once per run on one placement) and `completed` is never called. `parameters`
     // are extra parameters of the success report (may be null). `isCD` has no effect.
     //
-    // `requester`, when given, is the object that waits for the answer: an answer arriving after it
-    // was destroyed is not delivered (the reports are still sent).
+    // `requester` is the object that waits for the answer (the panel or button, usually `this`): an
+    // answer arriving after it was destroyed is not delivered (the reports are still sent). A video
+    // can end long after its screen has gone, so every caller names one; a null requester is refused
+    // with an error naming the placement (false, nothing shown, `completed` never called).
     bool PlayIncentivizedAndTag(const std::string& adsKey, const std::string& tag, Completed completed,
-                                const Parameters* parameters = nullptr, bool isCD = false,
-                                const engine::Object* requester = nullptr);
+                                const Parameters* parameters, bool isCD, const engine::Object* requester);
     // The same with the facade's untagged availability check and show request.
-    bool PlayIncentivized(const std::string& adsKey, Completed completed,
-                          const Parameters* parameters = nullptr, bool isCD = false,
-                          const engine::Object* requester = nullptr);
+    bool PlayIncentivized(const std::string& adsKey, Completed completed, const Parameters* parameters, bool isCD,
+                          const engine::Object* requester);
 
     // Replaces the on-screen tip (by string-table key) that an unavailable video shows; when unset the
     // tips panel shows it (UGUITipsPanel::PopupForTemp). Tests record the tip through it.

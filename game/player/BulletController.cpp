@@ -1,18 +1,23 @@
 #include "game/player/BulletController.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
+#include "engine/tween/Tweens.h"
 #include "game/enemies/EnemyFx.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatter.h"
 #include "game/enemies/PropShatterMain.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
+#include "game/services/TimerManager.h"
 
 namespace game {
 
@@ -39,10 +44,10 @@ void BulletController::DestroyBullet() {
     curHitTarget.Reset();
 }
 
-void BulletController::ExplodeArea(const glm::vec3& position, float force, float radius,
+void BulletController::ExplodeArea(const glm::vec3& position, float force, float radius, engine::LayerMask layers,
                                    bool humansInsteadOfBodies) {
     std::vector<engine::Ref<engine::Collider>> found;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(position, radius, HitLayer)) found.emplace_back(c);
+    for (engine::Collider* c : engine::Physics::OverlapSphere(position, radius, layers)) found.emplace_back(c);
     for (const auto& ref : found) {
         engine::Collider* c = ref.Get();
         if (!c) continue;
@@ -62,16 +67,99 @@ void BulletController::ExplodeArea(const glm::vec3& position, float force, float
     }
 }
 
-void BulletController::SharedContact(const engine::Collision& collision) {
-    if (glm::length(collision.impulse) > kHardContactImpulse) EnemyFx::Sound("hit_build");
-    engine::GameObject* other = collision.gameObject();
-    if (!other) return;
+void BulletController::Blast(const glm::vec3& at, const std::string& sound, const std::string& effect) {
+    EnemyFx::TapticLight();
+    EnemyFx::Sound(sound);
+    EnemyFx::Effect(effect, at, nullptr, kBlastEffectTime);
+}
+
+bool BulletController::ShatterContact(engine::GameObject* other, const glm::vec3& from) {
+    if (!other) return false;
     if (other->layer() == kWholePropLayer) {
         if (auto* main = other->GetComponentInParent<PropShatterMain>(true)) main->DoShatterFly();
-    } else if (other->layer() == kShardLayer) {
-        if (auto* shard = other->GetComponent<PropShatter>())
-            shard->DoShatterExplosionFly(transform()->position(), 20.0f, engine::ForceMode::VelocityChange);
+        return true;
     }
+    if (other->layer() == kShardLayer) {
+        if (auto* shard = other->GetComponent<PropShatter>())
+            shard->DoShatterExplosionFly(from, 20.0f, engine::ForceMode::VelocityChange);
+        return true;
+    }
+    return false;
+}
+
+void BulletController::SharedContact(const engine::Collision& collision) {
+    if (glm::length(collision.impulse) > kHardContactImpulse) EnemyFx::Sound("hit_build");
+    ShatterContact(collision.gameObject(), transform()->position());
+}
+
+void BulletController::BeginUse() {
+    ++m_use;
+    b_BulletDestroy = false;
+    b_Shoot = false;
+}
+
+void BulletController::Later(float seconds, std::function<void()> fn) {
+    const int use = m_use;
+    EnemyFx::After(seconds, this, [this, use, fn = std::move(fn)] {
+        if (use == m_use) fn();
+    });
+}
+
+void BulletController::ExplodeLater(float delay, float force, float radius, bool humansInsteadOfBodies,
+                                    std::string sound, std::string effect) {
+    Later(delay, [this, force, radius, humansInsteadOfBodies, sound = std::move(sound), effect = std::move(effect)] {
+        if (b_BulletDestroy) return;
+        const glm::vec3 at = transform()->position();
+        Blast(at, sound, effect);
+        ExplodeArea(at, force, radius, HitLayer, humansInsteadOfBodies);
+        DestroyBullet();
+    });
+}
+
+void BulletController::RaiseDestroyed() {
+    engine::ED_Void onDestroy = ED_OnDestroy;
+    ED_OnDestroy.Clear();
+    onDestroy.Invoke();
+}
+
+engine::Rigidbody* BulletController::Body() {
+    return srigidbody ? srigidbody.Get() : GetComponent<engine::Rigidbody>();
+}
+
+void BulletController::Spin(engine::Transform* model, int axis, int loops) {
+    if (!model) return;
+    engine::Ref<engine::Transform> target(model);
+    auto get = [target, axis] { return target ? target->localEulerAngles()[axis] : 0.0f; };
+    auto set = [target, axis](float degrees) {
+        if (!target) return;
+        glm::vec3 e = target->localEulerAngles();
+        e[axis] = std::round(degrees);
+        target->SetLocalEulerAngles(e);
+    };
+    glm::vec3 e = model->localEulerAngles();
+    e[axis] = 0;
+    model->SetLocalEulerAngles(e);
+    engine::Tweens::To<float>(get, set, 360.0f, kSpinTime)
+        .SetEase(engine::Ease::Linear)
+        .SetLoops(loops, engine::LoopType::Restart)
+        .SetId(kSpinId)
+        .SetTarget(model);
+}
+
+void BulletController::ArmLifetime() {
+    Later(kLifetime, [this] {
+        if (!b_BulletDestroy) DestroyBullet();
+    });
+}
+
+void BulletController::FinishAndRemove(const std::string& sound, const std::string& effect) {
+    b_Shoot = false;
+    if (engine::Rigidbody* body = Body()) body->SetVelocity(glm::vec3(0.0f));
+    EnemyFx::Sound(sound);
+    EnemyFx::Effect(effect, sRaycastHit.point, nullptr, kHitEffectTime);
+    gameObject()->SetActive(false);
+    if (TimerManager* timers = TimerManager::Instance()) timers->DoKill(TimerId(gameObject()));
+    gameObject()->world().Destroy(gameObject(), kRemoveAfter);
 }
 
 }  // namespace game

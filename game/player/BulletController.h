@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -29,6 +30,13 @@ public:
     static constexpr int kWholePropLayer = 22;
     static constexpr int kHumanLayer = 25;
     static constexpr float kHardContactImpulse = 25.0f;
+    // A projectile that meets nothing is taken out of play after this many seconds of game time.
+    static constexpr float kLifetime = 10.0f;
+    static constexpr float kBlastEffectTime = 4.0f;
+    static constexpr const char* kSpinId = "BulletRoat";
+    static constexpr float kSpinTime = 0.6f;
+    static constexpr float kRemoveAfter = 6.0f;
+    static constexpr float kHitEffectTime = 3.0f;
 
     engine::Ref<engine::Rigidbody> srigidbody;
     // Raised once when the projectile is destroyed, then cleared.
@@ -67,14 +75,45 @@ public:
 
     void Fields(engine::FieldArchive& archive) override;
 
+    // The area effect of the explosive kinds, at `position`, on the colliders of `layers` within
+    // `radius`: shards fly off, whole breakable props explode (so explosions chain), and, unless
+    // `humansInsteadOfBodies`, body parts explode; with it, small humans die instead.
+    static void ExplodeArea(const glm::vec3& position, float force, float radius, engine::LayerMask layers,
+                            bool humansInsteadOfBodies);
+    // What every explosion shows at `at`: a light haptic, `sound`, and `effect` recycled after 4 s.
+    static void Blast(const glm::vec3& at, const std::string& sound, const std::string& effect);
+    // A contact with a breakable prop: a whole prop (layer 22) flies apart, a piece (layer 19) flies off
+    // from `from` with force 20. Other objects are left alone. True when it was one of the two.
+    static bool ShatterContact(engine::GameObject* other, const glm::vec3& from);
+
 protected:
-    // The area effect of the explosive kinds, at `position`: shards fly off, whole breakable props
-    // explode (so explosions chain), and, unless `humansInsteadOfBodies`, body parts explode; with it,
-    // small humans die instead. `force` is the bomb force, `radius` the reach.
-    void ExplodeArea(const glm::vec3& position, float force, float radius, bool humansInsteadOfBodies);
-    // The contacts the explosive kinds share: a hard contact plays "hit_build", a whole breakable
-    // prop's pieces fly, a shard flies off from the projectile with force 20.
+    // The contacts the explosive kinds share: a hard contact plays "hit_build", then ShatterContact.
     void SharedContact(const engine::Collision& collision);
+    // A pooled object starts every use fresh: later steps scheduled by an earlier use do nothing.
+    void BeginUse();
+    int CurrentUse() const { return m_use; }
+    // Runs `fn` after `seconds` of game time, unless the object is gone or has started another use.
+    void Later(float seconds, std::function<void()> fn);
+    // The explosion routine of the rockets and bombs: after `delay`, Blast with the kind's sound and
+    // effect, the area effect with `force` and `radius` on HitLayer, then DestroyBullet. The caller
+    // marks the projectile exploded first, so it runs once.
+    void ExplodeLater(float delay, float force, float radius, bool humansInsteadOfBodies, std::string sound,
+                      std::string effect);
+    // Raises ED_OnDestroy once and clears it.
+    void RaiseDestroyed();
+    // The rigid body the kind drives: srigidbody, or the object's own.
+    engine::Rigidbody* Body();
+    // The endless spin of a bullet's model: `model` turns about its local `axis` (0 x, 2 z) from 0 to 360
+    // degrees in 0.6 s, in whole degrees, `loops` times (-1 forever), under the tween id "BulletRoat".
+    static void Spin(engine::Transform* model, int axis, int loops);
+    // The end of the kinds that are not pooled again: stop, `sound`, `effect` at the stored hit point
+    // (recycled after 3 s), hide the object, cancel its timers and remove it kRemoveAfter later.
+    void FinishAndRemove(const std::string& sound, const std::string& effect);
+    // Takes the projectile out of play after kLifetime unless it has been destroyed (or reused) by then.
+    void ArmLifetime();
+
+private:
+    int m_use = 0;
 };
 
 }  // namespace game

@@ -25,15 +25,12 @@ void BulletGrenade::Fields(engine::FieldArchive& archive) {
 }
 
 void BulletGrenade::OnEnable() {
-    // A pooled object starts every use fresh.
-    ++m_serial;
+    BeginUse();
     b_Bomb = false;
-    b_BulletDestroy = false;
-    b_Shoot = false;
 }
 
 void BulletGrenade::Shoot(const glm::vec3& v_Topoint) {
-    engine::Rigidbody* body = srigidbody ? srigidbody.Get() : GetComponent<engine::Rigidbody>();
+    engine::Rigidbody* body = Body();
     b_Shoot = true;
     if (sMeshCollider) sMeshCollider->SetEnabled(true);
     if (!body) return;
@@ -49,9 +46,8 @@ void BulletGrenade::Shoot(const glm::vec3& v_Topoint) {
     if (sMeshCollider) {
         sMeshCollider->SetEnabled(false);
         engine::Ref<engine::Collider> collider = sMeshCollider;
-        const int serial = m_serial;
-        EnemyFx::After(kColliderOffTime, this, [this, collider, serial] {
-            if (serial == m_serial && collider && !b_Bomb) collider->SetEnabled(true);
+        Later(kColliderOffTime, [this, collider] {
+            if (collider && !b_Bomb) collider->SetEnabled(true);
         });
     }
 }
@@ -60,28 +56,13 @@ void BulletGrenade::OnCollisionEnter(const engine::Collision& collision) {
     if (!b_Shoot || b_Bomb || b_BulletDestroy) return;
     SharedContact(collision);
     b_Bomb = true;
-    const int serial = m_serial;
-    EnemyFx::After(kFuse, this, [this, serial] {
-        if (serial == m_serial && !b_BulletDestroy) Explode();
-    });
-}
-
-void BulletGrenade::Explode() {
-    const glm::vec3 at = transform()->position();
-    EnemyFx::TapticLight();
-    EnemyFx::Sound(str_SoundName);
-    EnemyFx::Effect(str_EffectName, at, nullptr, 4.0f);
-    ExplodeArea(at, f_BombForce, f_Radius, true);
-    DestroyBullet();
+    ExplodeLater(kFuse, f_BombForce, f_Radius, true, str_SoundName, str_EffectName);
 }
 
 void BulletGrenade::DoBomm() {
     if (b_BulletDestroy) return;
     b_Bomb = true;
-    const glm::vec3 at = transform()->position();
-    EnemyFx::TapticLight();
-    EnemyFx::Sound(str_SoundName);
-    EnemyFx::Effect(str_EffectName, at, nullptr, 4.0f);
+    Blast(transform()->position(), str_SoundName, str_EffectName);
     DestroyBullet();
 }
 
@@ -89,12 +70,10 @@ void BulletGrenade::DestroyBullet() {
     if (b_BulletDestroy) return;
     BulletController::DestroyBullet();
     b_BulletDestroy = true;
-    engine::ED_Void onDestroy = ED_OnDestroy;
-    ED_OnDestroy.Clear();
-    onDestroy.Invoke();
+    RaiseDestroyed();
     if (sMeshCollider) sMeshCollider->SetEnabled(false);
     b_Shoot = false;
-    if (engine::Rigidbody* body = srigidbody ? srigidbody.Get() : GetComponent<engine::Rigidbody>()) {
+    if (engine::Rigidbody* body = Body()) {
         body->SetVelocity(glm::vec3(0.0f));
         body->SetAngularVelocity(glm::vec3(0.0f));
     }

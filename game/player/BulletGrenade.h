@@ -34,10 +34,6 @@ public:
 
 protected:
     void OnEnable() override;
-
-private:
-    void Explode();
-    int m_serial = 0;  // one use of the pooled object; delayed steps of an earlier use do nothing
 };
 
 }  // namespace game

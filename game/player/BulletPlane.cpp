@@ -25,16 +25,15 @@ void BulletPlane::Fields(engine::FieldArchive& archive) {
 }
 
 void BulletPlane::OnEnable() {
-    ++m_serial;
+    BeginUse();
     b_Bomb = false;
-    b_BulletDestroy = false;
 }
 
 void BulletPlane::Shoot(const glm::vec3& v_Topoint) {
     const glm::vec3 dir = EnemyFx::SafeNormalize(v_Topoint);
     v3_Force = dir * f_Force;
     b_Shoot = true;
-    if (engine::Rigidbody* body = srigidbody ? srigidbody.Get() : GetComponent<engine::Rigidbody>()) {
+    if (engine::Rigidbody* body = Body()) {
         body->SetIsKinematic(false);
         body->SetUseGravity(false);
         body->SetVelocity(dir * f_Speed);
@@ -43,10 +42,7 @@ void BulletPlane::Shoot(const glm::vec3& v_Topoint) {
     if (Effect) Effect->SetActive(true);
     transform()->SetLocalScale(glm::vec3(1.0f));
     engine::Tweens::DOScale(transform(), 3.0f, 1.0f);
-    const int serial = m_serial;
-    EnemyFx::After(kLifetime, this, [this, serial] {
-        if (serial == m_serial && !b_Bomb) DestroyBullet();
-    });
+    ArmLifetime();
 }
 
 void BulletPlane::OnCollisionEnter(const engine::Collision& collision) {
@@ -63,25 +59,13 @@ void BulletPlane::OnTriggerEnter(engine::Collider& other) {
 void BulletPlane::Explosion() {
     if (b_Bomb) return;
     b_Bomb = true;
-    const int serial = m_serial;
-    EnemyFx::After(0.01f, this, [this, serial] {
-        if (serial != m_serial || b_BulletDestroy) return;
-        const glm::vec3 at = transform()->position();
-        EnemyFx::TapticLight();
-        EnemyFx::Sound(str_SoundName);
-        EnemyFx::Effect(str_EffectName, at, nullptr, 4.0f);
-        ExplodeArea(at, f_BombForce, f_Radius, false);
-        DestroyBullet();
-    });
+    ExplodeLater(kExplosionDelay, f_BombForce, f_Radius, false, str_SoundName, str_EffectName);
 }
 
 void BulletPlane::DoBomm() {
     if (b_BulletDestroy) return;
     b_Bomb = true;
-    const glm::vec3 at = transform()->position();
-    EnemyFx::TapticLight();
-    EnemyFx::Sound(str_SoundName);
-    EnemyFx::Effect(str_EffectName, at, nullptr, 4.0f);
+    Blast(transform()->position(), str_SoundName, str_EffectName);
     DestroyBullet();
 }
 
@@ -91,13 +75,10 @@ void BulletPlane::DestroyBullet() {
     b_BulletDestroy = true;
     engine::Tweens::KillTarget(transform());
     transform()->SetLocalScale(glm::vec3(1.0f));
-    engine::ED_Void onDestroy = ED_OnDestroy;
-    ED_OnDestroy.Clear();
-    onDestroy.Invoke();
+    RaiseDestroyed();
     if (Effect) Effect->SetActive(false);
     b_Shoot = false;
-    if (engine::Rigidbody* body = srigidbody ? srigidbody.Get() : GetComponent<engine::Rigidbody>())
-        body->SetVelocity(glm::vec3(0.0f));
+    if (engine::Rigidbody* body = Body()) body->SetVelocity(glm::vec3(0.0f));
     if (PoolManager* pool = PoolManager::Instance()) pool->RecycleObj(gameObject(), true);
 }
 

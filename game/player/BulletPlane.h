@@ -7,9 +7,10 @@ namespace game {
 // The air-strike rocket: flies straight along its direction and explodes on its first contact (or
 // when it enters a body part's trigger), blowing apart props and body parts around it. A rocket that
 // meets nothing is taken out of play after kLifetime seconds, so missed rockets do not pile up.
+// The player's homing rocket (BulletRPG) shares its fields, contacts, explosion and recycling.
 class BulletPlane : public BulletController {
 public:
-    static constexpr float kLifetime = 10.0f;
+    static constexpr float kExplosionDelay = 0.01f;
 
     float f_Radius = 3;
     float f_BombForce = 10;
@@ -32,9 +33,9 @@ public:
 protected:
     void OnEnable() override;
 
-private:
+protected:
+    // The explosion routine, once.
     void Explosion();
-    int m_serial = 0;
 };
 
 }  // namespace game

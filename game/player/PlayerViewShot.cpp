@@ -20,6 +20,7 @@
 #include "game/enemies/PropStatic.h"
 #include "game/player/BulletController.h"
 #include "game/player/BulletGrenade.h"
+#include "game/player/FpsBulletController.h"
 #include "game/player/PlayerView.h"
 #include "game/ui/UGUITipsPanel.h"
 #include "game/services/PoolManager.h"
@@ -416,8 +417,14 @@ void PlayerView::DoShot(engine::GameObject* fpsBullet) {
         engine::Transform* bullet = fpsBullet->transform();
         if (engine::Transform* fire = weapon ? weapon->FireEffect() : nullptr)
             bullet->SetPositionAndRotation(fire->position(), fire->rotation());
+        FpsBulletController* kind = fpsBullet->GetComponent<FpsBulletController>();
+        if (kind) {
+            kind->i_Damage = ShotDamage();
+            kind->b_Cirt = false;
+        }
         engine::Camera* camera = FpsCamera.Get();
         const SightType sight = temp_Weapon ? temp_Weapon->en_SightType : SightType::None;
+        bool fired = false;
         if (camera && (sight == SightType::HipShot || sight == SightType::Holographic)) {
             const glm::vec3 eye = camera->transform()->position();
             engine::Transform* bead = weapon ? weapon->tran_sight_bead.Get() : nullptr;
@@ -426,12 +433,22 @@ void PlayerView::DoShot(engine::GameObject* fpsBullet) {
             const glm::vec3 direction =
                 SpreadDirection(n, f_aim_jump, temp_Weapon->AimJumpY, gameObject()->world().random());
             bullet->LookAt(bullet->position() + 10.0f * direction);
+            if (kind) {
+                kind->Fire(direction);
+                fired = true;
+            }
         } else if (camera && sight == SightType::Throw) {
             start = camera->transform()->position();
             end = start + 100.0f * camera->transform()->forward();
+            if (kind) {
+                kind->Fire(camera->transform()->forward());
+                fired = true;
+            }
         }
-        // A bullet that cannot be launched yet goes back to the pool after its flight time.
-        if (PoolManager* pool = PoolManager::Instance()) pool->TimingRecycleObj(2.0f, fpsBullet);
+        // An object that was not launched (no bullet kind, or no camera to aim with) goes back to
+        // the pool after a flight's time; a launched bullet ends itself.
+        if (!fired)
+            if (PoolManager* pool = PoolManager::Instance()) pool->TimingRecycleObj(2.0f, fpsBullet);
     }
     if (TouchPanel* panel = sTouchPanel.Get()) panel->DoShot();
 }

@@ -3,9 +3,12 @@
 #include <utility>
 
 #include "game/app/GameFlowLinks.h"
+#include "game/screens/BulletUnlockPanel.h"
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/TryWeaponPanel.h"
+#include "game/screens/WeaponPanel.h"
+#include "game/screens/WeaponUpPanel.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -38,15 +41,25 @@ void ArmouryLinks::Install() {
     ScreenLinks::OpenNewWeapon = [](const WeaponTemplate::RowPtr& weapon) {
         return OpenOffer<NewWeaponPanel>(NewWeaponPanel::kTemplate, weapon, nullptr) != nullptr;
     };
+    WeaponPanel::OpenWorkshop = [](const WeaponTemplate::RowPtr& weapon) {
+        return WeaponUpPanel::Open(weapon) != nullptr;
+    };
+    ScreenLinks::OpenBulletUnlock = [](const BulletTemplate::RowPtr& bullet) {
+        return BulletUnlockPanel::Open(bullet) != nullptr;
+    };
     Install(GameFlowLinks::Get());
 }
 
 void ArmouryLinks::InstallMissing() {
     const auto tryWeapon = ScreenLinks::OpenTryWeapon;
     const auto newWeapon = ScreenLinks::OpenNewWeapon;
+    const auto workshop = WeaponPanel::OpenWorkshop;
+    const auto bulletUnlock = ScreenLinks::OpenBulletUnlock;
     Install();
     if (tryWeapon) ScreenLinks::OpenTryWeapon = tryWeapon;
     if (newWeapon) ScreenLinks::OpenNewWeapon = newWeapon;
+    if (workshop) WeaponPanel::OpenWorkshop = workshop;
+    if (bulletUnlock) ScreenLinks::OpenBulletUnlock = bulletUnlock;
 }
 
 void ArmouryLinks::Install(GameFlowLinks& links) {

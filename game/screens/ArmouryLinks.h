@@ -5,7 +5,8 @@ namespace game {
 class GameFlowLinks;
 
 // Hands the home, win and game-controller screens the armoury's offers: the lent-weapon offer, the
-// new-weapon offer and the lent-weapon purchase offer after a won level. Installed when the program
+// new-weapon offer, the ammunition-unlock offer and the lent-weapon purchase offer after a won level;
+// and the weapon pages the workshop. Installed when the program
 // starts; Install puts them back after something replaced them (tests reset the links).
 class ArmouryLinks {
 public:

@@ -4,6 +4,7 @@
 #include "engine/resources/FieldArchive.h"
 #include "game/data/Archives.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/screens/AttributeLevelUp.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/ui/UIManager.h"
 
@@ -28,6 +29,13 @@ void GuidePanel::LoadState() {
 
 void GuidePanel::SuperOnAwake() {
     engine::Ref<GuidePanel> self(this);
+    if (attributeLevelUp)
+        if (auto* row = attributeLevelUp->GetComponent<AttributeLevelUp>()) {
+            row->ED_LevelUpCallback.Remove(this);
+            row->ED_LevelUpCallback.Add(this, [self] {
+                if (self) self->LevelUpCallback();
+            });
+        }
     for (ArchivesType type : kAttributes)
         Archives::AddCallback(
             type, engine::DelegateKey(this),

@@ -9,7 +9,7 @@ namespace game {
 
 // The one-step tutorial of the second chapter ("UI/Prefabs/GuidePanel", top layer): it points at an
 // attribute row and ends when the player buys the first attribute level. `attributeLevelUp` is the
-// row's object; the row reports a purchase through LevelUpCallback, and so does any rise of an
+// row's object; the row's level-up callback reaches LevelUpCallback, and so does any rise of an
 // attribute level in the archive while the tutorial is up, so the tutorial ends whatever raised it.
 class GuidePanel : public UITool {
 public:

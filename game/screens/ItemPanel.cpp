@@ -25,6 +25,7 @@ void ItemPanel::Fields(engine::FieldArchive& archive) {
     archive.Field("sWeaponPanel", sWeaponPanel);
     archive.Field("sMusketPanel", sMusketPanel);
     archive.Field("sColdWeaponPanel", sColdWeaponPanel);
+    archive.Field("sBulletPanel", sBulletPanel);
     archive.Field("btn_Home", btn_Home);
 }
 
@@ -42,6 +43,7 @@ void ItemPanel::LoadState() {
     if (go_Weapon) ScreenUtils::Bind(sWeaponPanel, *go_Weapon, "go_Weapon");
     if (go_Musket) ScreenUtils::Bind(sMusketPanel, *go_Musket, "go_Musket");
     if (go_ColdWeapon) ScreenUtils::Bind(sColdWeaponPanel, *go_ColdWeapon, "go_ColdWeapon");
+    if (go_Bullet) ScreenUtils::Bind(sBulletPanel, *go_Bullet, "go_Bullet");
     ScreenUtils::Bind(btn_Home, root, "btn_Home");
 }
 
@@ -68,6 +70,10 @@ void ItemPanel::SuperOnStart() {
             page->ED_OnClickClose.Remove(this);
             page->ED_OnClickClose.Add(this, [this] { OnClosePanel(); });
         }
+    if (sBulletPanel) {
+        sBulletPanel->ED_OnClickClose.Remove(this);
+        sBulletPanel->ED_OnClickClose.Add(this, [this] { OnClosePanel(); });
+    }
     const engine::Ref<engine::Toggle> toggles[] = {toggle_Weapon, toggle_Musket, toggle_ColdWeapon, toggle_Bullet};
     for (int tab = 0; tab < 4; ++tab)
         if (toggles[tab])

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Toggle.h"
+#include "game/screens/BulletPanel.h"
 #include "game/screens/WeaponPanel.h"
 #include "game/ui/UITool.h"
 
@@ -19,6 +20,7 @@ public:
     engine::Ref<engine::Toggle> toggle_Weapon, toggle_Musket, toggle_ColdWeapon, toggle_Bullet;
     engine::Ref<engine::GameObject> go_Weapon, go_Musket, go_ColdWeapon, go_Bullet;
     engine::Ref<WeaponPanel> sWeaponPanel, sMusketPanel, sColdWeaponPanel;
+    engine::Ref<BulletPanel> sBulletPanel;
     engine::Ref<engine::Button> btn_Home;
     // The tab to open on: 0 sniper, 1 musket, 2 cold, 3 ammunition.
     int b_Pendant = 0;

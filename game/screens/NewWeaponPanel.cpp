@@ -9,7 +9,6 @@
 #include "game/screens/ScreenUtils.h"
 #include "game/screens/WeaponShop.h"
 #include "game/ui/UGUITipsPanel.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -127,21 +126,15 @@ void NewWeaponPanel::CallbackAdsGetWeaponAds(bool rewarded) {
 
 void NewWeaponPanel::OnClickGetWeaponGold() {
     if (m_closed || !temp_Weapon) return;
-    if (!WeaponShop::Spend(temp_Weapon->GetCondition, kFrom)) return;
-    WeaponShop::Give(temp_Weapon->key, kFrom);
+    const std::string key = temp_Weapon->key;
+    if (!WeaponShop::Buy(temp_Weapon->GetCondition, kFrom, [&key] { WeaponShop::Give(key, kFrom); })) return;
     OnClickNo();
 }
 
 void NewWeaponPanel::OnClickNo() {
     if (m_closed) return;
     m_closed = true;
-    const engine::ED_Void start = ED_OnStart;
-    ED_OnStart.Clear();
-    start.Invoke();
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(this, UIManager::CloseType::PopupOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
-    else
-        DirectDestroy();
+    WeaponShop::CloseOffer(*this, ED_OnStart);
 }
 
 }  // namespace game

@@ -6,7 +6,6 @@
 #include "game/data/Archives.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/screens/WeaponShop.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -54,13 +53,7 @@ void TryWeaponPanel::OnClickGetTryWeapon() {
 void TryWeaponPanel::OnClickNo() {
     if (m_closed) return;
     m_closed = true;
-    const engine::ED_Void start = ED_OnStart;
-    ED_OnStart.Clear();
-    start.Invoke();
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(this, UIManager::CloseType::PopupOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
-    else
-        DirectDestroy();
+    WeaponShop::CloseOffer(*this, ED_OnStart);
 }
 
 }  // namespace game

@@ -244,8 +244,9 @@ void WeaponPanel::CallbackAdsGetWeapon(bool rewarded) {
 
 void WeaponPanel::OnClickGoldBuy() {
     if (!temp_Select || WeaponShop::Owns(temp_Select->key)) return;
-    if (!WeaponShop::Spend(temp_Select->GetCondition, "BugWeapon")) return;
-    WeaponShop::Give(temp_Select->key, "WeaponPanel");
+    const std::string key = temp_Select->key;
+    if (!WeaponShop::Buy(temp_Select->GetCondition, "BugWeapon", [&key] { WeaponShop::Give(key, "WeaponPanel"); }))
+        return;
     UpdateData();
 }
 

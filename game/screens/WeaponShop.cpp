@@ -11,6 +11,8 @@
 #include "game/data/MoneyManager.h"
 #include "game/player/PlayerView.h"
 #include "game/services/SKUtils.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UITool.h"
 
 namespace game {
 
@@ -30,11 +32,19 @@ int WeaponShop::Gold() {
     return money ? money->GetMoney(MoneyType::Gold).i_Count : 0;
 }
 
-bool WeaponShop::Spend(int price, const std::string& from) {
+bool WeaponShop::Buy(int price, const std::string& from, const std::function<void()>& grant) {
     MoneyManager* money = MoneyManager::Instance();
-    if (!money || money->GetMoney(MoneyType::Gold).i_Count < price) return false;
-    money->Use(MoneyType::Gold, price, from);
-    return true;
+    return money && money->Buy(MoneyType::Gold, price, from, grant);
+}
+
+void WeaponShop::CloseOffer(UITool& panel, engine::ED_Void& onStart) {
+    const engine::ED_Void start = onStart;
+    onStart.Clear();
+    start.Invoke();
+    if (UIManager* ui = UIManager::Instance())
+        ui->Close(&panel, UIManager::CloseType::PopupOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
+    else
+        panel.DirectDestroy();
 }
 
 void WeaponShop::ReloadPlayerWeapon() {

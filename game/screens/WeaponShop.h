@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
+
+#include "engine/core/Callbacks.h"
 
 #include "game/data/WeaponTemplate.h"
 
@@ -11,8 +14,10 @@ class Text;
 
 namespace game {
 
-// What the armoury's screens share: owning and equipping weapons, reloading the weapon in the
-// player's hands, and the offers' spinning light.
+class UITool;
+
+// What the armoury's and the workshop's screens share: owning and equipping weapons, spending gold,
+// reloading the weapon in the player's hands, and the offers' spinning light and close.
 class WeaponShop {
 public:
     static constexpr const char* kDefaultWeapon = "98k";
@@ -24,12 +29,17 @@ public:
     // Adds the weapon to the collection (archive label `from`) and equips it.
     static void Give(const std::string& key, const std::string& from);
     static int Gold();
-    // Spends `price` gold under `from` when the balance covers it; false (and nothing spent) otherwise.
-    static bool Spend(int price, const std::string& from);
+    // A purchase: spends `price` and runs `grant` (the archive changes it buys) as one commit of the
+    // store, so the gold and the goods are never stored one without the other. False, changing
+    // nothing, when the balance is short (or there is no currency store).
+    static bool Buy(int price, const std::string& from, const std::function<void()>& grant);
     // Asks the player view in the scene, if any, to load the weapon it should hold now.
     static void ReloadPlayerWeapon();
     // Turns `light` about its depth axis from 0° to 360° in `seconds`, linearly, for ever.
     static void Spin(engine::Transform* light, float seconds);
+    // The close of an offer: invokes `onStart` once (cleared first, so it cannot run twice) and pops
+    // the panel out (0.3 s, linear); without a UI manager the panel goes at once.
+    static void CloseOffer(UITool& panel, engine::ED_Void& onStart);
     // The string-table text of `key` on `text` (nothing without a text).
     static void SetText(engine::Text* text, const std::string& key);
 };

@@ -14,15 +14,16 @@ namespace game {
 COLOSSUS_COMPONENT(PoolManager);
 
 namespace {
-PoolManager::Localiser& LocaliserSlot() {
-    static PoolManager::Localiser localiser;
-    return localiser;
-}
+// The world's localiser.
+struct LocaliserSlot {
+    explicit LocaliserSlot(engine::World&) {}
+    PoolManager::Localiser localise;
+};
 constexpr double kSweepPeriod = 0.1;
 }  // namespace
 
-void PoolManager::SetLocaliser(Localiser localiser) {
-    LocaliserSlot() = std::move(localiser);
+void PoolManager::SetLocaliser(engine::World& world, Localiser localiser) {
+    world.Service<LocaliserSlot>().localise = std::move(localiser);
 }
 
 engine::GameObject* PoolManager::CreatePool(const std::string& objName, PoolType type,
@@ -56,7 +57,8 @@ engine::GameObject* PoolManager::CreatePool(const std::string& objName, PoolType
 
     engine::GameObject* go = gameObject()->world().Instantiate(*tmpl, parent);
     if (!go) return nullptr;
-    if (const Localiser& localise = LocaliserSlot()) localise(*go);
+    if (const LocaliserSlot* slot = gameObject()->world().FindService<LocaliserSlot>(); slot && slot->localise)
+        slot->localise(*go);
     go->SetName(objName);
     return go;
 }

@@ -40,10 +40,11 @@ public:
     void DestroyAllObj();
     void DestroyObj(engine::GameObject* obj);
 
-    // Localises a newly made object (its "@" texts and images); installed by the layer that owns the
-    // string table and sprite atlas, so the pool itself stays free of them.
+    // Localises a newly made object (its "@" texts and images); installed into each world at start-up
+    // by the layer that owns the string table and sprite atlas, so the pool itself stays free of them.
+    // A world without one makes its objects as the templates give them.
     using Localiser = std::function<void(engine::GameObject&)>;
-    static void SetLocaliser(Localiser localiser);
+    static void SetLocaliser(engine::World& world, Localiser localiser);
 
     std::size_t IdleCount(const std::string& name) const;
     std::size_t PendingCount() const { return _lis_AwaitRecycle.size(); }

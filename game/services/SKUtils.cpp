@@ -20,10 +20,11 @@
 namespace game {
 namespace {
 
-SKUtils::TipsPresenter& Presenter() {
-    static SKUtils::TipsPresenter presenter;
-    return presenter;
-}
+// The world's tips presenter.
+struct PresenterSlot {
+    explicit PresenterSlot(engine::World&) {}
+    SKUtils::TipsPresenter present;
+};
 
 engine::Clock& WorldClock() {
     engine::World* world = engine::World::CurrentOrNull();
@@ -44,8 +45,10 @@ std::string DateDigits(const engine::DateTime& date) {
 
 bool ShowNaN(bool found, const std::string& tips) {
     if (!found) return false;
-    if (const auto& presenter = Presenter())
-        presenter(tips, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+    engine::World* world = engine::World::CurrentOrNull();
+    const PresenterSlot* slot = world ? world->FindService<PresenterSlot>() : nullptr;
+    if (slot && slot->present)
+        slot->present(tips, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
     else
         engine::Log::Warning("NaN: " + tips);
     return true;
@@ -176,8 +179,8 @@ bool SKUtils::ContainsNaN(const glm::quat& q, const std::string& tips) {
     return ShowNaN(std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w), tips);
 }
 
-void SKUtils::SetTipsPresenter(TipsPresenter presenter) {
-    Presenter() = std::move(presenter);
+void SKUtils::SetTipsPresenter(engine::World& world, TipsPresenter presenter) {
+    world.Service<PresenterSlot>().present = std::move(presenter);
 }
 
 // --- geometry

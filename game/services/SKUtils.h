@@ -89,10 +89,11 @@ public:
     static bool ContainsNaN(const glm::vec2& v, const std::string& tips);
     static bool ContainsNaN(const glm::vec3& v, const std::string& tips);
     static bool ContainsNaN(const glm::quat& q, const std::string& tips);
-    // Shows an on-screen tip in a colour; installed by the UI layer that owns the tips panel. Without
-    // one, ContainsNaN still answers and the tip goes to the engine log.
+    // Shows an on-screen tip in a colour; installed into each world at start-up by the UI layer that
+    // owns the tips panel. Without one in the current world, ContainsNaN still answers and the tip
+    // goes to the engine log.
     using TipsPresenter = std::function<void(const std::string& text, const glm::vec4& colour)>;
-    static void SetTipsPresenter(TipsPresenter presenter);
+    static void SetTipsPresenter(engine::World& world, TipsPresenter presenter);
 
     // --- geometry, angles in degrees.
     // (a - b) normalised (zero for equal points) and turned by -90 degrees about z: (y, -x, z).

@@ -30,9 +30,9 @@ void UILocaliser::Localise(engine::GameObject& root) {
     }
 }
 
-void UILocaliser::Install() {
-    PoolManager::SetLocaliser(&UILocaliser::Localise);
-    SKUtils::SetTipsPresenter(
+void UILocaliser::Install(engine::World& world) {
+    PoolManager::SetLocaliser(world, &UILocaliser::Localise);
+    SKUtils::SetTipsPresenter(world, 
         [](const std::string& text, const glm::vec4& colour) { UGUITipsPanel::PopupTips(text, colour); });
 }
 

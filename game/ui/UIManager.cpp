@@ -6,14 +6,12 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "game/ui/UILocaliser.h"
 
 namespace game {
 
 COLOSSUS_COMPONENT(UIManager);
 
 void UIManager::Awake() {
-    UILocaliser::Install();
     FindMask();
 }
 

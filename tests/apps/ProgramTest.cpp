@@ -1,4 +1,5 @@
 #include <fstream>
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -109,41 +110,117 @@ TEST_F(ProgramTest, AnUnusableResourceFolderIsReportedAndTheRunEndsWithStatusOne
     }
 }
 
-TEST_F(ProgramTest, AMissingOrEmptyInstallationSceneEndsTheRunWithStatusOne) {
+TEST_F(ProgramTest, AMissingEmptyOrUnreadableInstallationSceneEndsTheRunWithStatusOne) {
     namespace fs = std::filesystem;
     const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";
+    const std::string deep = std::string(20000, '[') + std::string(20000, ']');
     const struct {
         const char* scene;
-        bool empty;  // written with no objects instead of left out
+        std::string text;  // written in its place; left out when empty
         const char* says;
-    } cases[] = {{"LoadingScene", false, "the scene 'LoadingScene' is missing"},
-                 {"LoadingBlankScene", false, "the scene 'LoadingBlankScene' is missing"},
-                 {"GameScene", false, "the scene 'GameScene' is missing"},
-                 {"GameScene", true, "the scene 'GameScene' is empty"}};
+    } cases[] = {{"LoadingScene", "", "the scene 'LoadingScene' is missing"},
+                 {"LoadingBlankScene", "", "the scene 'LoadingBlankScene' is missing"},
+                 {"GameScene", "", "the scene 'GameScene' is missing"},
+                 {"GameScene", R"({"objects": []})", "the scene 'GameScene' is empty"},
+                 {"LoadingBlankScene", R"({"objects": [{"name": "Fade")", "the scene 'LoadingBlankScene' cannot be read"},
+                 {"LoadingScene", "{\"objects\": " + deep + "}", "the scene 'LoadingScene' cannot be read"}};
+    int n = 0;
     for (const auto& c : cases) {
-        const fs::path resources = dir.path() / (std::string("res-") + c.scene + (c.empty ? "-empty" : ""));
+        const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
         fs::create_directories(resources / "Scenes");
         for (const char* name : {"Application", "LoadingScene", "LoadingBlankScene", "GameScene"}) {
             if (std::string(name) != c.scene)
                 fs::copy_file(built / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
         }
-        if (c.empty) std::ofstream(resources / "Scenes" / (std::string(c.scene) + ".scene")) << R"({"objects": []})";
+        if (!c.text.empty()) std::ofstream(resources / "Scenes" / (std::string(c.scene) + ".scene")) << c.text;
         auto r = Run({"--headless", "--frames", "5", "--data-dir", DataDir(), "--resources", resources.string()});
         EXPECT_EQ(r.status, 1) << c.scene << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.scene << ": " << r.err;
     }
 }
 
+// The installation's settings are its own: a malformed asset ends the run at once with one line
+// naming the file and the field, instead of playing on defaults the designer never chose.
+TEST_F(ProgramTest, AMalformedSettingsAssetEndsTheRunWithStatusOne) {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";
+    const struct {
+        const char* json;
+        const char* says;
+    } cases[] = {{R"({"f_force": "strong"})", "field 'f_force' should be a number"},
+                 {R"({"i_BulletUnlockTime": 1e30})", "field 'i_BulletUnlockTime' should be a number in range"},
+                 {R"({"lis_SceneStyle": [{"SceneStyleName": "City", "Kill": [3]}]})",
+                  "field 'lis_SceneStyle[0].Kill' should be a number"},
+                 {R"({"lis_SceneStyle": {"City": 1}})", "field 'lis_SceneStyle' should be a list of scene styles"},
+                 {R"({"v2_OfflineEarningsTime": [300]})", "field 'v2_OfflineEarningsTime' should be 2 numbers"},
+                 {R"([1, 2])", "not a JSON object"},
+                 {R"({"f_force": 0.5)", "GameSetting.json"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
+        fs::create_directories(resources / "Scenes");
+        for (const char* name : {"Application", "LoadingScene", "LoadingBlankScene", "GameScene"})
+            fs::copy_file(built / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
+        std::ofstream(resources / "GameSetting.json") << c.json;
+        auto r = Run({"--headless", "--frames", "5", "--data-dir", DataDir(), "--resources", resources.string()});
+        EXPECT_EQ(r.status, 1) << c.json << ": " << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.json << ": " << r.err;
+        EXPECT_NE(r.err.find((resources / "GameSetting.json").string()), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.json << ": " << r.err;
+    }
+}
+
+// A table record one column short is the data error of its table: the run names table and record on
+// stderr once, even with the engine's chatter switched off, and goes on with the sound records.
+TEST_F(ProgramTest, ATableDataErrorReachesStderrOnceAndTheRunGoesOn) {
+    namespace fs = std::filesystem;
+    const fs::path built = COLOSSUS_DEFAULT_RESOURCES;
+    const fs::path resources = dir.path() / "res";
+    fs::create_directories(resources / "Scenes");
+    for (const char* name : {"Application", "LoadingScene", "LoadingBlankScene", "GameScene"})
+        fs::copy_file(built / "Scenes" / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
+    for (const auto& entry : fs::directory_iterator(built))
+        if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), resources / entry.path().filename());
+    std::ifstream in(built / "WeaponTemplate.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    // Drops the fourth field of the second record.
+    const std::size_t second = text.find("%-%") + 3;
+    std::size_t at = second;
+    for (int i = 0; i < 3; ++i)
+        at = text.find("%^%", at) + 3;
+    text.erase(at, text.find("%^%", at) + 3 - at);
+    std::ofstream(resources / "WeaponTemplate.txt", std::ios::binary | std::ios::trunc) << text;
+
+    auto r = Run({"--headless", "--frames", "60", "--data-dir", DataDir(), "--resources", resources.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string line = "WeaponTemplate: record 2: 32 fields, expected 33";
+    const std::size_t first = r.err.find(line);
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(line, first + 1), std::string::npos) << "once: " << r.err;
+}
+
 // Start-up switches chatter off; faults a player must hear of still reach stderr, once each.
 TEST_F(ProgramTest, AnalyticsThatCannotBeWrittenReachStderrOnce) {
-    std::filesystem::create_directories(std::filesystem::path(DataDir()) / "analytics.jsonl");
-    auto r = Run({"--headless", "--frames", "300", "--data-dir", DataDir()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::size_t n = 0;
-    for (auto at = r.err.find("analytics: cannot open"); at != std::string::npos;
-         at = r.err.find("analytics: cannot open", at + 1))
-        ++n;
-    EXPECT_EQ(n, 1u) << r.err;
+    namespace fs = std::filesystem;
+    // The log a folder (cannot be opened), or on a full disk (every write fails).
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        const char* says;
+    } cases[] = {{"folder", [](const fs::path& log) { fs::create_directories(log); }, "analytics: cannot open"},
+                 {"full disk", [](const fs::path& log) { fs::create_symlink("/dev/full", log); },
+                  "analytics: cannot write"}};
+    for (const auto& c : cases) {
+        const fs::path data = dir.path() / c.name;
+        fs::create_directories(data);
+        c.spoil(data / "analytics.jsonl");
+        auto r = Run({"--headless", "--frames", "300", "--data-dir", data.string()});
+        EXPECT_EQ(r.status, 0) << c.name << ": " << r.err;
+        std::size_t n = 0;
+        for (auto at = r.err.find(c.says); at != std::string::npos; at = r.err.find(c.says, at + 1))
+            ++n;
+        EXPECT_EQ(n, 1u) << c.name << ": " << r.err;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "engine/rig/RigEffects.h"
 #include "game/enemies/AnimatorCallBack.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/CharacterGiants.h"
@@ -34,7 +35,7 @@ TEST(EnemyPreview, LevelTestInAWindow) {
     world.resources().SetRoot(COLOSSUS_DEFAULT_RESOURCES);
     world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
     window->AttachTo(world);
-    engine::WindowRunner runner(world, *window);
+    engine::WindowRunner runner(world, *window, &engine::RigEffects::Collect);
     if (!runner.Init(&error)) GTEST_SKIP() << error;
     auto tmpl = world.resources().Load<engine::Template>("Entities/Prefabs/map/level_test");
     ASSERT_TRUE(tmpl);
@@ -124,7 +125,7 @@ TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
         world.resources().SetRoot(COLOSSUS_DEFAULT_RESOURCES);
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
         window->AttachTo(world);
-        engine::WindowRunner runner(world, *window);
+        engine::WindowRunner runner(world, *window, &engine::RigEffects::Collect);
         if (!runner.Init(&error)) GTEST_SKIP() << error;
         auto tmpl = world.resources().Load<engine::Template>(std::string("Entities/Prefabs/Map_1/") + scene.level);
         ASSERT_TRUE(tmpl);

@@ -4,6 +4,7 @@
 #include "content/kit/MeshChecks.h"
 #include "content/kit/Scales.h"
 #include "engine/fx/Mesh.h"
+#include "support/NamedCase.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"giant", kit::BodyPlan::Biped, 20.0f, 12, true, 600, kit::scale::kGiantMaxTriangles},
         BodyCase{"ape", kit::BodyPlan::Quadruped, 12.0f, 10, false, 400, kit::scale::kGiantMaxTriangles},
         BodyCase{"flyer", kit::BodyPlan::Winged, 8.0f, 10, false, 400, kit::scale::kGiantMaxTriangles},
-        BodyCase{"siren", kit::BodyPlan::Tail, 18.0f, 10, false, 400, kit::scale::kGiantMaxTriangles}));
+        BodyCase{"siren", kit::BodyPlan::Tail, 18.0f, 10, false, 400, kit::scale::kGiantMaxTriangles}),
+    testing_support::NamedCase());
 
 }  // namespace

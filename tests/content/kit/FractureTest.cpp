@@ -13,6 +13,7 @@
 #include "engine/fx/Mesh.h"
 #include "engine/physics/MeshCollider.h"
 #include "support/Harness.h"
+#include "support/NamedCase.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Kit, FractureTilingTest,
                                                         [](kit::MeshBuilder& b) {
                                                             b.Box({0.2f, 0.1f, 0.1f});
                                                         },
-                                                        30, 1}));
+                                                        30, 1}),
+                         testing_support::NamedCase());
 
 TEST(FractureTest, SameSeedSameShardsOtherSeedOtherShards) {
     kit::MeshBuilder b;

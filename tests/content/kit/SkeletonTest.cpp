@@ -30,6 +30,13 @@ struct PlanCase {
 
 class SkeletonPlanTest : public ::testing::TestWithParam<PlanCase> {};
 
+// "Biped18dm": the plan and the height, so each case says which it is.
+std::string PlanCaseName(const ::testing::TestParamInfo<PlanCase>& info) {
+    static const char* const kPlans[] = {"Biped", "Quadruped", "Winged", "Tail"};
+    return kPlans[static_cast<int>(info.param.plan)] +
+           std::to_string(static_cast<int>(info.param.height * 10)) + "dm";
+}
+
 TEST_P(SkeletonPlanTest, HasTheNamedBonesOfItsPlanStandingOnTheGround) {
     const PlanCase& c = GetParam();
     kit::BodyProportions p;
@@ -76,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{BodyPlan::Tail,
                  18.0f,
                  {bones::kTail, "Bip001 Tail4", bones::kLHand},
-                 {bones::kLThigh, "Bip001 Tail5"}}));
+                 {bones::kLThigh, "Bip001 Tail5"}}),
+    PlanCaseName);
 
 class SkeletonBuildTest : public testing_support::WorldTest {
 protected:

@@ -3,6 +3,7 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
+#include "engine/rig/RigEffects.h"
 #include "support/Harness.h"
 #include "support/XvfbDisplay.h"
 
@@ -45,7 +46,7 @@ protected:
         window = Window::Open("runner test", 120, 200, &error);
         if (!window) GTEST_SKIP() << "no window: " << error;
         window->AttachTo(world);
-        runner = std::make_unique<WindowRunner>(world, *window);
+        runner = std::make_unique<WindowRunner>(world, *window, &RigEffects::Collect);
         if (!runner->Init(&error)) GTEST_SKIP() << "no renderer: " << error;
         world.time().SetTargetFrameRate(0);
     }

@@ -1,6 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -300,6 +301,35 @@ TEST_F(PreferenceStoreFileTest, OtherConnectionsSeeOnlyFlushedWrites) {
     EXPECT_EQ(store->GetInt("fromTool"), 77);
     EXPECT_EQ(store->GetInt("wide", -1), INT_MAX);  // the nearest int, never a truncated one
     EXPECT_TRUE(store->Flush());               // nothing pending
+}
+
+// The world holds its store by its durable side only and commits it at the host's safe points.
+TEST_F(PreferenceStoreFileTest, TheWorldCommitsItsStoreAtEachSafePoint) {
+    const struct {
+        const char* name;
+        void (*safePoint)(std::unique_ptr<World>& world);
+    } cases[] = {
+        {"pause", [](std::unique_ptr<World>& w) { w->SetApplicationPaused(true); }},
+        {"replacing the store", [](std::unique_ptr<World>& w) { w->SetPreferenceStore(PreferenceStore::OpenInMemory()); }},
+        {"quit", [](std::unique_ptr<World>& w) { w->Quit(); }},
+        {"the world's end", [](std::unique_ptr<World>& w) { w.reset(); }},
+    };
+    std::unique_ptr<RawDb> other;
+    int n = 0;
+    for (const auto& c : cases) {
+        auto world = std::make_unique<World>();
+        auto store = OpenFile();
+        if (!other) other = std::make_unique<RawDb>(File());
+        PreferenceStore* raw = store.get();
+        world->SetPreferenceStore(std::move(store));
+        ASSERT_EQ(world->prefs(), raw) << c.name;
+        const std::string key = "k" + std::to_string(++n);
+        world->prefs()->SetInt(key, n);
+        const std::string count = "SELECT count(*) FROM prefs WHERE key = '" + key + "'";
+        EXPECT_EQ(other->Query(count), (Rows{{"0"}})) << c.name << ": pending until a safe point";
+        c.safePoint(world);
+        EXPECT_EQ(other->Query(count), (Rows{{"1"}})) << c.name;
+    }
 }
 
 TEST_F(PreferenceStoreFileTest, FileHasExactlyTheSharedSchemaInWalMode) {

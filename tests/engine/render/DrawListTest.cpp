@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameEffects.h"
+#include "engine/ui/Canvas.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -36,6 +37,10 @@ protected:
             out.push_back(i.mesh ? i.mesh->name() : "dynamic");
         return out;
     }
+    std::vector<DrawItem> list_shadows() {
+        DrawList list;
+        return list.ShadowCasters(world, -1);
+    }
     DrawList Collect(const FrameEffects* effects = nullptr) {
         DrawList list;
         list.Collect(world, *cam, 1.0f, effects);
@@ -47,6 +52,21 @@ std::shared_ptr<Mesh> Named(const char* name) {
     auto m = Mesh::MakeCube();
     m->SetName(name);
     return m;
+}
+
+TEST_F(DrawListTest, AModelOnACanvasIsLeftToTheCanvas) {
+    GameObject* canvas = Make("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* shown = Box("shown", {0, 0, 5}, {Mat("Standard")}, Named("shown"));
+    shown->transform()->SetParent(canvas->transform(), true);
+    Box("world", {0, 0, 6}, {Mat("Standard")}, Named("world"));
+    EXPECT_EQ(Names(Collect().opaque), std::vector<std::string>{"world"});
+    EXPECT_EQ(Names(list_shadows()), std::vector<std::string>{"world"});
+    std::vector<DrawItem> items;
+    DrawList::ModelItems(*shown->GetComponent<MeshRenderer>(), items);
+    EXPECT_EQ(Names(items), std::vector<std::string>{"shown"}) << "the canvas draws it";
+    canvas->GetComponent<Canvas>()->SetEnabled(false);
+    EXPECT_EQ(Names(Collect().opaque), (std::vector<std::string>{"shown", "world"})) << "a disabled canvas is no canvas";
 }
 
 TEST_F(DrawListTest, OpaqueGoesFrontToBackAndBlendedBackToFront) {

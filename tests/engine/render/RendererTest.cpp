@@ -159,6 +159,24 @@ TEST_F(RenderTest, CamerasDrawByDepthIntoTheirViewportsWithTheirClearFlags) {
     EXPECT_GT(Mean(*f, 77, 57, 83, 63).x, 0.9f);
 }
 
+TEST_F(RenderTest, AModelOnACanvasIsDrawnInItsPlaceAmongTheGraphicsAndCutByItsMask) {
+    MakeCamera();
+    GameObject* canvas = PixelCanvas();
+    Element("back", canvas, {0, 0}, {kWidth, kHeight})->gameObject()->AddComponent<Image>()->color = kBlue;
+    RectTransform* mask = Element("mask", canvas, {0, 0}, {80, kHeight});
+    mask->gameObject()->AddComponent<RectMask2D>();
+    RectTransform* point = Element("point", mask->gameObject(), {80, 60}, {0, 0});
+    GameObject* model = Box("model", {0, 0, 0}, Flat(kRed), 1.0f);
+    model->transform()->SetParent(point->transform(), false);
+    model->transform()->SetLocalScale(glm::vec3(60.0f));
+    Element("front", canvas, {60, 50}, {10, 10})->gameObject()->AddComponent<Image>()->color = glm::vec4(0, 1, 0, 1);
+    auto f = Frame();
+    // The cube covers x 50..110 and y 30..90 (from the bottom); the mask keeps x below 80.
+    EXPECT_GT(Mean(*f, 52, 32, 58, 88).x, 0.9f) << "drawn over the back";
+    EXPECT_GT(Mean(*f, 90, 40, 108, 80).z, 0.9f) << "cut by the mask: the back shows";
+    EXPECT_GT(Mean(*f, 62, 62, 68, 68).y, 0.9f) << "the graphic after it lies over it";
+}
+
 TEST_F(RenderTest, TextGlyphsFillTheirRectangleOnly) {
     GameObject* canvas = PixelCanvas();
     RectTransform* rt = Element("label", canvas, {10, 40}, {140, 40});

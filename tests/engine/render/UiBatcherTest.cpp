@@ -1,3 +1,6 @@
+#include "engine/fx/Mesh.h"
+#include "engine/fx/MeshFilter.h"
+#include "engine/fx/MeshRenderer.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontLibrary.h"
@@ -43,6 +46,27 @@ TEST_F(UiBatcherTest, GraphicsSharingATextureShareABatchInHierarchyOrder) {
     ASSERT_EQ(draws[0].batches.size(), 3u) << "30 icons, the odd one, then the last: order is kept";
     EXPECT_EQ(draws[0].batches[0].indices.size(), 30u * 6);
     EXPECT_EQ(draws[0].batches[1].texture, other);
+}
+
+TEST_F(UiBatcherTest, AMeshRendererOnACanvasIsAModelBatchInHierarchyOrderWithItsMask) {
+    BoxImage("back", canvasObject, {0, 0}, {50, 50});
+    GameObject* mask = BoxImage("mask", canvasObject, {0, 0}, {40, 40});
+    mask->AddComponent<RectMask2D>();
+    GameObject* model = Make("model", mask->transform());
+    model->AddComponent<MeshFilter>()->SetSharedMesh(Mesh::MakeCube());
+    auto* renderer = model->AddComponent<MeshRenderer>();
+    BoxImage("front", canvasObject, {0, 0}, {10, 10});
+    auto draws = batcher.Collect(world);
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].batches.size(), 3u) << "back and mask, the model, then front";
+    EXPECT_EQ(draws[0].batches[0].model, nullptr);
+    EXPECT_EQ(draws[0].batches[0].indices.size(), 12u);
+    EXPECT_EQ(draws[0].batches[1].model, renderer);
+    EXPECT_TRUE(draws[0].batches[1].clipped);
+    EXPECT_TRUE(draws[0].batches[1].indices.empty());
+    EXPECT_EQ(draws[0].batches[2].indices.size(), 6u) << "front starts a batch of its own after the model";
+    renderer->SetEnabled(false);
+    EXPECT_EQ(batcher.Collect(world)[0].batches.size(), 1u);
 }
 
 TEST_F(UiBatcherTest, CanvasesComeBySortingOrderAndHiddenThingsAddNothing) {

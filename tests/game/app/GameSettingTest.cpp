@@ -72,6 +72,62 @@ TEST_F(GameSettingTest, FieldsTheAssetLeavesOutKeepTheirDefaultsAndABadAssetIsRe
     EXPECT_EQ(GameSetting::Instance().f_force, 0.5f) << "an unreadable asset gives the defaults";
 }
 
+// A field of the wrong JSON type refuses the whole asset with one reason naming the field, and the
+// settings read before keep every value.
+TEST_F(GameSettingTest, AFieldOfTheWrongShapeIsRefusedByName) {
+    const struct {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {R"({"CamareSmoothFactor": true})", "field 'CamareSmoothFactor' should be a number"},
+        {R"({"f_AdsProb": 2.5e10})", "field 'f_AdsProb' should be a number in range"},
+        {R"({"ABTestNewLevel": 3})", "field 'ABTestNewLevel' should be a text"},
+        {R"({"AdQualityKey": ["a"]})", "field 'AdQualityKey' should be a text"},
+        {R"({"v2_OfflineEarningsTime": {"x": 1, "y": 2}})", "field 'v2_OfflineEarningsTime' should be 2 numbers"},
+        {R"({"v2_OfflineEarningsTime": [300, 21600, 5]})", "field 'v2_OfflineEarningsTime' should be 2 numbers"},
+        {R"({"v2_OfflineEarningsTime": [300, "6h"]})", "field 'v2_OfflineEarningsTime' should be 2 numbers in range"},
+        {R"({"dieMaterial": "Entities/Materials/Kit/Death"})", "field 'dieMaterial' should be a list of texts"},
+        {R"({"dieMaterial": ["a", 7]})", "field 'dieMaterial[1]' should be a text"},
+        {R"({"lis_SceneStyle": "City"})", "field 'lis_SceneStyle' should be a list of scene styles"},
+        {R"({"lis_SceneStyle": [{"SceneStyleName": "City"}, 4]})",
+         "field 'lis_SceneStyle[1]' should be a scene style (an object)"},
+        {R"({"lis_SceneStyleTestBoss": [{"Kill": "ten"}]})", "field 'lis_SceneStyleTestBoss[0].Kill' should be a number"},
+        {R"({"lis_SceneStyle": [{"SkinIcon_1": 12}]})", "field 'lis_SceneStyle[0].SkinIcon_1' should be a text"},
+        {R"({"lis_SceneStyle": [{"LevelList": "City1"}]})", "field 'lis_SceneStyle[0].LevelList' should be a list of texts"},
+        {R"({"lis_SceneStyle": [{"LevelList": ["City1", null]}]})",
+         "field 'lis_SceneStyle[0].LevelList[1]' should be a text"},
+    };
+    for (const auto& c : cases) {
+        GameSetting s;
+        std::string error;
+        ASSERT_TRUE(s.FromJson(R"({"f_force": 2, "lis_SceneStyle": [{"SceneStyleName": "Harbor"}]})", error));
+        EXPECT_FALSE(s.FromJson(c.json, error)) << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+        EXPECT_EQ(s.f_force, 2) << c.json << ": a refused asset changes nothing";
+        ASSERT_EQ(s.lis_SceneStyle.size(), 1u) << c.json;
+        EXPECT_EQ(s.lis_SceneStyle[0].SceneStyleName, "Harbor") << c.json;
+        EXPECT_EQ(s.v2_OfflineEarningsTime, glm::vec2(300, 21600)) << c.json;
+    }
+}
+
+TEST_F(GameSettingTest, TheRunsSettingsLoadOnceAndABadAssetIsAnErrorNamingFileAndField) {
+    std::string error;
+    ASSERT_TRUE(GameSetting::LoadForRun(world, error)) << "no asset: the defaults, and no error";
+    const GameSetting& first = GameSetting::Instance();
+    EXPECT_EQ(first.f_force, 0.5f);
+
+    std::ofstream(dir.path() / "GameSetting.json") << R"({"f_force": 3})";
+    ASSERT_TRUE(GameSetting::LoadForRun(world, error)) << error;
+    EXPECT_EQ(GameSetting::Instance().f_force, 3);
+
+    std::ofstream(dir.path() / "GameSetting.json") << R"({"f_force": 4, "lis_SceneStyle": [{"Kill": "ten"}]})";
+    EXPECT_FALSE(GameSetting::LoadForRun(world, error));
+    EXPECT_NE(error.find((dir.path() / "GameSetting.json").string()), std::string::npos) << error;
+    EXPECT_NE(error.find("field 'lis_SceneStyle[0].Kill' should be a number"), std::string::npos) << error;
+    EXPECT_EQ(GameSetting::Instance().f_force, 0.5f) << "the defaults, not half of the bad asset";
+    EXPECT_EQ(&GameSetting::Instance(), &first) << "reloading keeps the object its readers hold";
+}
+
 TEST_F(GameSettingTest, TheShippedStylesNameRowsOfTheLevelTable) {
     GameSetting s;
     std::ifstream in(startup_test::ContentDir() / "GameSetting.json");

@@ -119,6 +119,30 @@ TEST_F(TableCheckerFaultTest, EachSlipIsReportedOnce) {
     EXPECT_EQ(got, expected);
 }
 
+// The settings are checked by the game's own reader: what the game would refuse, the checker names.
+TEST_F(TableCheckerFaultTest, SettingsOfTheWrongShapeAreReportedByField) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* says;
+    } cases[] = {
+        {"\"Kill\": 10", "\"Kill\": \"10\"", "GameSetting.json:0: field 'lis_SceneStyle[0].Kill' should be a number"},
+        {"\"SkinIcon_1\": \"icon_style_city\"", "\"SkinIcon_1\": 1",
+         "GameSetting.json:0: field 'lis_SceneStyle[0].SkinIcon_1' should be a text"},
+        {"\"f_force\": 0.5", "\"f_force\": [0.5]", "GameSetting.json:0: field 'f_force' should be a number"},
+        {"\"f_force\": 0.5", "\"f_force\": 0.5,,", "GameSetting.json:0: "},
+    };
+    const fs::path shipped = engine::Resources::DefaultRoot() / "GameSetting.json";
+    for (const auto& c : cases) {
+        fs::copy_file(shipped, dir.path() / "GameSetting.json", fs::copy_options::overwrite_existing);
+        Edit("GameSetting.json", c.from, c.to);
+        ASSERT_FALSE(HasFatalFailure());
+        const auto got = Problems();
+        ASSERT_EQ(got.size(), 1u) << c.to;
+        EXPECT_TRUE(got[0].starts_with(c.says)) << got[0];
+    }
+}
+
 TEST_F(TableCheckerFaultTest, TemplatesAreCheckedAgainstTheResourcesWhenGiven) {
     testing_support::TempDir resources;
     fs::create_directories(resources.path() / "Entities/Prefabs/Map_1");
@@ -130,7 +154,10 @@ TEST_F(TableCheckerFaultTest, TemplatesAreCheckedAgainstTheResourcesWhenGiven) {
     EXPECT_EQ(mentions("\"Entities/Prefabs/Map_1/level_city_1\""), 0);
     EXPECT_EQ(mentions("\"Entities/Prefabs/Map_1/level_city_2\""), 1);
     EXPECT_GT(mentions("column WeaponPrefab: template \"Entities/Prefabs/Weapon/98k\""), 0);
+    EXPECT_GT(mentions("column WeaponPrefab: template \"Entities/Prefabs/weapon_level/level_98k\""), 0)
+        << "a weapon with upgrades needs its workshop model";
     EXPECT_GT(mentions("column BulletPrefab: template \"Entities/Prefabs/Bullet/bullet_0\""), 0);
+    EXPECT_GT(mentions("column BulletPrefab: template \"Entities/Prefabs/Bullet/UI_Bullet/ui_bullet_0\""), 0);
     EXPECT_GT(mentions("column NodePrefab"), 0);
     EXPECT_TRUE(Problems().empty()) << "without resources no template is looked for";
 }

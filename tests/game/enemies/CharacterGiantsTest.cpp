@@ -62,7 +62,15 @@ TEST_P(LegsLostTest, WithBothThighsLostTheLegAttacksStartNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Attacks, LegsLostTest,
                          ::testing::Values(GiantsAttackType::AttackAir, GiantsAttackType::AttackThrow,
-                                           GiantsAttackType::AttackHuman));
+                                           GiantsAttackType::AttackHuman),
+                         [](const ::testing::TestParamInfo<GiantsAttackType>& info) {
+                             switch (info.param) {
+                                 case GiantsAttackType::AttackAir: return std::string("AttackAir");
+                                 case GiantsAttackType::AttackThrow: return std::string("AttackThrow");
+                                 case GiantsAttackType::AttackHuman: return std::string("AttackHuman");
+                                 default: return "Kind" + std::to_string(static_cast<int>(info.param));
+                             }
+                         });
 
 TEST_F(EnemyTest, TheSlapUsesTheArmThatIsLeft) {
     Ground();

@@ -26,8 +26,10 @@ protected:
         return [this](bool rewarded) { results.push_back(rewarded); };
     }
     bool Press(const std::string& key, const std::string& tag) {
-        return AdManager::Instance()->PlayIncentivizedAndTag(key, tag, Watch());
+        if (!requester) requester = Make("RequesterPanel");
+        return AdManager::Instance()->PlayIncentivizedAndTag(key, tag, Watch(), nullptr, false, requester);
     }
+    engine::GameObject* requester = nullptr;
     std::size_t NotReadyReports() const {
         std::size_t n = 0;
         for (const auto& e : Events("engine", "rewardedVideoFail"))
@@ -56,8 +58,8 @@ TEST_F(AdManagerTest, UnavailablePressesShowTheTipEachTimeAndReportOncePerRunOfO
 TEST_F(AdManagerTest, ARewardedVideoReportsItsPlacementAndAnswersTrue) {
     ads->SetAvailable(true);
     const AnalyticsParameters extra{{"weapon", "awm"}};
-    ASSERT_TRUE(
-        AdManager::Instance()->PlayIncentivizedAndTag("DoubleWin", "End_Level_Winnings", Watch(), &extra));
+    ASSERT_TRUE(AdManager::Instance()->PlayIncentivizedAndTag("DoubleWin", "End_Level_Winnings", Watch(), &extra,
+                                                              false, Make("WinPanel")));
     EXPECT_EQ(ads->shows, std::vector<std::string>{"End_Level_Winnings"});
     ads->Opened();
     ads->Rewarded();
@@ -94,6 +96,20 @@ TEST_F(AdManagerTest, AnAnswerForARequesterThatIsGoneIsDropped) {
     Steps(130);
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(Events("engine", "rewardedVideoFail").size(), 1u) << "the report is still sent";
+}
+
+TEST_F(AdManagerTest, AVideoAskedForWithoutARequesterIsRefusedWithAnError) {
+    ads->SetAvailable(true);
+    testing_support::LogCapture log;
+    const AnalyticsParameters extra{{"level", "3"}};
+    EXPECT_FALSE(AdManager::Instance()->PlayIncentivizedAndTag("DoubleWin", "End_Level_Winnings", Watch(), &extra,
+                                                               false, nullptr));
+    EXPECT_FALSE(AdManager::Instance()->PlayIncentivized("DoubleWin", Watch(), nullptr, false, nullptr));
+    EXPECT_TRUE(log.Contains("ads: the video 'DoubleWin' was asked for without the object"));
+    EXPECT_TRUE(ads->shows.empty()) << "nothing was shown";
+    Steps(130);
+    EXPECT_TRUE(results.empty());
+    EXPECT_TRUE(tips.empty()) << "not the not-ready tip: the video may well be there";
 }
 
 TEST_F(AdManagerTest, TheButtonMaskFollowsAvailabilityAtTheNextFrame) {

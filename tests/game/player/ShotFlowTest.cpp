@@ -1,9 +1,13 @@
+#include <fstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/physics/SphereCollider.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
+#include "game/player/BulletCommon.h"
 #include "game/player/BulletController.h"
 #include "game/player/PlayerView.h"
 #include "game/player/PlayerFixture.h"
@@ -182,6 +186,36 @@ TEST_F(ShotFlowTest, AHitOnATargetDestroyedMeanwhileDoesNothing) {
     world.DestroyImmediate(head->gameObject());
     Run(0.5);  // would have arrived at 0.2 s
     SUCCEED();
+}
+
+TEST_F(ShotFlowTest, AFusedBulletSticksAtItsArrivalAndHitsThePartWhenItExplodes) {
+    // The ammunition in use: a non-penetrating round with a 1 s fuse.
+    const nlohmann::json fused = {
+        {"name", "bullet_0"},
+        {"components",
+         {{{"type", "BulletCommon"},
+           {"fields", {{"f_delayExplosionTime", 1.0}, {"b_Penetrate", false}, {"f_Radius", 2.0}, {"HitLayer", 1 << 12}}}}}}};
+    std::ofstream(dir.path() / "Entities/Prefabs/Bullet/bullet_0.prefab") << fused.dump();
+    MakeView();
+    Aim();
+    TimedBody* head = Giant(40, 1000);
+    const double start = world.time().time() + kStep;
+    Fire();
+    auto* bullet = dynamic_cast<game::BulletCommon*>(fired);
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_FLOAT_EQ(bullet->f_Speed, 400.0f);
+    Run(0.3);  // arrived at 0.1 s
+    EXPECT_TRUE(bullet->Charging());
+    EXPECT_FALSE(bullet->b_Shoot);
+    EXPECT_EQ(bullet->transform()->parent(), head->transform()) << "stuck in the part it hit";
+    EXPECT_TRUE(head->hits.empty()) << "no hit at the arrival";
+    Run(0.5);
+    ASSERT_EQ(head->hits.size(), 1u) << "one hit, at the explosion";
+    EXPECT_NEAR(head->hits[0] - start, 40.0 / 400 + 1.0 - 0.5, 0.05) << "half a second before the fuse ends";
+    EXPECT_TRUE(bullet->b_BulletDestroy);
+    EXPECT_FALSE(bullet->gameObject()->activeSelf());
+    Run(1.0);
+    EXPECT_EQ(head->hits.size(), 1u);
 }
 
 }  // namespace

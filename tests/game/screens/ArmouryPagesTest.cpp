@@ -68,7 +68,7 @@ TEST_F(ArmouryPagesTest, PageOpensOnTheFirstWeaponToBeHadElseTheEquippedOne) {
     ASSERT_NE(armoury, nullptr);
     ASSERT_NE(armoury->sWeaponPanel->temp_Select, nullptr);
     EXPECT_EQ(armoury->sWeaponPanel->temp_Select->key, "awm") << "the carousel centred the target";
-    EXPECT_EQ(PageButtons(), std::vector<std::string>{"btn_useing"});
+    EXPECT_EQ(PageButtons(), (std::vector<std::string>{"btn_useing", "btn_level"}));
 }
 
 TEST_F(ArmouryPagesTest, ButtonsFollowTheCentredWeaponsState) {
@@ -100,7 +100,10 @@ TEST_F(ArmouryPagesTest, ButtonsFollowTheCentredWeaponsState) {
         SetGold(c.gold);
         Archives::SetArchiveCount(ArchivesType::WeaponDebris, c.key, c.parts, "test");
         Centre(page, c.key);
-        EXPECT_EQ(PageButtons(), std::vector<std::string>{c.button});
+        std::vector<std::string> expected{c.button};
+        // An owned weapon can also be taken to the workshop.
+        if (Owns(c.key)) expected.push_back("btn_level");
+        EXPECT_EQ(PageButtons(), expected);
         if (*c.textOf) {
             EXPECT_EQ(TextOf(c.textOf), c.text);
         }
@@ -119,7 +122,7 @@ TEST_F(ArmouryPagesTest, BuyingForGoldOrOneVideoOwnsAndEquipsAndAFailedVideoGran
     EXPECT_EQ(Gold(), 0);
     EXPECT_TRUE(Owns("m200"));
     EXPECT_EQ(Equipped(), "m200");
-    EXPECT_EQ(PageButtons(), std::vector<std::string>{"btn_useing"});
+    EXPECT_EQ(PageButtons(), (std::vector<std::string>{"btn_useing", "btn_level"}));
 
     ads->SetAvailable(true);
     Archives::SetArchiveCount(ArchivesType::WeaponDebris, "barrett", 100, "test");

@@ -34,7 +34,6 @@ protected:
         game::Haptics::Install(haptics);
     }
     void TearDown() override {
-        SKUtils::SetTipsPresenter(nullptr);
         game::ConfigManager::Reset();
     }
     Text* MakeText(const std::string& name = "label") { return Make(name)->AddComponent<Text>(); }
@@ -198,7 +197,7 @@ TEST_F(SKUtilsTest, KillingStopsTheRunningSlowMotionWhereItIs) {
 
 TEST_F(SKUtilsTest, NaNGuardShowsTheTipInRed) {
     std::vector<std::pair<std::string, glm::vec4>> tips;
-    SKUtils::SetTipsPresenter([&](const std::string& t, const glm::vec4& c) { tips.emplace_back(t, c); });
+    SKUtils::SetTipsPresenter(world, [&](const std::string& t, const glm::vec4& c) { tips.emplace_back(t, c); });
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(SKUtils::ContainsNaN(glm::vec3(1, 2, std::numeric_limits<float>::infinity()), "4"));
     EXPECT_TRUE(SKUtils::ContainsNaN(glm::vec3(1, nan, 3), "5"));
@@ -208,6 +207,17 @@ TEST_F(SKUtilsTest, NaNGuardShowsTheTipInRed) {
     EXPECT_EQ(tips[0].first, "5");
     EXPECT_EQ(tips[0].second, glm::vec4(1, 0, 0, 1));
     EXPECT_EQ(tips[2].first, "7");
+
+    // The presenter is the world's: another world's guard speaks to the log, and this one's tips
+    // stay as they were.
+    {
+        testing_support::LogCapture log;
+        World other;
+        EXPECT_TRUE(SKUtils::ContainsNaN(glm::vec2(nan, 0), "8"));
+        EXPECT_TRUE(log.Contains("NaN: 8"));
+        world.MakeCurrent();
+    }
+    EXPECT_EQ(tips.size(), 3u);
 }
 
 TEST(SKUtilsGeometry, AngleMinIsSignedBySideAndStraightLinesGive180) {

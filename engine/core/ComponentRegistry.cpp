@@ -1,4 +1,4 @@
-#include "engine/resources/ComponentRegistry.h"
+#include "engine/core/ComponentRegistry.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/fx/TrailRenderer.h"
+#include "game/player/BulletController.h"
+
+namespace game {
+
+// The predicted arrow of the throw weapons (arrows, spears): it flies by velocity without gravity,
+// drawing its trail. At each body-part hit it leaves a stuck arrow ("bullet_arrow_vestigital") in the
+// part it hit; it ends like the standard bullet, with its effect where it landed.
+class BulletArrowF : public BulletController {
+public:
+    static constexpr const char* kStuckArrow = "bullet_arrow_vestigital";
+
+    engine::Ref<engine::TrailRenderer> tr_Trail;
+    std::string str_EffectName;
+    std::string str_SoundName;
+
+    void Shoot(const glm::vec3& v_Topoint) override;
+    void DestroyBullet() override;
+    void OnBullHit() override;
+
+    void FixedUpdate() override;
+    void Fields(engine::FieldArchive& archive) override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    glm::vec3 m_velocity{0.0f};
+};
+
+}  // namespace game
