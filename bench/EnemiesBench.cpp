@@ -3,6 +3,7 @@
 // the content build first).
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,14 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The CPU time this thread has used, in milliseconds: unlike the wall clock it leaves out the time
+// the thread waits for a core, so figures taken on a busy machine stay comparable.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
 
 double Percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -42,12 +51,14 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
         for (int i = 0; i < 30; ++i)
             world.Step(1.0 / 60);
 
-        double physicsStart = 0, physicsThisFrame = 0;
+        double physicsStart = 0, physicsThisFrame = 0, physicsCpuStart = 0, physicsCpuThisFrame = 0;
         world.AddHook(engine::FramePhase::FixedStep, engine::HookOrder::Physics - 1, [&] {
             physicsStart = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+            physicsCpuStart = ThreadCpuMs();
         });
         world.AddHook(engine::FramePhase::FixedStep, engine::HookOrder::Physics + 1, [&] {
             physicsThisFrame += std::chrono::duration<double>(Clock::now().time_since_epoch()).count() - physicsStart;
+            physicsCpuThisFrame += ThreadCpuMs() - physicsCpuStart;
         });
 
         int walking = 0;
@@ -64,20 +75,30 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
             }
         state.ResumeTiming();
 
-        std::vector<double> frames, physics;
+        std::vector<double> frames, physics, cpu, physicsCpu;
         frames.reserve(600);
         physics.reserve(600);
+        cpu.reserve(600);
+        physicsCpu.reserve(600);
         for (int i = 0; i < 600; ++i) {
             physicsThisFrame = 0;
+            physicsCpuThisFrame = 0;
+            const double c0 = ThreadCpuMs();
             const auto t0 = Clock::now();
             world.Step(1.0 / 60);
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            cpu.push_back(ThreadCpuMs() - c0);
             physics.push_back(physicsThisFrame * 1000.0);
+            physicsCpu.push_back(physicsCpuThisFrame);
         }
         state.counters["frame_p50_ms"] = Percentile(frames, 0.5);
         state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
         state.counters["physics_p50_ms"] = Percentile(physics, 0.5);
         state.counters["physics_p99_ms"] = Percentile(physics, 0.99);
+        state.counters["cpu_frame_p50_ms"] = Percentile(cpu, 0.5);
+        state.counters["cpu_frame_p99_ms"] = Percentile(cpu, 0.99);
+        state.counters["cpu_physics_p50_ms"] = Percentile(physicsCpu, 0.5);
+        state.counters["cpu_physics_p99_ms"] = Percentile(physicsCpu, 0.99);
         state.counters["giants_walking"] = walking;
         state.counters["buildings_broken"] = broken;
     }

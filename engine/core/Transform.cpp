@@ -135,6 +135,8 @@ const glm::mat4& Transform::localToWorldMatrix() const {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
                           glm::scale(glm::mat4(1.0f), m_localScale);
         m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
+        // The parent's cache is fresh now: the world rotation costs one product, not a walk up the tree.
+        m_worldRotation = m_parent ? glm::normalize(m_parent->m_worldRotation * m_localRotation) : m_localRotation;
         m_dirty = false;
         m_worldVersion = ++g_worldVersions;
     }
@@ -154,7 +156,8 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 
 glm::quat Transform::rotation() const {
-    return m_parent ? glm::normalize(m_parent->rotation() * m_localRotation) : m_localRotation;
+    localToWorldMatrix();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(const glm::quat& q) {

@@ -118,6 +118,8 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     mutable glm::mat4 m_world{1.0f};
+    // The world rotation, refreshed with m_world.
+    mutable glm::quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable std::uint64_t m_worldVersion = 0;
     mutable bool m_dirty = true;
     int m_tracking = 0;

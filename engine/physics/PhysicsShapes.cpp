@@ -33,6 +33,10 @@ namespace {
 
 // Thinner than this along an axis, a hull is flat.
 constexpr float kThinHull = 1e-3f;
+// Hulls of at most this many points are taken as given (the fracture tool's shards are their hull's
+// corners already); larger point sets are reduced to their hull first. A scaled collider (a shrinking
+// shard) rebuilds its shape every step, and the reduction is what costs there.
+constexpr std::size_t kHullAsGiven = 48;
 
 // Whether the points span a volume (not all on one plane, line or spot), relative to their size.
 bool SpansVolume(const std::vector<glm::vec3>& points) {
@@ -145,11 +149,18 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3&
                 volume = 8.0f * h.x * h.y * h.z;
                 return box;
             }
+            // A flat-shaded mesh repeats each corner once per face: the same point counts once.
+            std::vector<glm::vec3> corners(s.points);
+            const auto less = [](const glm::vec3& a, const glm::vec3& b) {
+                return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+            };
+            std::sort(corners.begin(), corners.end(), less);
+            corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const glm::vec3& p : s.points)
+            for (const glm::vec3& p : corners)
                 hull->addPoint(ToBt(p - offset), false);
+            if (corners.size() > kHullAsGiven) hull->optimizeConvexHull();
             hull->recalcLocalAabb();
-            hull->optimizeConvexHull();
             hull->setMargin(std::min(0.02f, 0.1f * std::min({size.x, size.y, size.z})));
             volume = size.x * size.y * size.z * 0.5f;
             return hull;
@@ -239,7 +250,17 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
         s.builtScale = scale;
         Collider::Shape desc = c.BuildShape(scale);
         reshaped = true;
-        DetachCollider(s);  // first, so that nothing points at the old shape when it goes
+        if (s.attached && s.member && s.body && s.shape) {
+            // A member's new shape (a shrinking shard's, each step) rebuilds its body once, when it is
+            // attached again: the old shape lives on until then instead of a rebuild without it now.
+            auto& m = s.body->members;
+            m.erase(std::remove(m.begin(), m.end(), &s), m.end());
+            s.body->dirty = true;
+            m_retiredShapes.push_back(std::move(s.shape));
+            DetachCollider(s, false);
+        } else {
+            DetachCollider(s);  // first, so that nothing points at the old shape when it goes
+        }
         s.triangles = desc.kind == Collider::Shape::Kind::TriangleMesh;
         s.builtOnBody = owner != nullptr;
         std::string problem;
@@ -322,7 +343,10 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
         const glm::quat inv = glm::conjugate(bt->rotation());
         const glm::quat localRot = inv * q;
         const glm::vec3 localPos = inv * (p - bt->position()) + localRot * s.shapeOffset - body.com;
-        if (SamePosition(localPos, s.localPosition) && SameRotation(localRot, s.localRotation)) return;
+        // Far from the origin single precision leaves noise of a few units in the last place of the
+        // world coordinates: a collider fixed on its body (a ragdoll muscle's) must not read as moved.
+        const float noise = 4e-6f * std::max(1.0f, glm::length(p));
+        if (glm::length(localPos - s.localPosition) <= noise && SameRotation(localRot, s.localRotation)) return;
         if (body.direct || !body.compound) {
             body.dirty = true;
             return;

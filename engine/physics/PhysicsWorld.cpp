@@ -290,6 +290,7 @@ void PhysicsWorld::Sync() {
         SyncCollider(*c);
     for (auto& b : m_bodies)
         if (b->dirty) RebuildBody(*b);
+    m_retiredShapes.clear();
     for (const Ref<Collider>& ref : m_problems) {
         Collider* c = ref.Get();
         PhysicsColliderState* st = c && c->m_physics == this ? c->m_state : nullptr;

@@ -24,6 +24,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btOverlapFilterCallback;
 class btConvexShape;
+class btCollisionShape;
 
 namespace engine {
 
@@ -193,6 +194,8 @@ private:
     std::vector<PhysicsColliderState*> m_syncScratch;  // scratch of Sync
     std::vector<Ref<Collider>> m_changedColliders;     // shapes changed since the last Sync
     std::vector<Ref<Collider>> m_problems;             // shapes with a problem not yet reported
+    // Replaced shapes a body may still point at until its rebuild in the running Sync; freed after it.
+    std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes;
     bool m_jointsDirty = true;
 
     struct PairKey {
