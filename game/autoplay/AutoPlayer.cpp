@@ -141,6 +141,8 @@ void AutoPlayer::Tick() {
         m_current.level = gc->temp_map ? gc->temp_map->key : std::string();
         m_levelStart = time.time();
         m_startCharacters = m_lastLive = LiveCharacters();
+        m_upgradeBudget = kUpgradesPerVisit;
+        m_goldBeforeUpgrade = -1;
         m_shotCounted = true;
     }
     if (m_phase == Phase::Playing) {
@@ -175,11 +177,32 @@ void AutoPlayer::Tick() {
         return;
     }
     if (!playing) {
+        if (m_mode == Mode::Play && TryUpgrade()) return;
         for (const char* name : kOnwards)
             if (TryClick(name)) return;
         return;
     }
     if (m_mode == Mode::Play) Play();
+}
+
+bool AutoPlayer::TryUpgrade() {
+    if (m_upgradeBudget <= 0) return false;
+    if (m_goldBeforeUpgrade >= 0) {
+        // Wait until the tap has been taken, then see whether it bought anything.
+        if (m_world.Service<engine::Input>().Scripted().busy() ||
+            m_world.time().unscaledTime() - m_lastClickReal < kClickGap)
+            return true;
+        if (GoldCount() >= m_goldBeforeUpgrade) m_upgradeBudget = 0;  // too dear: start instead
+        m_goldBeforeUpgrade = -1;
+        if (m_upgradeBudget <= 0) return false;
+    }
+    // Only from the home screen, where the damage row stands beside the start button.
+    if (!UiFinder::FindClickable(m_world, "btn_StartGame")) return false;
+    const int before = GoldCount();
+    if (!TryClick(kUpgradeRow)) return false;
+    m_goldBeforeUpgrade = before;
+    --m_upgradeBudget;
+    return true;
 }
 
 void AutoPlayer::Monkey() {

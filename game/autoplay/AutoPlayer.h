@@ -49,6 +49,10 @@ public:
     static constexpr float kAimGain = 0.12f;      // pointer pixels moved per pixel of aim error, a frame
     static constexpr float kMaxStep = 24.0f;      // the most the pointer moves in a frame, pixels
     static constexpr int kFlipFrames = 12;        // frames an axis's error may grow while pushed
+    // Before each level the player buys damage levels on the home screen while it can pay for them,
+    // at most this many at a time (the damage falls every chapter: a player who never upgrades stalls).
+    static constexpr int kUpgradesPerVisit = 3;
+    static constexpr const char* kUpgradeRow = "RangeLevel/gold";
 
     // Parses "play", "idle" or "monkey".
     static std::optional<Mode> ParseMode(std::string_view text);
@@ -82,6 +86,7 @@ private:
     bool TryClick(std::string_view name);
     void Play();
     void Release();
+    bool TryUpgrade();
     static engine::Camera* ViewCamera();
     void Monkey();
     int LiveCharacters() const;
@@ -98,6 +103,8 @@ private:
     double m_levelStart = 0;
     int m_startCharacters = 0;
     int m_goldAtResult = 0;
+    int m_upgradeBudget = kUpgradesPerVisit;
+    int m_goldBeforeUpgrade = -1;
     std::chrono::steady_clock::time_point m_wallStart = std::chrono::steady_clock::now();
     int m_lastLive = 0;
     double m_lastClickReal = -1e9;
