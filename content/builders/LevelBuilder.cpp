@@ -6,9 +6,8 @@
 //
 // Giants are the giant templates of their attack type ("giant_attack_<n>", or the description's
 // "template") with a walk path and cart; small humans, breakable buildings, solid props and
-// helicopters come from the city content. Kinds without templates yet (flyers, apes, sirens) are
-// placed as named anchors with their walk paths, so giving them their template is a one-line change
-// (the description's "template", or the kind's default below).
+// helicopters come from the city content. Flyers, apes and sirens are placed as named anchors that
+// LevelBeasts dresses with their template, marked points, paths and towers.
 #include <fstream>
 #include <map>
 #include <string>

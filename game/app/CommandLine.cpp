@@ -103,7 +103,8 @@ constexpr FlagSpec kFlags[] = {
      }},
     {"--seed", "", "N",
      "seed every random draw with N, a whole number from 0 to\n"
-     "18446744073709551615, so that a run can be repeated",
+     "18446744073709551615, so that a run can be repeated (headless,\n"
+     "the clock then starts at 2026-01-01 12:00:00 unless --clock)",
      [](GameOptions& o, std::string_view v) -> std::string {
          const auto n = WholeNumber<std::uint64_t>(v);
          if (!n) return "needs a whole number from 0 to 18446744073709551615";

@@ -47,6 +47,8 @@ struct ParseResult {
 };
 
 inline constexpr int kUsageExitStatus = 2;
+// Where the local clock of a headless run with --seed and without --clock starts.
+inline constexpr const char* kSeededClockStart = "2026-01-01 12:00:00";
 
 // Parses the arguments after the program name, left to right; the first bad argument ends parsing.
 // Values are given as `--flag value` or `--flag=value`; a separate value may not begin with "--" (that is

@@ -139,7 +139,11 @@ int GameProgram::Run() {
     }
 
     world.random().Seed(m_options.seed ? *m_options.seed : TimeSeed());
-    if (m_options.clock) world.clock().Set(*m_options.clock);
+    if (m_options.clock)
+        world.clock().Set(*m_options.clock);
+    else if (m_options.headless && m_options.seed)
+        // A seeded headless run repeats exactly: no wall-clock reading may reach the store or the logs.
+        world.clock().Set(*engine::DateTime::Parse(kSeededClockStart));
 
     // The language a phone would report; without --lang the environment's.
     VornUtils::SetLanguage(m_options.language);

@@ -68,20 +68,27 @@ TEST(AutoplayProgramTest, AnIdlePlayerLosesTheFirstLevelTwiceAndTheSameEachRun) 
 }
 
 // The player fires through the touch input: it wins the first three chapters by shooting their giants,
-// passes the win screens and the second chapter's tutorial, and a seeded run is the same run again.
+// passes the win screens and the second chapter's tutorial, and a seeded run (no --clock: a seeded
+// headless run keeps no wall-clock time) is the same run again, down to the store and the analytics.
 TEST(AutoplayProgramTest, ThePlayerWinsTheFirstThreeChaptersByShootingAndTheSameEachRun) {
     testing_support::TempDir dir;
-    std::string reports[2];
+    std::string reports[2], stores[2], analytics[2];
     for (int i = 0; i < 2; ++i) {
         const std::string run = "play" + std::to_string(i);
         const auto report = dir.path() / (run + ".jsonl");
         auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--levels", "3", "--frames", "20000", "--seed",
-                                              "5", "--clock", "2026-05-01 12:00:00", "--data-dir",
-                                              (dir.path() / run).string(), "--report", report.string()});
+                                              "5", "--data-dir", (dir.path() / run).string(), "--report",
+                                              report.string()});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.out.find("autoplay (play): 3 levels, 3 won, 0 lost"), std::string::npos) << r.out;
         reports[i] = ReadFile(report);
+        stores[i] = ReadFile(dir.path() / run / "prefs.sqlite3");
+        analytics[i] = ReadFile(dir.path() / run / "analytics.jsonl");
+        EXPECT_FALSE(stores[i].empty());
+        EXPECT_NE(analytics[i].find("\"GameWin\""), std::string::npos);
     }
+    EXPECT_EQ(stores[0], stores[1]);
+    EXPECT_EQ(analytics[0], analytics[1]);
     EXPECT_NE(reports[0].find(R"({"chapter":1,"level":"City1","result":"win")"), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find(R"({"chapter":2,"level":"City2","result":"win")"), std::string::npos) << reports[0];
     EXPECT_NE(reports[0].find(R"({"chapter":3,"level":"City3","result":"win")"), std::string::npos) << reports[0];
