@@ -127,7 +127,7 @@ bool AutoPlayer::TryClick(std::string_view name) {
 }
 
 void AutoPlayer::Tick() {
-    if (finished()) return;
+    if (finished() || (holdWhile && holdWhile())) return;
     const engine::Time& time = m_world.time();
     GameController* gc = GameController::Instance();
     const bool result = gc && (gc->sWinPanel || gc->sLosePanel);

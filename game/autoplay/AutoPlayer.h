@@ -65,6 +65,8 @@ public:
 
     // Called with each level's line as it ends.
     std::function<void(const LevelRecord&)> onLevel;
+    // While this answers true the player keeps its hands off (a script given with it runs first).
+    std::function<bool()> holdWhile;
 
     bool finished() const { return m_levelLimit > 0 && static_cast<int>(m_records.size()) >= m_levelLimit; }
     const std::vector<LevelRecord>& records() const { return m_records; }

@@ -95,6 +95,26 @@ TEST(AutoplayProgramTest, ThePlayerWinsTheFirstThreeChaptersByShootingAndTheSame
     EXPECT_EQ(reports[0], reports[1]);
 }
 
+// A script given with the player runs first: while it waits nobody starts a level; once it has
+// started one itself, the player takes over and finishes it.
+TEST(AutoplayProgramTest, AScriptRunsFirstThenThePlayerTakesOver) {
+    testing_support::TempDir dir;
+    {
+        const auto script = dir.path() / "wait.txt";
+        std::ofstream(script) << "wait 30\n";
+        auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--frames", "1500", "--seed", "2",
+                                              "--data-dir", (dir.path() / "a").string(), "--script", script.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(dir.path() / "a" / "analytics.jsonl").find("\"StartGame\""), std::string::npos);
+    }
+    const auto script = dir.path() / "start.txt";
+    std::ofstream(script) << "wait 1\nclick btn_StartGame\nwait 1\n";
+    auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--levels", "1", "--frames", "20000", "--seed",
+                                          "2", "--data-dir", (dir.path() / "b").string(), "--script", script.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("level 1 City1 win"), std::string::npos) << r.out;
+}
+
 TEST(AutoplayProgramTest, AReportThatCannotBeWrittenStopsTheRunAtOnce) {
     testing_support::TempDir dir;
     auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--frames", "10", "--data-dir",
