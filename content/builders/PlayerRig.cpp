@@ -20,6 +20,8 @@
 #include "engine/render/Camera.h"
 #include "engine/rig/PostProcessVolume.h"
 #include "engine/rig/TwoBoneIK.h"
+#include "engine/resources/Template.h"
+#include "game/enemies/AIPlaneController.h"
 #include "game/player/CameraMove.h"
 #include "game/player/PlayerView.h"
 #include "game/player/WeaponController.h"
@@ -229,6 +231,15 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     view->f_down = 0.9f;
     view->f_left = 0.8f;
     view->f_right = 0.8f;
+    // The detonator's air strike rides with the rig (its planes fly their paths from the player's post).
+    if (ctx) {
+        if (auto strike = world.resources().Load<engine::Template>(kAirStrike)) {
+            if (engine::GameObject* go = world.Instantiate(*strike, rigRoot->transform()))
+                view->aIPlaneController = go->GetComponent<game::AIPlaneController>();
+        } else {
+            ctx->Error(std::string("player rig: no template ") + kAirStrike);
+        }
+    }
     return rigRoot;
 }
 

@@ -21,6 +21,8 @@ public:
     static constexpr float kEyeHeight = 30.0f;
     // The render layer of the weapon models in hand, which the scope's shot camera does not draw.
     static constexpr int kWeaponLayer = 3;
+    // The air strike template the scene's rig carries (built before the scenes).
+    static constexpr const char* kAirStrike = "Entities/Prefabs/AirStrike";
     // The aim's rest direction: degrees down and to the right of the view's own facing.
     static constexpr float kRestPitch = 11.0f;
     static constexpr float kRestYaw = 5.0f;
