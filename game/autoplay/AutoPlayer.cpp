@@ -22,6 +22,7 @@
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
 #include "game/player/PlayerView.h"
+#include "game/player/RPGButton.h"
 
 namespace game {
 
@@ -185,6 +186,23 @@ void AutoPlayer::Tick() {
     if (m_mode == Mode::Play) Play();
 }
 
+bool AutoPlayer::TryRewardWeapon() {
+    engine::ScriptedInput& input = m_world.Service<engine::Input>().Scripted();
+    const double now = m_world.time().unscaledTime();
+    if (input.busy() || now - m_lastClickReal < kClickGap) return false;
+    // The rocket or the detonator, when it is there to use without a video (its kill target reached,
+    // or its first use free): the next shots fire it.
+    for (RPGButton* button : m_world.FindObjectsOfType<RPGButton>()) {
+        if (!button->KillTargetReached() && !button->FirstFreeAvailable()) continue;
+        const auto centre = UiFinder::CentreOf(*button->gameObject());
+        if (!centre || !UiFinder::Reaches(m_world, *button->gameObject(), *centre)) continue;
+        input.Tap(*centre);
+        m_lastClickReal = now;
+        return true;
+    }
+    return false;
+}
+
 bool AutoPlayer::TryUpgrade() {
     if (m_upgradeBudget <= 0) return false;
     if (m_goldBeforeUpgrade >= 0) {
@@ -258,6 +276,7 @@ void AutoPlayer::Play() {
     if (!m_pressed) {
         // A person waits for the reload and for the view to come back before pressing again.
         if (!view->TouchAccepted() || view->en_CameraState != PlayerView::CameraState::Main) return;
+        if (TryRewardWeapon()) return;
         // Press where no control lies, below the middle of the screen, as a thumb would.
         glm::vec2 at = Pixels(0.5f, 0.65f);
         if (UiFinder::OverUi(m_world, at)) at = Pixels(0.3f, 0.7f);

@@ -89,6 +89,7 @@ private:
     void Play();
     void Release();
     bool TryUpgrade();
+    bool TryRewardWeapon();
     static engine::Camera* ViewCamera();
     void Monkey();
     int LiveCharacters() const;
