@@ -267,12 +267,10 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     if (cameraType == 2) {
         constexpr float kCarEye = 3.2f;
         const float y = kCarEye - content::PlayerRig::kEyeHeight;
-        engine::CameraPath* path = Path(w, *root, "camera_path", {{0, y, -10}, {0, y, 5}, {3, y, 20}, {0, y, 32}});
-        // Waypoints stay where they are in the world while the object moves ahead.
         const glm::vec3 ahead(0, 32, 110);
-        auto wps = path->waypoints();
-        for (auto& wp : wps) wp.position -= ahead;
-        path->SetWaypoints(std::move(wps));
+        std::vector<glm::vec3> street{{0, y, -10}, {0, y, 5}, {3, y, 20}, {0, y, 32}};
+        for (glm::vec3& p : street) p -= ahead;  // waypoints are in the path object's space
+        engine::CameraPath* path = Path(w, *root, "camera_path", street);
         path->transform()->SetLocalPosition(ahead);
         level->sCameraPath = path;
     }

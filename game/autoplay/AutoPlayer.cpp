@@ -114,16 +114,23 @@ int AutoPlayer::LiveCharacters() const {
     return static_cast<int>(gc->sMapController->GetLiveCharacter().size());
 }
 
+bool AutoPlayer::CanTap() {
+    return !m_world.Service<engine::Input>().Scripted().busy() &&
+           m_world.time().unscaledTime() - m_lastClickReal >= kClickGap;
+}
+
+void AutoPlayer::TapAt(glm::vec2 point) {
+    m_world.Service<engine::Input>().Scripted().Tap(point);
+    m_lastClickReal = m_world.time().unscaledTime();
+}
+
 bool AutoPlayer::TryClick(std::string_view name) {
-    engine::ScriptedInput& input = m_world.Service<engine::Input>().Scripted();
-    const double now = m_world.time().unscaledTime();
-    if (input.busy() || now - m_lastClickReal < kClickGap) return false;
+    if (!CanTap()) return false;
     engine::GameObject* control = UiFinder::FindClickable(m_world, name);
     if (!control) return false;
     const auto centre = UiFinder::CentreOf(*control);
     if (!centre) return false;
-    input.Tap(*centre);
-    m_lastClickReal = now;
+    TapAt(*centre);
     return true;
 }
 
@@ -187,17 +194,14 @@ void AutoPlayer::Tick() {
 }
 
 bool AutoPlayer::TryRewardWeapon() {
-    engine::ScriptedInput& input = m_world.Service<engine::Input>().Scripted();
-    const double now = m_world.time().unscaledTime();
-    if (input.busy() || now - m_lastClickReal < kClickGap) return false;
+    if (!CanTap()) return false;
     // The rocket or the detonator, when it is there to use without a video (its kill target reached,
     // or its first use free): the next shots fire it.
     for (RPGButton* button : m_world.FindObjectsOfType<RPGButton>()) {
         if (!button->KillTargetReached() && !button->FirstFreeAvailable()) continue;
         const auto centre = UiFinder::CentreOf(*button->gameObject());
         if (!centre || !UiFinder::Reaches(m_world, *button->gameObject(), *centre)) continue;
-        input.Tap(*centre);
-        m_lastClickReal = now;
+        TapAt(*centre);
         return true;
     }
     return false;
@@ -207,9 +211,7 @@ bool AutoPlayer::TryUpgrade() {
     if (m_upgradeBudget <= 0) return false;
     if (m_goldBeforeUpgrade >= 0) {
         // Wait until the tap has been taken, then see whether it bought anything.
-        if (m_world.Service<engine::Input>().Scripted().busy() ||
-            m_world.time().unscaledTime() - m_lastClickReal < kClickGap)
-            return true;
+        if (!CanTap()) return true;
         if (GoldCount() >= m_goldBeforeUpgrade) m_upgradeBudget = 0;  // too dear: start instead
         m_goldBeforeUpgrade = -1;
         if (m_upgradeBudget <= 0) return false;

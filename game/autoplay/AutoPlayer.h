@@ -85,6 +85,9 @@ public:
 private:
     enum class Phase { Outside, Playing, Result };
 
+    // Whether a tap may go now (none in flight, the buttons' debounce passed).
+    bool CanTap();
+    void TapAt(glm::vec2 point);
     bool TryClick(std::string_view name);
     void Play();
     void Release();

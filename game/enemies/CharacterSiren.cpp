@@ -14,12 +14,7 @@ void CharacterSiren::StepPoint(SignPointAction& point, float step) {
     switch (point.en_SignPointType) {
         case Type::Walk:
         case Type::Run:
-            if (b_WaitCallback) return;
-            SetBool("Move", true);
-            if (!MoveToPoint(point.transform()->position(), point.f_MoveSpeed, f_MoveStopDic, step)) {
-                b_WaitCallback = true;
-                DoPointAnimator();
-            }
+            WalkToPoint(point, step);
             break;
         case Type::Attack:
             SetBool("Move", true);

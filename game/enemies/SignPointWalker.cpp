@@ -167,6 +167,15 @@ float SignPointWalker::GetRot(const glm::vec3& target, float step) {
     return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
 
+void SignPointWalker::WalkToPoint(SignPointAction& point, float step) {
+    if (b_WaitCallback) return;
+    SetBool("Move", true);
+    if (!MoveToPoint(point.transform()->position(), point.f_MoveSpeed, f_MoveStopDic, step)) {
+        b_WaitCallback = true;
+        DoPointAnimator();
+    }
+}
+
 bool SignPointWalker::MoveToPoint(const glm::vec3& target, float speed, float stopDic, float step) {
     engine::Transform* body = tran_Body.Get();
     const glm::vec3 here = body->position();

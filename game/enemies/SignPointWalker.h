@@ -82,6 +82,8 @@ protected:
     virtual void OnKnockedDown() {}
     // Binds the kind's animation events on the relay.
     virtual void BindEvents(UGUIAnimationEvent& relay);
+    // A Walk or Run point: walk to it at its speed and, on arrival, wait and run its animation.
+    void WalkToPoint(SignPointAction& point, float step);
     // True while still walking to `target`; false on arrival.
     bool MoveToPoint(const glm::vec3& target, float speed, float stopDic, float step);
     // Turns towards the target; the angle still left, in degrees.
