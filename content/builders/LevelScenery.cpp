@@ -289,7 +289,7 @@ void LevelScenery::DressStyle(engine::World& world, engine::GameObject& env, con
         look->skyZenith = pal::city::kSkyTop.rgba();
         look->skyHorizon = pal::city::kSkyHorizon.rgba();
         look->fogColor = pal::city::kFog.rgba();
-        look->fogStart = 60;
+        look->fogStart = 80;
     }
 
     std::mt19937 rng(static_cast<unsigned>(seed) * 7919u + 17u);

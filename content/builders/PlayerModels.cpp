@@ -160,8 +160,11 @@ std::shared_ptr<engine::Mesh> PlayerModels::Rooftop() {
     // The player stands at the roof's front edge: the parapet is a step ahead and low, so the street
     // below (the giants' feet 30 down, 30 ahead) stays in view over it.
     BoxAt(b, {0, -0.2f, -3}, {9, 0.4f, 9});
-    b.SetColour(pal::city::kWallBlueGrey);
+    // The parapet is the roof's grey, darker than the street's far end, so the view's lower edge
+    // reads as a ledge and not as a blank white band.
+    b.SetColour(pal::city::kRoof.Scaled(0.8f));
     BoxAt(b, {0, 0.35f, 1.3f}, {9, 0.7f, 0.4f});
+    b.SetColour(pal::city::kWallBlueGrey);
     BoxAt(b, {-4.3f, 0.35f, -3}, {0.4f, 0.7f, 9});
     BoxAt(b, {4.3f, 0.35f, -3}, {0.4f, 0.7f, 9});
     b.SetColour(pal::city::kPavement);
