@@ -5,7 +5,7 @@
 
 #include "engine/analytics/AnalyticsParameters.h"
 #include "engine/core/Object.h"
-#include "game/services/Singleton.h"
+#include "game/data/Singleton.h"
 
 namespace game {
 

@@ -4,15 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/SphereCollider.h"
+#include "game/enemies/BulletController.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/player/BulletCommon.h"
 #include "game/player/BulletGun.h"
-#include "game/player/WeaponController.h"
-#include "game/player/BulletController.h"
-#include "game/player/PlayerView.h"
 #include "game/player/PlayerFixture.h"
+#include "game/player/PlayerView.h"
+#include "game/player/WeaponController.h"
 
 using game::PlayerView;
 using State = game::PlayerView::CameraState;
