@@ -58,6 +58,8 @@ public:
     static constexpr float kScopeSoundDelay = 0.1f;
     static constexpr float kScopeOpenDelay = 0.2f;
     static constexpr float kTouchBackDelay = 0.2f;
+    // How long, in real seconds, time almost stands still at a followed hit.
+    static constexpr float kNearStopSeconds = 1.0f;
     static constexpr float kDetonatorDelay = 1.3f;
     static constexpr float kRecoilStart = 0.1f;
     static constexpr float kRecoilPeriod = 0.01f;
@@ -246,8 +248,13 @@ private:
     void PutRigAway();
     void SetFpsAimJump();
     void DetonatorRelease();
+    // The followed bullet is gone: bullet time ends, but not before the near-stop of its hit has had
+    // its second.
+    void EndBulletTimeAfterNearStop();
 
     bool m_recoilRunning = false;
+    // Real time at which the latest near-stop ends.
+    double m_nearStopUntil = 0;
 };
 
 }  // namespace game
