@@ -203,6 +203,11 @@ public:
     static int RaycastHitComparer(const engine::RaycastHit& lhs, const engine::RaycastHit& rhs);
     // Sorts hits nearest first (stable).
     static void SortHits(std::vector<engine::RaycastHit>& hits);
+    // The scope's field of view for a weapon's `focus` at a sight level: each level above 1 narrows it
+    // by 2 % of the focus, by at most 30 %.
+    static float ScopedFieldOfView(float focus, int sightLevel);
+    // The scope's field of view of the weapon in use at the player's sight level.
+    float ScopedFieldOfView() const;
     // A shot's damage: BaseDamage + 4 per damage level − 7 per chapter, never below MinDamage.
     static int ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter);
     // The damage of the weapon in use with the player's damage level and chapter.
@@ -255,6 +260,8 @@ private:
     bool m_recoilRunning = false;
     // Real time at which the latest near-stop ends.
     double m_nearStopUntil = 0;
+    // The field of view the scope narrows to while pressed, fixed at the press.
+    float m_scopeFieldOfView = 60;
 };
 
 }  // namespace game

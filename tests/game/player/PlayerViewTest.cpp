@@ -88,6 +88,26 @@ TEST_F(PlayerViewTest, ScopeUpDragAndReleaseFiresOnceAndTouchReturnsAfterTheCham
     EXPECT_EQ(shots, 1);
 }
 
+// Sight levels narrow the scope: 2 % of the weapon's focus a level above the first, at most 30 %.
+TEST_F(PlayerViewTest, SightLevelsNarrowTheScopedFieldOfView) {
+    struct Case {
+        int level;
+        float fov;  // for a focus of 20
+    };
+    for (const Case c : {Case{1, 20}, Case{0, 20}, Case{2, 19.6f}, Case{6, 18}, Case{16, 14}, Case{40, 14}})
+        EXPECT_NEAR(PlayerView::ScopedFieldOfView(20, c.level), c.fov, 1e-4f) << "level " << c.level;
+
+    view = MakeRig();
+    const float focus = view->temp_Weapon->Focus;
+    Archives::SetArchiveCount(ArchivesType::ViewLevel, 11, "test");
+    Press();
+    Watch(1.5);
+    ASSERT_TRUE(view->b_CanShoting);
+    EXPECT_NEAR(view->ShotCamera->fieldOfView(), focus * 0.8f, 1e-3f) << "a level bought before the press counts";
+    EXPECT_NEAR(view->MainCamera->fieldOfView(), focus * 0.8f, 0.05f);
+    Release();
+}
+
 TEST_F(PlayerViewTest, NothingIsAcceptedOutsideALevelOrWhileReloading) {
     view = MakeRig(false);
     Press();
