@@ -407,6 +407,21 @@ void PlayerView::ResetTouch() {
         an_FpsWeapon->SetBool("b_aim", false);
         an_FpsWeapon->SetBool("b_shoting", false);
     }
+    // The level is over: the scope comes down, so that no result panel lies over a raised scope that
+    // can no longer be released. A bullet being followed keeps its camera; its hit brings it back.
+    TouchPanel* panel = sTouchPanel.Get();
+    if (b_Fps && b_OnTouch && panel) panel->CloseSightFinish();
+    if (!b_Fps && en_CameraState == CameraState::Shoting) ChangeCameraState(CameraState::Main, nullptr, false);
+    b_OnTouch = false;
+    b_FpsOnTouch = false;
+    b_CanShoting = false;
+    if (panel) {
+        panel->ResetTouch();
+        panel->b_CanDrag = false;
+    }
+    f_fieldOfView = f_StartfieldOfView;
+    if (en_CameraState != CameraState::Follow)
+        if (engine::Camera* main = MainCamera.Get()) main->SetFieldOfView(f_StartfieldOfView);
 }
 
 void PlayerView::SetFpsAimJump() {
