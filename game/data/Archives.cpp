@@ -49,10 +49,10 @@ void Archives::DeleteArchive(ArchivesType type, std::string_view key) {
 }
 
 int Archives::GetArchiveCount(ArchivesType type, std::string_view key, int defaultValue) {
-    return GamePlayerPrefs::GetInt(CountKey(type, key), defaultValue);
+    return GamePlayerPrefs::GetCount(CountKey(type, key), defaultValue);
 }
 int Archives::GetArchiveCount(ArchivesType type, int defaultValue) {
-    return GamePlayerPrefs::GetInt(TotalKey(type), defaultValue);
+    return GamePlayerPrefs::GetCount(TotalKey(type), defaultValue);
 }
 
 void Archives::CountChanged(ArchivesType type, std::string_view itemKey, bool fireItem) {
