@@ -64,7 +64,7 @@ bool AnalyticsService::EnsureOpen() {
     const auto fail = [&](const std::string& why) {
         if (!m_failureReported) {
             m_failureReported = true;
-            Log::Warning("analytics: cannot write " + path.string() + " (" + why + "); events are dropped");
+            Log::Warning("analytics: cannot open " + path.string() + " (" + why + "); events are dropped");
         }
         return false;
     };

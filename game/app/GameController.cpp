@@ -215,10 +215,12 @@ void GameController::LoadMap() {
     }
     if (!temp_map) {
         // Nothing can be played: the run ends with the reason instead of waiting for ever.
-        InstallationFault::Of(gameObject()->world())
-            .Report(GameManager::Inst().MapTemp().empty()
-                        ? "MapTemplate: the level table has no usable row (no row with ABTest 0)"
-                        : "MapTemplate: no level can be built (every level template is missing or unreadable)");
+        const std::string reason =
+            GameManager::Inst().MapTemp().empty()
+                ? "MapTemplate: no level row to play (no scene style level and no row with ABTest 0)"
+                : "MapTemplate: no level can be built (every level template is missing or unreadable)";
+        engine::Log::Error(reason);
+        InstallationFault::Of(gameObject()->world()).Report(reason);
         return;
     }
 
