@@ -25,6 +25,8 @@
 #include "game/player/PlayerView.h"
 #include "game/player/RPGButton.h"
 #include "game/screens/AttributeLevelUp.h"
+#include "game/screens/NewWeaponPanel.h"
+#include "game/screens/TryWeaponPanel.h"
 #include "game/screens/WinPanel.h"
 #include "game/ui/UITool.h"
 
@@ -203,8 +205,8 @@ void AutoPlayer::Tick() {
     }
     if (!playing) {
         m_seenSince = -1;
-        if (m_mode == Mode::Play && (TryUpgrade() || TryMultiplierVideo() || TryClick("btn_GetWeaponGold") ||
-                                     TryVideoOffer()))
+        if (m_mode == Mode::Play && (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() ||
+                                     TryClick("btn_GetWeaponGold") || TryVideoOffer()))
             return;
         for (const char* name : kOnwards)
             if (TryClick(name)) return;
@@ -291,6 +293,31 @@ bool AutoPlayer::TryVideoOffer() {
         if (!TryClick(name)) continue;
         m_videoTried.emplace_back(screen);
         return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TryDeclineWeapon() {
+    // This player aims through a scope: it keeps to scoped rifles, and plays with its own weapon
+    // rather than a lent one.
+    auto decline = [this](UITool& panel) {
+        for (const char* name : {"btn_No", "btn_no", "btn_Close"})
+            for (engine::GameObject* control : UiFinder::FindControls(m_world, name))
+                if (control->GetComponentInParent<UITool>(true) == &panel) {
+                    if (!CanTap()) return true;
+                    if (const auto centre = UiFinder::CentreOf(*control); centre && UiFinder::Reaches(m_world, *control, *centre)) {
+                        TapAt(*centre);
+                        return true;
+                    }
+                }
+        return false;
+    };
+    for (TryWeaponPanel* panel : m_world.FindObjectsOfType<TryWeaponPanel>())
+        if (decline(*panel)) return true;
+    for (NewWeaponPanel* panel : m_world.FindObjectsOfType<NewWeaponPanel>()) {
+        const WeaponTemplate* w = panel->temp_Weapon.get();
+        if (w && (w->en_WeaponType != WeaponType::Sniper || w->en_SightType != SightType::common) && decline(*panel))
+            return true;
     }
     return false;
 }

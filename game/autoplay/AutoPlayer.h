@@ -111,6 +111,8 @@ private:
     // A video button of an offer screen, tried once per screen (a refused video leaves it open).
     bool TryVideoOffer();
     bool TryClosePanel();
+    // Declines a lent weapon, and a new weapon that is no scoped rifle.
+    bool TryDeclineWeapon();
     static engine::Camera* ViewCamera();
     void Monkey();
     int LiveCharacters() const;
