@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/CharacterController.h"
-#include "game/ui/HPHUD.h"
+#include "game/enemies/HPHUD.h"
 #include "game/ui/SliderProgressBars.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 
 namespace engine {
 class World;

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "game/app/CampaignProgress.h"
 #include "game/app/GameController.h"
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 #include "game/data/GameManager.h"
 #include "game/data/MapTemplate.h"
 

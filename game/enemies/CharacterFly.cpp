@@ -14,9 +14,9 @@
 #include "game/data/Archives.h"
 #include "game/enemies/AnimatorCallBack.h"
 #include "game/enemies/EnemyFx.h"
+#include "game/enemies/HPHUD.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/services/SKUtils.h"
-#include "game/ui/HPHUD.h"
 
 namespace game {
 

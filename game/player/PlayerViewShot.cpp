@@ -9,10 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/GameSetting.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
-#include "game/services/TimerManager.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
@@ -22,10 +21,11 @@
 #include "game/player/BulletGrenade.h"
 #include "game/player/FpsBulletController.h"
 #include "game/player/PlayerView.h"
-#include "game/ui/UGUITipsPanel.h"
 #include "game/services/PoolManager.h"
 #include "game/services/SKUtils.h"
 #include "game/services/SoundManager.h"
+#include "game/services/TimerManager.h"
+#include "game/ui/UGUITipsPanel.h"
 
 namespace game {
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "content/builders/LevelBeasts.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/rig/RagdollBalance.h"
-#include "game/app/GameSetting.h"
 #include "game/data/Archives.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/CharacterFly.h"
 #include "game/enemies/CharacterKingKong.h"
 #include "game/enemies/CharacterSiren.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
-#include "content/builders/LevelBeasts.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -17,7 +17,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/CharacterController.h"
-#include "game/ui/HPHUD.h"
+#include "game/enemies/HPHUD.h"
 #include "game/ui/ParticleFly.h"
 #include "game/ui/ParticleSystemTarget.h"
 #include "game/ui/UGUIAnimationEvent.h"

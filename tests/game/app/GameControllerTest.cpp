@@ -13,11 +13,11 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/TweenRunner.h"
 #include "game/app/GameFlowLinks.h"
-#include "game/app/GameSetting.h"
 #include "game/app/LevelRequest.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/data/GameSetting.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/level/LevelCastFixture.h"
 #include "game/platform/VornApplication.h"
@@ -445,11 +445,12 @@ TEST_F(GameControllerTest, TheSceneTypeSetsTheCityAndTheFog) {
 }
 
 TEST_F(GameControllerTest, WinGoldPastTheEndOfTheTableIsDrawnFromFourteenToEighteenThousand) {
-    SetChapter(30);
+    SetChapter(70);
+    GameSetting::Instance().lis_SceneStyle[0].LevelList = {"City1"};
     Scene();
     gc->OnStartGame();
     KillAll();
-    EXPECT_EQ(GameManager::Inst().Chapter(), 31);
+    EXPECT_EQ(GameManager::Inst().Chapter(), 71);
     Steps(121);
     ASSERT_EQ(screens.wins, 1);
     std::set<int> golds;
@@ -648,10 +649,10 @@ TEST_F(GameControllerTest, FocusAndPauseKeepTheRewardClocks) {
 TEST_F(GameControllerTest, TheSceneStylesFollowTheNewLevelGroup) {
     facade->remote["newlevel"] = "D";
     GameSetting::Instance().lis_SceneStyleTestBoss[0].SceneStyleName = "Harbor";
-    GameSetting::Instance().lis_SceneStyleTestBoss[0].LevelList = {"Harbor6"};
+    GameSetting::Instance().lis_SceneStyleTestBoss[0].LevelList = {"Harbor8"};
     Scene();
     EXPECT_EQ(&GameSetting::Instance().ListSceneStyle(), &GameSetting::Instance().lis_SceneStyleTestBoss);
-    EXPECT_EQ(Level(), "Harbor6");
+    EXPECT_EQ(Level(), "Harbor8");
     EXPECT_EQ(GameController::ParseABTest("c"), GameController::ABTest::A);
     EXPECT_EQ(GameController::ParseABTest("F"), GameController::ABTest::F);
 }

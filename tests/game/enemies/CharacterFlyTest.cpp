@@ -3,9 +3,9 @@
 #include "engine/rig/CameraPath.h"
 #include "engine/rig/PathCart.h"
 #include "game/enemies/AnimatorCallBack.h"
+#include "game/enemies/BulletLaser.h"
 #include "game/enemies/CharacterFly.h"
 #include "game/enemies/EnemyFixture.h"
-#include "game/player/BulletLaser.h"
 
 using Action = game::CharacterFly::ActionType;
 using game::BodyPart;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/CharacterKingKong.h"
 #include "game/enemies/CharacterSiren.h"
 #include "game/enemies/EnemyFixture.h"
