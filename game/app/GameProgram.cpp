@@ -24,6 +24,7 @@
 #include "game/app/GameApplication.h"
 #include "game/app/InstallationFault.h"
 #include "game/app/LevelRequest.h"
+#include "game/app/GameWiring.h"
 #include "game/app/LoadingScene.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScriptRunner.h"
@@ -153,6 +154,7 @@ int GameProgram::Run() {
     }
     // Declared after the lock, so the store's last flush happens while the lock is still held.
     engine::World world;
+    GameWiring::Install(world);
     world.SetDataDirectory(dataDir);
     world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / kStoreFileName));
     if (dataLock && world.prefs() && world.prefs()->WasRecovered() && !dataLock->RelockStore(&error)) {

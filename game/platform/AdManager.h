@@ -38,10 +38,6 @@ public:
     bool PlayIncentivized(const std::string& adsKey, Completed completed, const Parameters* parameters, bool isCD,
                           const engine::Object* requester);
 
-    // Replaces the on-screen tip (by string-table key) that an unavailable video shows; when unset the
-    // tips panel shows it (UGUITipsPanel::PopupForTemp). Tests record the tip through it.
-    static inline std::function<void(const std::string& key)> PopupTip;
-
     // The device's network reachability state name: "NotReachable", "ReachableViaCarrierDataNetwork"
     // or "ReachableViaLocalAreaNetwork".
     static std::string NetworkReachability();

@@ -14,7 +14,6 @@
 #include "game/data/GameSetting.h"
 #include "game/enemies/AIPlaneController.h"
 #include "game/enemies/CharacterController.h"
-#include "game/enemies/EnemyHooks.h"
 #include "game/enemies/HPHUD.h"
 #include "game/level/MapController.h"
 #include "game/services/PoolManager.h"
@@ -148,11 +147,6 @@ void PlayerView::Awake() {
         v3_CameraStartPos = ToPoint = main->transform()->localPosition();
     }
     lm_Layer = ShotLayers();
-    // The giants' gold flies to where the view places its target every frame.
-    engine::Ref<PlayerView> me(this);
-    EnemyHooks::Of(gameObject()->world()).GoldTarget = [me]() -> engine::Transform* {
-        return me ? me->tran_GoldFly.Get() : nullptr;
-    };
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     engine::Ref<PlayerView> self(this);
