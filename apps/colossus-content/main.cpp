@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BalanceChart.h"
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/SoundClips.h"
@@ -32,6 +33,7 @@ constexpr int kUsage = 2;
 void PrintUsage(std::ostream& out) {
     out << "usage: colossus-content check [DIR] [--resources RDIR]\n"
            "       colossus-content build OUTDIR --content DIR\n"
+           "       colossus-content chart POINTS.tsv OUT.png\n"
            "  check [DIR]  validate the ten tables in DIR (default: "
         << engine::Resources::DefaultRoot().string()
         << ")\n"
@@ -41,7 +43,9 @@ void PrintUsage(std::ostream& out) {
            "               in RDIR, and the physics layer file there\n"
            "  build OUTDIR --content DIR\n"
            "               run every content builder into OUTDIR, reading designer data from DIR\n"
-           "               (the content/ folder); exit 0 when all built, 1 on problems, 2 bad usage\n";
+           "               (the content/ folder); exit 0 when all built, 1 on problems, 2 bad usage\n"
+           "  chart POINTS.tsv OUT.png\n"
+           "               draw the balance report's chart from chapter, first-try win rate and tries lines\n";
 }
 
 int Build(const std::vector<std::string>& args) {
@@ -108,6 +112,26 @@ int main(int argc, char** argv) {
         return kClean;
     }
     if (!args.empty() && args[0] == "build") return Build(args);
+    if (!args.empty() && args[0] == "chart") {
+        // chart POINTS.tsv OUT.png: the balance report's picture.
+        if (args.size() != 3) {
+            std::cerr << "colossus-content: chart needs a points file and a PNG file\n";
+            return 2;
+        }
+        std::vector<BalanceChart::Point> points;
+        std::string error;
+        if (!BalanceChart::Read(args[1], points, error)) {
+            std::cerr << "colossus-content: " << error << '\n';
+            return 1;
+        }
+        const std::string png = BalanceChart::Draw(points);
+        std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
+        if (png.empty() || !(out << png)) {
+            std::cerr << "colossus-content: cannot write the chart " << args[2] << '\n';
+            return 1;
+        }
+        return kClean;
+    }
     std::vector<std::string> folders;
     std::optional<std::filesystem::path> resources;
     bool usageError = args.empty() || args[0] != "check";

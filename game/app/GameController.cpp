@@ -17,12 +17,13 @@
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/GameApplication.h"
-#include "game/app/GameSetting.h"
 #include "game/app/InstallationFault.h"
+#include "game/app/LevelRequest.h"
 #include "game/app/LoadingScene.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/EnemyHooks.h"
 #include "game/platform/AnalyseTools.h"
 #include "game/services/PoolManager.h"
@@ -150,6 +151,11 @@ void GameController::Start() {
             bind("EndMovieView", &GameController::EndMovieView);
         }
     }
+    // A chapter asked for on the command line is set once, before the first level and its weapon grant.
+    if (LevelRequest& request = gameObject()->world().Service<LevelRequest>(); request.chapter && !request.chapterApplied) {
+        request.chapterApplied = true;
+        LevelRequest::ApplyChapter(gameObject()->world(), *request.chapter);
+    }
     UpdateWeapon();
     LoadMap();
     OpenHomePanel();
@@ -182,10 +188,16 @@ void GameController::LoadMap() {
     }
     engine::Random& rng = gameObject()->world().random();
     temp_map = nullptr;
+    // A level asked for on the command line is played on every start; the signs stay as they are.
+    const std::string& requested = gameObject()->world().Service<LevelRequest>().level;
+    const bool requestedTest = requested == kTestLevel;
+    if (!requested.empty() && !requestedTest) temp_map = Lookup(requested);
 
     // 1. A pending bonus level, offered once whether or not it is won.
-    const std::string award = Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
-    if ((temp_map = Lookup(award))) Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
+    if (!temp_map) {
+        const std::string award = Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
+        if ((temp_map = Lookup(award))) Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
+    }
     // 2. A pending boss level; a win clears it.
     if (!temp_map)
         temp_map = Lookup(Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, ""));
@@ -226,7 +238,17 @@ void GameController::LoadMap() {
 
     PoolManager* pool = PoolManager::Instance();
     MapController* level = nullptr;
-    if (b_Test) {
+    if (requestedTest) {
+        // The test level under its own key, so that results and reports name what was played.
+        auto row = std::make_shared<MapTemplate>(*temp_map);
+        row->key = kTestLevel;
+        row->LevelPrefab = kTestLevel;
+        row->IsBoss = false;
+        temp_map = row;
+        if (pool)
+            if (engine::GameObject* go = pool->CreatePool(kTestLevel, PoolType::Map, transform()))
+                level = go->GetComponent<MapController>();
+    } else if (b_Test) {
         level = gameObject()->GetComponentInChildren<MapController>(true);
         if (!level && pool)
             if (engine::GameObject* go = pool->CreatePool(kTestLevel, PoolType::Map, transform()))

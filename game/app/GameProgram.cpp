@@ -16,16 +16,17 @@
 #include "engine/platform/DataDirectoryLock.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowRunner.h"
-#include "engine/rig/RigEffects.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "engine/rig/RigEffects.h"
 #include "game/app/GameApplication.h"
-#include "game/app/GameSetting.h"
 #include "game/app/InstallationFault.h"
+#include "game/app/LevelRequest.h"
 #include "game/app/LoadingScene.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScriptRunner.h"
+#include "game/data/GameSetting.h"
 #include "game/platform/PlatformSdks.h"
 #include "game/platform/VornUtils.h"
 #include "game/ui/SaveWarning.h"
@@ -201,6 +202,20 @@ int GameProgram::Run() {
         world.Quit();
         return 1;
     }
+    if (m_options.level) {
+        // A key the table does not hold would quietly play whatever the store chooses.
+        if (!LevelRequest::Known(*m_options.level)) {
+            std::string nearest;
+            for (const std::string& key : LevelRequest::Nearest(*m_options.level))
+                nearest += (nearest.empty() ? "" : ", ") + key;
+            std::fprintf(stderr, "colossus: --level: no level '%s'; nearest: %s\n", m_options.level->c_str(),
+                         nearest.c_str());
+            world.Quit();
+            return kUsageExitStatus;
+        }
+        world.Service<LevelRequest>().level = *m_options.level;
+    }
+    if (m_options.chapter) world.Service<LevelRequest>().chapter = *m_options.chapter;
     if (!world.scenes().LoadScene(kStartScene)) {
         std::fprintf(stderr, "colossus: the scene '%s' cannot be loaded\n", kStartScene);
         world.Quit();
@@ -264,7 +279,7 @@ int GameProgram::Run() {
             }
         }
         autoPlayer = std::make_unique<AutoPlayer>(world, *AutoPlayer::ParseMode(*m_options.autoplay),
-                                                  m_options.levels.value_or(0));
+                                                  m_options.levels.value_or(m_options.level ? 1 : 0));
         if (scriptRunner) autoPlayer->holdWhile = [&scriptRunner] { return !scriptRunner->finished(); };
         autoPlayer->onLevel = [&report](const AutoPlayer::LevelRecord& record) {
             std::printf("%s\n", AutoPlayer::LevelLine(record).c_str());

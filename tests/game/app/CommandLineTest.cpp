@@ -58,6 +58,12 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"--fixed-delta=1"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 1.0); }},
         {{"--fixed-delta=5e-3"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.005); }},
         {{"--fixed-delta=0.0001"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.0001); }},
+        {{"--level", "HarborBoss", "--chapter", "40"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.level, "HarborBoss");
+             EXPECT_EQ(o.chapter, 40);
+         }},
+        {{"--level=level_test"}, [](const GameOptions& o) { EXPECT_EQ(o.level, "level_test"); }},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -106,6 +112,9 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineAndStatusTwo) {
         {{"--fixed-delta", "inf"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'inf'"},
         {{"--fixed-delta", "nan"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'nan'"},
         {{"--fixed-delta", "0,5"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0,5'"},
+        {{"--level="}, "colossus: --level needs a level key, got ''"},
+        {{"--chapter", "0"}, "colossus: --chapter needs a whole number from 1 to 100000, got '0'"},
+        {{"--chapter", "100001"}, "colossus: --chapter needs a whole number from 1 to 100000, got '100001'"},
         // The first bad argument is the one reported.
         {{"--headless", "--frames", "x", "--bogus"},
          "colossus: --frames needs a positive whole number, got 'x'"},
