@@ -51,6 +51,10 @@ int OffLinePanel::GoldFor(float seconds, int profitLevel) {
     return static_cast<int>(minutes * (static_cast<float>(profitLevel) * 3.2f + 4.8f));
 }
 
+int OffLinePanel::ProfitLevel() {
+    return std::max(Archives::GetArchiveCount(ArchivesType::ProfitLevel, 0) - 1, 0);
+}
+
 void OffLinePanel::CloseGame() {
     if (!GamePlayerPrefs::HasKey(kLeaveTimer)) GamePlayerPrefs::SetActionTimer(kLeaveTimer, 0);
 }
@@ -118,7 +122,7 @@ void OffLinePanel::SuperOnStart() {
             .SetId(engine::TweenId(this))
             .SetTarget(tran_Light.Get());
     }
-    goldCount = GoldFor(OfflineTime, Archives::GetArchiveCount(ArchivesType::ProfitLevel, kLeaveTimer));
+    goldCount = GoldFor(OfflineTime, ProfitLevel());
     if (tx_Earnings)
         tx_Earnings->SetText(LargeNumberController::ToText(
             LargeNumberController::ToScientificCountForFloat(static_cast<float>(goldCount))));
