@@ -22,6 +22,10 @@ const std::vector<std::string>& SpriteNames() {
         "@legshot",
         "@wingshot",
         "@Penetrate",
+        // the marks beside the banner: head shot, critical hit, two giants at once
+        "tip_head",
+        "tip_crit",
+        "tip_double",
         // settings and service buttons
         "btn_PrivacySetting",
         "btn_PrivacySetting_cn",

@@ -450,6 +450,25 @@ Image ShotBadge(const std::string& key, int size) {
     });
 }
 
+Image TipMark(const std::string& name, int size) {
+    return Draw(size, [&](Pen& p) {
+        if (name == "tip_crit") {
+            p.Shaded(Poly(Star({64, 64}, 10, 60, 40)), palette::effects::kSparkCool, 6);
+            p.Shaded(Union(Capsule({64, 30}, {64, 72}, 16), Circle({64, 94}, 9)), kWhite, 3);
+        } else if (name == "tip_double") {
+            Badge(p, palette::ui::kButtonSecondary);
+            Pen small{p.img, p.k * 0.62f};
+            for (const float dx : {26.0f, 70.0f}) {
+                const vec2 o(dx, 38.0f);
+                small.Shaded(Union(Circle(o + vec2(20, 18), 13), Box(o + vec2(0, 36), o + vec2(40, 58), 12)), kWhite, 3);
+            }
+        } else {
+            p.Shaded(Poly(Star({64, 64}, 8, 60, 44, -kPi / 2 + kPi / 8)), palette::character::kGold, 6);
+            Head(p, palette::ui::kTextOutline.Mix(palette::ui::kPanelBorder, 0.5f));
+        }
+    });
+}
+
 Image Settings(const std::string& name, int size) {
     if (name == "icon_sound_on" || name == "icon_sound_off")
         return ToggleFace(size, [](Pen& p) { Speaker(p, true); }, name == "icon_sound_on");
@@ -545,7 +564,7 @@ const std::vector<std::string>& Names() {
         "level_Muffler",    "level_Damage",      "level_Stability",   "level_Crit",
         "level_Reload",     "icon_RangeLevel",   "icon_ViewLevel",    "icon_ProfitLevel",
         "icon_ads_RangeLevel", "icon_ads_ViewLevel", "icon_ads_ProfitLevel", "icon_style_city",
-        "icon_style_harbor", "icon_style_desert",
+        "icon_style_harbor", "icon_style_desert", "tip_head", "tip_crit", "tip_double",
     };
     return names;
 }
@@ -553,6 +572,7 @@ const std::vector<std::string>& Names() {
 Image ByName(const std::string& name, int size) {
     if (std::find(Names().begin(), Names().end(), name) == Names().end()) return Image();
     if (name[0] == '@') return ShotBadge(name, size);
+    if (name.rfind("tip_", 0) == 0) return TipMark(name, size);
     if (name.rfind("bg_icon", 0) == 0) return SignInCard(name, size);
     if (name.rfind("level_", 0) == 0) return WeaponLevel(name, size);
     if (name.rfind("icon_ads_", 0) == 0) return Attribute(name.substr(9), true, size);

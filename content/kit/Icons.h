@@ -15,6 +15,9 @@ namespace icons {
 // The shot banners' badges, by tip key with the "@": "@HeadShot", "@EyeShot", "@armshot",
 // "@legshot", "@wingshot", "@Penetrate".
 Image ShotBadge(const std::string& tipKey, int size = 128);
+// The small marks beside a shot banner: "tip_head" (a head shot), "tip_crit" (a critical hit),
+// "tip_double" (one round through two giants).
+Image TipMark(const std::string& name, int size = 128);
 // The settings gear, the symbols of the settings column ("icon_service", "icon_feedback",
 // "icon_moregame", "btn_PrivacySetting", "btn_PrivacySetting_cn"), and the toggle faces
 // ("icon_sound_on" ... "icon_vibrate_off": a whole button with its symbol, crossed out when off).
