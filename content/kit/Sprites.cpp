@@ -427,6 +427,11 @@ Image ForGameAtlas(const std::string& name, int size) {
     return icons::ByName(name, size);
 }
 
+glm::vec4 GameAtlasBorder(const std::string& name, int size) {
+    if (name == "bg_icon1" || name == "bg_icon2") return glm::vec4(static_cast<float>(size) * 0.25f);
+    return glm::vec4(0.0f);
+}
+
 }  // namespace sprites
 
 AtlasPacker::AtlasPacker(int width) : m_width(width) {}
@@ -478,7 +483,7 @@ int PackGameAtlas(content::BuildContext& ctx, AtlasPacker& packer, const std::ve
             ++refused;
             continue;
         }
-        if (!packer.Add(name, std::move(picture))) {
+        if (!packer.Add(name, std::move(picture), sprites::GameAtlasBorder(name, size))) {
             ctx.Error("the game atlas lists the sprite \"" + name + "\" twice");
             ++refused;
         }

@@ -53,6 +53,9 @@ Image PlayIcon(int size = 64);
 // settings, sign-in, workshop, attribute and scene-style icons). An empty image (width 0) for names
 // the kit draws no picture for.
 Image ForGameAtlas(const std::string& name, int size);
+// Nine-slice borders (left, bottom, right, top) of the game-atlas pictures drawn to be stretched: the
+// sign-in cards keep their rounded corners at any cell size. Zero for the others.
+glm::vec4 GameAtlasBorder(const std::string& name, int size);
 
 }  // namespace sprites
 

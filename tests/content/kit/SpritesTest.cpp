@@ -215,6 +215,8 @@ TEST_F(KitSpritesBuildTest, TheGameAtlasHoldsNoFlatSquare) {
         EXPECT_GE(colours.size(), 3u) << name;
         EXPECT_GE(sprite->pixelSize.x, 128.0f) << name;
     }
+    EXPECT_EQ(atlas->GetSprite("bg_icon1")->border, glm::vec4(32.0f)) << "sign-in cards stretch by nine slices";
+    EXPECT_EQ(atlas->GetSprite("@HeadShot")->border, glm::vec4(0.0f));
     for (const char* name : {"@HeadShot", "icon_setting", "icon_sound_off", "bg_icon2", "level_Damage",
                              "icon_ads_ProfitLevel", "icon_style_desert", "icon_gold", "icon_rpg", "icon_det"})
         EXPECT_NE(atlas->GetSprite(name), nullptr) << name;
