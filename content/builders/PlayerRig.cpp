@@ -132,11 +132,11 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     mainGo->SetTag("MainCamera");
     engine::Camera* mainCamera = AddCamera(mainGo, 60, 0);
     engine::GameObject* goldFly = Child(world, "tran_GoldFly", mainGo, {0, 4, 10});
-    engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, {0, 0, 0.35f});
+    engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, kShotCameraPlace);
     engine::Camera* shotCamera = AddCamera(shotGo, 20, 1);
     shotCamera->SetCullingMask(~(1 << kWeaponLayer));
     shotCamera->SetEnabled(false);
-    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, {0.19f, -0.21f, 0.36f});
+    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, kWeaponMount);
     engine::GameObject* muzzle = Child(world, "tran_Muzzle", cameraGroup, {0, 0, 0.6f});
     engine::GameObject* effect = Child(world, "pa_ShotEffect", weaponParent, {0, 0.04f, 0.95f});
     // A short muzzle flash: one burst of sparks along the barrel.

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class GameObject;
 class World;
@@ -26,6 +28,12 @@ public:
     // The aim's rest direction: degrees down and to the right of the view's own facing.
     static constexpr float kRestPitch = 11.0f;
     static constexpr float kRestYaw = 5.0f;
+    // Where the weapon in hand hangs below and right of the eye (camera space, +z ahead): far enough
+    // down and out that its near end leaves the picture and its muzzle ends in the lower right,
+    // clear of the street where the giants walk.
+    static constexpr glm::vec3 kWeaponMount{0.14f, -0.26f, 0.25f};
+    // The shot camera's place in the camera group, on the view's centre line ahead of the eye.
+    static constexpr glm::vec3 kShotCameraPlace{0.0f, 0.0f, 0.35f};
     // The first-person weapon layer (the rig camera draws it with the arms).
     static constexpr int kFpsLayer = 8;
 
