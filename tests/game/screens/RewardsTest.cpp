@@ -56,6 +56,35 @@ TEST_F(OffLinePanelTest, TenMinutesAwayPayFortyEightGoldOrNinetySixDoubled) {
     EXPECT_EQ(calendarChecks, 1) << "collecting turns to the calendar";
 }
 
+// Each profit level bought in the workshop adds 3.2 gold a started minute to the 4.8 every player
+// earns.
+TEST_F(OffLinePanelTest, ProfitLevelsRaiseTheOfflineRate) {
+    struct Case {
+        const char* what;
+        int workshopLevel;
+        int gold;  // for ten minutes away
+    };
+    const Case cases[] = {
+        {"a new player at level 1", 1, 48},
+        {"one level bought", 2, 80},
+        {"five levels bought", 6, 208},
+        {"a store without the level", 0, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Archives::SetArchiveCount(ArchivesType::ProfitLevel, c.workshopLevel, "test");
+        Away(600);
+        ASSERT_NE(Panel(), nullptr);
+        EXPECT_EQ(Panel()->goldCount, c.gold);
+        EXPECT_EQ(TextOf("tx_Earnings"), std::to_string(c.gold));
+        const int before = Gold();
+        ASSERT_TRUE(Click("btn_Get"));
+        Run(6);
+        EXPECT_EQ(Gold(), before + c.gold);
+        ASSERT_EQ(Panel(), nullptr);
+    }
+}
+
 TEST_F(OffLinePanelTest, SevenHoursAreCreditedAsSixAndLeavingTwiceKeepsTheFirstLeave) {
     OffLinePanel::CloseGame();
     world.clock().Advance(3 * 3600);
