@@ -195,13 +195,11 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     engine::GameObject* car = Child(world, "tran_CarPlanel", player, {0, -1.4f, 0});
     engine::GameObject* city = Child(world, "tran_CityPlanel", player, {0, -1.7f, 0});
     for (engine::GameObject* platform : {air, car, city}) platform->SetActive(false);
-    engine::GameObject* cityPlane = Child(world, "CityPlane", rigRoot, {0, -0.05f, 0});
     if (ctx) {
         const std::string lit(kit::materials::kVertexLit);
         ctx->AddMesh(*air, "Entities/Models/Player/platform_aircraft", *PlayerModels::AircraftFloor(), {lit});
         ctx->AddMesh(*car, "Entities/Models/Player/platform_car", *PlayerModels::CarRoof(), {lit});
         ctx->AddMesh(*city, "Entities/Models/Player/platform_rooftop", *PlayerModels::Rooftop(), {lit});
-        ctx->AddMesh(*cityPlane, "Entities/Models/Player/city_plane", *PlayerModels::CityPlane(), {lit});
     }
 
     auto* view = player->AddComponent<game::PlayerView>();

@@ -60,8 +60,9 @@ StyleLook StyleLook::For(std::string_view style) {
         look.skyHorizon = pal::city::kSkyHorizon;
         look.fog = pal::city::kFog;
         // Giants walk in from 115-140 and fight from 110 in: the fog is a wall at the level's end
-        // that they step out of, not a veil over the play.
-        look.fogStart = 100.0f;
+        // that they step out of, not a veil over the play (a third at 122, where the first giant
+        // waits on the home screen).
+        look.fogStart = 115.0f;
         look.fogEnd = scale::kCityFogEnd;
         look.sunColour = {1.0f, 0.97f, 0.92f};
     }
