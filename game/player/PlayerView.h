@@ -210,6 +210,8 @@ public:
     float ScopedFieldOfView() const;
     // A shot's damage: BaseDamage + 4 per damage level − 7 per chapter, never below MinDamage.
     static int ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter);
+    // What the firing step fires when the ammunition in use has no template.
+    static constexpr const char* kDefaultAmmunition = "bullet_0";
     // The damage of the weapon in use with the player's damage level and chapter.
     int ShotDamage() const;
     // The direction of a first-person shot from the base direction `n`: spread by the accumulated
@@ -246,6 +248,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The ammunition key last reported as having no template (one warning per key in a row).
+    std::string m_reportedAmmunition;
     // A timer on the game clock that is dropped when the view is gone.
     void After(float seconds, TimerId id, std::function<void()> fn);
     void SetCameraOn(engine::Camera* camera, bool on);

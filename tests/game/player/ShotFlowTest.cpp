@@ -193,6 +193,28 @@ TEST_F(ShotFlowTest, WithoutABulletTheLogSaysSoAndTouchComesBack) {
     EXPECT_TRUE(view->b_CanTouch);
 }
 
+// An ammunition in use whose template is gone (a renamed key) would fail every shot for good: the
+// firing step fires the standard round, says so once, and leaves the stored choice as it is.
+TEST_F(ShotFlowTest, AnAmmunitionInUseWithoutATemplateFiresTheStandardRound) {
+    MakeView();
+    game::GameManager::Inst();  // the game logs in at start-up, before any shot: the first login's defaults come first
+    game::Archives::AddArchive(game::ArchivesType::Bullet, "renamed_bullet", "null");
+    game::Archives::UseArchiveItem(game::ArchivesType::Bullet, "renamed_bullet");
+    testing_support::LogCapture log;
+    for (int shot = 0; shot < 2; ++shot) {
+        fired = nullptr;
+        Shoot();
+        ASSERT_NE(fired, nullptr) << "shot " << shot;
+        Run(1.5);
+    }
+    EXPECT_FALSE(log.Contains("空子弹"));
+    int warnings = 0;
+    for (const std::string& line : log.lines)
+        warnings += line.find("'renamed_bullet' has no template") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(game::Archives::GetUseingArchiveItem(game::ArchivesType::Bullet, ""), "renamed_bullet");
+}
+
 TEST_F(ShotFlowTest, InGroupAAPenetrableThenAGiantAreHitInOrderAndTheBulletEndsAtTheGiant) {
     MakeView();
     Aim();
