@@ -21,7 +21,9 @@ void CurrencyGold::Fields(engine::FieldArchive& archive) {
 }
 
 void CurrencyGold::Awake() {
-    Instance = this;
+    // Screens that cover the scene's counter show one of their own; the scene's stays the one
+    // gold flies to.
+    if (!Instance) Instance = this;
     MoneyManager* money = MoneyManager::Instance();
     if (!money) return;
     m_manager = money;
