@@ -139,6 +139,9 @@ void BuildWorkshop(content::BuildContext& ctx, UiScreensKit& kit) {
     // The model stage: the weapon lies across it, muzzle to the right.
     GameObject* stage = kit.Card("stage", content, kCentre, {0, 490}, {980, 520});
     stage->AddComponent<engine::RectMask2D>();
+    // A lit backdrop, so that a dark rifle stands out from it.
+    kit.Image(kit.Element("light", stage, {0, 0}, {1, 1}, {0, 0}, {-24, -24}), glm::vec4(0.45f, 0.53f, 0.63f, 0.6f));
+    kit.Image(kit.At("floor", stage, {0.5f, 0}, {0, 80}, {932, 140}), glm::vec4(0.75f, 0.81f, 0.88f, 0.3f));
     GameObject* model = kit.At("tran_model", stage, kCentre, {0, -20}, {10, 10});
     model->transform()->SetLocalScale(glm::vec3(560.0f));
     // Muzzle to the right, a little raised, turned a little towards the viewer.
