@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BalanceChart.h"
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/SoundClips.h"
@@ -36,6 +37,7 @@ constexpr int kUsage = 2;
 void PrintUsage(std::ostream& out) {
     out << "usage: colossus-content check [DIR] [--resources RDIR]\n"
            "       colossus-content build OUTDIR --content DIR\n"
+           "       colossus-content chart POINTS.tsv OUT.png\n"
            "  check [DIR]  validate the ten tables in DIR (default: "
         << engine::Resources::DefaultRoot().string()
         << ")\n"
@@ -46,6 +48,8 @@ void PrintUsage(std::ostream& out) {
            "  build OUTDIR --content DIR\n"
            "               run every content builder into OUTDIR, reading designer data from DIR\n"
            "               (the content/ folder); exit 0 when all built, 1 on problems, 2 bad usage\n"
+           "  chart POINTS.tsv OUT.png\n"
+           "               draw the balance report's chart from chapter, first-try win rate and tries lines\n"
            "  sheet OUT.png [--columns N] [--width PX] IN.png...\n"
            "               one contact sheet of the pictures, N a row (default 6), each PX wide (default\n"
            "               180) and captioned with its file name; exit 1 when a picture cannot be read\n";
@@ -173,6 +177,26 @@ int main(int argc, char** argv) {
         return kClean;
     }
     if (!args.empty() && args[0] == "build") return Build(args);
+    if (!args.empty() && args[0] == "chart") {
+        // chart POINTS.tsv OUT.png: the balance report's picture.
+        if (args.size() != 3) {
+            std::cerr << "colossus-content: chart needs a points file and a PNG file\n";
+            return 2;
+        }
+        std::vector<BalanceChart::Point> points;
+        std::string error;
+        if (!BalanceChart::Read(args[1], points, error)) {
+            std::cerr << "colossus-content: " << error << '\n';
+            return 1;
+        }
+        const std::string png = BalanceChart::Draw(points);
+        std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
+        if (png.empty() || !(out << png)) {
+            std::cerr << "colossus-content: cannot write the chart " << args[2] << '\n';
+            return 1;
+        }
+        return kClean;
+    }
     if (!args.empty() && args[0] == "sheet") return Sheet(args);
     std::vector<std::string> folders;
     std::optional<std::filesystem::path> resources;
