@@ -153,6 +153,8 @@ void BuildRpgButton(content::BuildContext& ctx, const std::string& key, const st
     text->fontSize = 26;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
+    // Over the 3D view: the dark rim keeps it readable against a pale sky.
+    text->outlineColor = glm::vec4(0.106f, 0.133f, 0.188f, 1.0f);
     auto* bars = progress->AddComponent<game::SliderProgressBars>();
     bars->FillRect = fillImage;
     bars->tx_Progress = text;

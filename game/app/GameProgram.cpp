@@ -303,7 +303,10 @@ int GameProgram::Run() {
         }
         autoPlayer = std::make_unique<AutoPlayer>(world, *AutoPlayer::ParseMode(*m_options.autoplay),
                                                   m_options.levels.value_or(m_options.level ? 1 : 0));
-        if (scriptRunner) autoPlayer->holdWhile = [&scriptRunner] { return !scriptRunner->finished(); };
+        if (scriptRunner)
+            autoPlayer->holdWhile = [&scriptRunner] {
+                return !scriptRunner->finished() && !scriptRunner->handingOver();
+            };
         autoPlayer->onLevel = [&report](const AutoPlayer::LevelRecord& record) {
             std::printf("%s\n", AutoPlayer::LevelLine(record).c_str());
             std::fflush(stdout);
