@@ -246,6 +246,29 @@ TEST_F(RenderTest, ShadowsFallAtQualityTwoUnlessTheGameSwitchesThemOff) {
     EXPECT_LT(renderer->stats().sceneSize.x, window->width()) << "quality 0 renders the 3D view smaller";
 }
 
+// Fog goes by each pixel's distance: on a huge face under the camera the near ground stays clear even
+// though every corner of the face lies deep in the fog; small faces far away are fogged as a whole.
+TEST_F(RenderTest, FogFollowsDistanceAcrossLargeAndSmallFaces) {
+    Camera* cam = MakeCamera();
+    cam->transform()->SetPosition({0, 2, 0});
+    cam->transform()->SetEulerAngles({20, 0, 0});
+    GameObject* ground = Box("ground", {0, -0.05f, 0}, Flat({1, 0, 0, 1}));
+    ground->transform()->SetLocalScale({400, 0.1f, 400});
+    Box("far", {0, 6, 90}, Flat({0, 1, 0, 1}), 6.0f);
+    RenderSettings& rs = world.Service<RenderSettings>();
+    rs.SetFog(true);
+    rs.SetFogColor({0, 0, 1, 1});
+    rs.SetFogStartDistance(15);
+    rs.SetFogEndDistance(60);
+    auto f = Frame();
+    const glm::vec4 nearGround = Mean(*f, 40, kHeight - 10, kWidth - 40, kHeight - 2);
+    EXPECT_GT(nearGround.x, 0.9f) << "the ground a few units away is not fogged";
+    EXPECT_LT(nearGround.z, 0.1f);
+    const glm::vec4 farBox = Mean(*f, 77, 14, 83, 19);
+    EXPECT_GT(farBox.z, 0.9f) << "a box beyond the fog's end is fog colour";
+    EXPECT_LT(farBox.y, 0.1f);
+}
+
 TEST_F(RenderTest, OutlinesRingTheirRenderersWhileEnabled) {
     renderer->SetEffectsCollector(&RigEffects::Collect);
     MakeCamera();
