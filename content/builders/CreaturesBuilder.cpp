@@ -35,12 +35,12 @@
 #include "engine/rig/RagdollMuscle.h"
 #include "engine/rig/RagdollRoot.h"
 #include "game/enemies/AnimatorCallBack.h"
+#include "game/enemies/BulletLaser.h"
 #include "game/enemies/CharacterFly.h"
 #include "game/enemies/CharacterKingKong.h"
 #include "game/enemies/CharacterSiren.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/SignPointAction.h"
-#include "game/player/BulletLaser.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
 namespace {

@@ -36,9 +36,9 @@
 #include "engine/rig/RagdollMuscle.h"
 #include "engine/rig/RagdollRoot.h"
 #include "game/enemies/BodyCollision.h"
+#include "game/enemies/BulletLaser.h"
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/PropGiantsBody.h"
-#include "game/player/BulletLaser.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
 namespace {

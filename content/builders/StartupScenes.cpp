@@ -18,10 +18,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameApplication.h"
-#include "game/app/GameSetting.h"
 #include "game/app/LoadingBlankScene.h"
 #include "game/app/LoadingSceneFade.h"
 #include "game/data/CurrencyGold.h"
+#include "game/data/GameSetting.h"
 #include "game/data/GoldPanel.h"
 
 namespace {

@@ -10,13 +10,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/CharacterController.h"
-#include "game/ui/HPHUD.h"
+#include "game/enemies/HPHUD.h"
 #include "game/ui/SliderProgressBars.h"
 
 namespace {
 
 constexpr glm::vec4 kHealth{0.886f, 0.204f, 0.188f, 1.0f};
 constexpr glm::vec4 kArrow{1.0f, 0.706f, 0.0f, 0.95f};
+// The bar counts health points and glides TweenSpeed seconds per point: a drop of up to 500 points
+// (more than any enemy carries) shows within 0.3 s, so the bar keeps up with the shots.
+constexpr float kSecondsPerHealthPoint = 0.3f / 500.0f;
 
 }  // namespace
 
@@ -27,7 +30,8 @@ COLOSSUS_CONTENT_BUILDER(UiHud) {
     auto* bar = root->AddComponent<game::HPHUD>();
     bar->Rect_HUDUI = root->GetComponent<engine::RectTransform>();
 
-    engine::GameObject* slider = kit.Bar("slider_hp", root, {0.5f, 0.5f}, {0, 0}, {170, 26}, kHealth, "");
+    engine::GameObject* slider = kit.Bar("slider_hp", root, {0.5f, 0.5f}, {0, 0}, {170, 26}, kHealth, "",
+                                        kSecondsPerHealthPoint);
     bar->slider_hp = slider->GetComponent<game::SliderProgressBars>();
 
     engine::GameObject* pointing = kit.At("rect_pointing", root, {0.5f, 0.5f}, {0, 0}, {56, 56});

@@ -173,6 +173,11 @@ engine::Text* UiScreensKit::Text(engine::GameObject* go, int size, glm::vec4 col
     t->verticalOverflow = engine::Text::VerticalWrap::Overflow;
     t->raycastTarget = false;
     t->text = text;
+    // Light text gets the dark rim, so it reads wherever it lies: on a panel or over the 3D view.
+    if (glm::dot(glm::vec3(colour), glm::vec3(0.299f, 0.587f, 0.114f)) > 0.6f) {
+        t->outlineColor = kOutline;
+        t->outlineWidth = 2;
+    }
     return t;
 }
 

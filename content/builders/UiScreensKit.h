@@ -33,6 +33,8 @@ public:
     static constexpr glm::vec4 kGold{1.0f, 0.847f, 0.290f, 1.0f};
     static constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 kDark{0.106f, 0.133f, 0.188f, 1.0f};
+    // The rim of light text (#1B2230).
+    static constexpr glm::vec4 kOutline{0.106f, 0.133f, 0.188f, 1.0f};
 
     explicit UiScreensKit(BuildContext& ctx);
     ~UiScreensKit();
@@ -58,6 +60,7 @@ public:
 
     engine::Image* Image(engine::GameObject* go, glm::vec4 colour, const std::string& sprite = "white",
                          bool raycast = false);
+    // Light text (white, gold) carries the 2-unit dark outline.
     engine::Text* Text(engine::GameObject* go, int size, glm::vec4 colour, const std::string& text = {});
     // A framed panel card: border and body.
     engine::GameObject* Card(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,

@@ -141,8 +141,27 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
     const int pixelSize = std::max(1, static_cast<int>(std::lround(layout.fontSize() * scale)));
     const Rect r = rt->rect();
     const bool truncate = text.verticalOverflow == Text::VerticalWrap::Truncate;
+    // The rim goes first, so every glyph lies on top of every rim (neighbouring letters included).
+    const float baseAlpha = std::max(text.color.w, 1e-4f);
+    const glm::vec4 rimColour{glm::vec3(text.outlineColor),
+                              std::clamp(text.outlineColor.w * colour.w / baseAlpha, 0.0f, 1.0f)};
+    const bool rim = text.outlineColor.w > 0.0f && rimColour.w > 0.0f;
+    const float rimWidth = std::max(text.outlineWidth, 1.0f / scale);
+    struct Pass {
+        glm::vec2 offset;
+        glm::vec4 colour;
+    };
+    std::vector<Pass> passes;
+    if (rim) {
+        constexpr float d = 0.7071f;
+        for (const glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1),
+                                    glm::vec2(d, d), glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)})
+            passes.push_back({dir * rimWidth, rimColour});
+    }
+    passes.push_back({glm::vec2(0.0f), colour});
     std::vector<UiVertex> verts;
     std::vector<std::uint32_t> idx;
+    for (const Pass& pass : passes)
     for (const TextLayout::Line& line : layout.lines()) {
         if (line.glyphCount == 0) continue;
         const TextLayout::Glyph& first = layout.glyphs()[line.firstGlyph];
@@ -156,8 +175,8 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
             if (!glyph.font) continue;
             const GlyphAtlas::Entry* e = m_atlas.Find(*glyph.font, glyph.glyph, pixelSize);
             if (!e) continue;
-            const float x0 = glyph.pen.x + static_cast<float>(e->xOffset) / scale;
-            const float y1 = glyph.pen.y - static_cast<float>(e->yOffset) / scale;
+            const float x0 = glyph.pen.x + pass.offset.x + static_cast<float>(e->xOffset) / scale;
+            const float y1 = glyph.pen.y + pass.offset.y - static_cast<float>(e->yOffset) / scale;
             const float x1 = x0 + static_cast<float>(e->width) / scale;
             const float y0 = y1 - static_cast<float>(e->height) / scale;
             const glm::vec2 corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
@@ -167,7 +186,7 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
                                       e->uvBottomRight};
             const auto base = static_cast<std::uint32_t>(verts.size());
             for (int i = 0; i < 4; ++i)
-                verts.push_back({glm::vec3(toWorld * glm::vec4(corners[i], 0.0f, 1.0f)), uvs[i], colour});
+                verts.push_back({glm::vec3(toWorld * glm::vec4(corners[i], 0.0f, 1.0f)), uvs[i], pass.colour});
             for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
                 idx.push_back(base + i);
         }

@@ -187,6 +187,26 @@ constexpr FlagSpec kFlags[] = {
          o.report = std::string(v);
          return {};
      }},
+    {"--level", "", "KEY",
+     "play this level on every start: a level-table key such as\n"
+     "Desert14 or HarborBoss, or level_test; with --autoplay the\n"
+     "run ends after one try (or after --levels N tries). An\n"
+     "unknown key lists the nearest keys and exits with status 2",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a level key";
+         o.level = std::string(v);
+         return {};
+     }},
+    {"--chapter", "", "N",
+     "before the first level, set the progress (chapter, scene\n"
+     "styles, kill progress, bonus counter) as unbroken wins from\n"
+     "chapter 1 would leave it at chapter N (1 to 100000)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const auto n = WholeNumber<int>(v);
+         if (!n || *n <= 0 || *n > 100000) return "needs a whole number from 1 to 100000";
+         o.chapter = *n;
+         return {};
+     }},
     {"--ads", "", "MODE",
      "the local ad network: available (videos load and reward,\n"
      "the default), none (nothing ever loads), decline (videos\n"

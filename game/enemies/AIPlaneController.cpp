@@ -5,7 +5,7 @@
 #include "engine/resources/FieldArchive.h"
 #include "game/enemies/AIPlane.h"
 #include "game/enemies/CharacterController.h"
-#include "game/ui/HPHUD.h"
+#include "game/enemies/HPHUD.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
-#include "game/player/BulletLaser.h"
+#include "game/enemies/BulletLaser.h"
 
 namespace game {
 

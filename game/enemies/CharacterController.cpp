@@ -8,9 +8,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "game/enemies/EnemyFx.h"
+#include "game/enemies/HPHUD.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/services/PoolManager.h"
-#include "game/ui/HPHUD.h"
 
 namespace game {
 

@@ -14,9 +14,9 @@
 #include "game/data/Archives.h"
 #include "game/enemies/AnimatorCallBack.h"
 #include "game/enemies/EnemyFx.h"
+#include "game/enemies/HPHUD.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/services/SKUtils.h"
-#include "game/ui/HPHUD.h"
 
 namespace game {
 
@@ -130,8 +130,8 @@ void CharacterFly::StartLaser(bool onLand) {
     done.Add([self, onLand] {
         CharacterFly* fly = self.Get();
         if (!fly || fly->b_IsDie) return;
-        // A finished laser attack counts against the city like any giant's attack.
-        fly->ED_ActionComplete.Invoke(fly);
+        // A finished laser only sends the flyer on to its next node: unlike the giants, the ape and
+        // the siren it reports no completed attack, so it costs the level nothing.
         if (onLand) {
             const int count = fly->land_path ? static_cast<int>(fly->land_path->waypoints().size()) : 0;
             fly->i_LandNodeIndex = count > 0 ? (fly->i_LandNodeIndex + 1) % count : 0;

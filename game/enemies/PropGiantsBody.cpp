@@ -11,7 +11,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/rig/RagdollHitBroadcaster.h"
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/BodyRoot.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/EnemyFx.h"

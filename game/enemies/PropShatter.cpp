@@ -13,7 +13,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/EnemyFx.h"
 #include "game/enemies/EnemyLevel.h"
 #include "game/enemies/PropShatterMain.h"

@@ -12,17 +12,17 @@
 #include "engine/resources/FieldArchive.h"
 #include "engine/rig/Outline.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/GameSetting.h"
 #include "game/data/Archives.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/EnemyFx.h"
 #include "game/enemies/EnemyHooks.h"
+#include "game/enemies/HPHUD.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatterMain.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
 #include "game/level/MapController.h"
 #include "game/services/SKUtils.h"
-#include "game/ui/HPHUD.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
 namespace game {
@@ -144,6 +144,53 @@ void SignPointWalker::SetFloat(const char* name, float value) {
 }
 void SignPointWalker::Trigger(const char* name) {
     if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(name);
+}
+
+// --- attacks
+
+bool SignPointWalker::LimbLost(BodyPart part) const {
+    const auto i = static_cast<std::size_t>(part);
+    return i < m_lost.size() && m_lost[i];
+}
+
+void SignPointWalker::PlayAttackAnimation(const std::string& trigger) {
+    if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(trigger);
+}
+
+void SignPointWalker::AttackFly() {
+    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
+    if (!LimbLost(BodyPart::LeftArm))
+        PlayAttackAnimation("t_slap_l");
+    else if (!LimbLost(BodyPart::RightArm))
+        PlayAttackAnimation("t_slap_r");
+}
+
+void SignPointWalker::AttackThrow() {
+    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
+    if (!LimbLost(BodyPart::LeftArm))
+        PlayAttackAnimation("t_pick_l");
+    else if (!LimbLost(BodyPart::RightArm))
+        PlayAttackAnimation("t_pick_r");
+}
+
+void SignPointWalker::AttackLand() {
+    std::vector<std::string> candidates;
+    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) candidates.push_back("t_fists_foot");
+    if (!LimbLost(BodyPart::LeftArm)) candidates.push_back("t_fists_l");
+    if (!LimbLost(BodyPart::RightArm)) candidates.push_back("t_fists_r");
+    if (auto pick = SKUtils::Random(candidates)) PlayAttackAnimation(*pick);
+}
+
+void SignPointWalker::AttackHuman() {
+    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) PlayAttackAnimation("t_trample");
+}
+
+void SignPointWalker::AttackLaser() {
+    if ((LimbLost(BodyPart::LeftThigh) && LimbLost(BodyPart::RightThigh)) || LimbLost(BodyPart::Head)) {
+        b_CanAttack = true;
+        return;
+    }
+    PlayAttackAnimation("t_laser");
 }
 
 float SignPointWalker::GetRot(const glm::vec3& target, float step) {

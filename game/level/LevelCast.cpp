@@ -6,7 +6,7 @@
 namespace game {
 
 LevelCast::Operations& LevelCast::Ops() {
-    static Operations ops = Defaults();
+    static Operations ops;
     return ops;
 }
 

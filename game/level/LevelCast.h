@@ -57,12 +57,9 @@ public:
         std::function<float(const engine::Component&)> HumanMaxSpeed;  // f_MaxSpeed
     };
 
-    // The installed operations (process-wide); the operations over the game's own character classes
-    // until something else is installed.
+    // The installed operations (process-wide); none until the character subsystem installs its own.
     static Operations& Ops();
     static void Install(Operations ops);
-    // The operations over the game's character classes.
-    static Operations Defaults();
 
     static Kind KindOf(const engine::Component& c);
     static bool IsEnemy(const engine::Component& c) { return KindOf(c) != Kind::None; }

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 #include "game/data/StringTemplate.h"
 #include "game/level/MapNode.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/rig/CameraPath.h"
 #include "game/enemies/EnemyLevel.h"
-#include "game/screens/LevelMap.h"
+#include "game/level/LevelMap.h"
 #include "game/services/CommonInheritTool.h"
 
 namespace game {

@@ -7,9 +7,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/GameSetting.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
+#include "game/data/GameSetting.h"
 
 namespace game {
 

@@ -10,13 +10,13 @@
 #include "engine/tween/Tweens.h"
 #include "game/app/GameController.h"
 #include "game/app/GameFlowLinks.h"
-#include "game/app/GameSetting.h"
+#include "game/data/Archives.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/AIPlaneController.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/EnemyHooks.h"
+#include "game/enemies/HPHUD.h"
 #include "game/level/MapController.h"
-#include "game/ui/HPHUD.h"
-#include "game/data/Archives.h"
 #include "game/services/PoolManager.h"
 #include "game/services/SKUtils.h"
 #include "game/services/SoundManager.h"
@@ -255,7 +255,7 @@ void PlayerView::Update() {
         const auto corners = SKUtils::GetCameraBorder(*main, 10, 1, f_top, f_down, f_left, f_right);
         gold->SetLocalPosition(camera->InverseTransformPoint(corners[1]));
     }
-    f_fieldOfView = b_OnTouch && temp_Weapon ? temp_Weapon->Focus : f_StartfieldOfView;
+    f_fieldOfView = b_OnTouch && temp_Weapon ? m_scopeFieldOfView : f_StartfieldOfView;
     const float fov = main->fieldOfView();
     main->SetFieldOfView(fov + (f_fieldOfView - fov) * f_ViewSpeed);
 }
@@ -360,7 +360,17 @@ void PlayerView::LoadWeapon(bool change) {
     if (model && ShotCamera)
         if (engine::Transform* sight = model->transform()->FindDeep("Camera_Sight"))
             ShotCamera->transform()->SetPosition(sight->position());
-    if (ShotCamera) ShotCamera->SetFieldOfView(row->Focus);
+    if (ShotCamera) ShotCamera->SetFieldOfView(ScopedFieldOfView());
+}
+
+float PlayerView::ScopedFieldOfView(float focus, int sightLevel) {
+    const float narrowed = std::min(0.02f * static_cast<float>(std::max(sightLevel - 1, 0)), 0.3f);
+    return focus * (1.0f - narrowed);
+}
+
+float PlayerView::ScopedFieldOfView() const {
+    if (!temp_Weapon) return f_StartfieldOfView;
+    return ScopedFieldOfView(temp_Weapon->Focus, Archives::GetArchiveCount(ArchivesType::ViewLevel, 0));
 }
 
 void PlayerView::LookAtPoint(engine::Transform* tran, const MapTemplate* temp) {
@@ -397,6 +407,21 @@ void PlayerView::ResetTouch() {
         an_FpsWeapon->SetBool("b_aim", false);
         an_FpsWeapon->SetBool("b_shoting", false);
     }
+    // The level is over: the scope comes down, so that no result panel lies over a raised scope that
+    // can no longer be released. A bullet being followed keeps its camera; its hit brings it back.
+    TouchPanel* panel = sTouchPanel.Get();
+    if (b_Fps && b_OnTouch && panel) panel->CloseSightFinish();
+    if (!b_Fps && en_CameraState == CameraState::Shoting) ChangeCameraState(CameraState::Main, nullptr, false);
+    b_OnTouch = false;
+    b_FpsOnTouch = false;
+    b_CanShoting = false;
+    if (panel) {
+        panel->ResetTouch();
+        panel->b_CanDrag = false;
+    }
+    f_fieldOfView = f_StartfieldOfView;
+    if (en_CameraState != CameraState::Follow)
+        if (engine::Camera* main = MainCamera.Get()) main->SetFieldOfView(f_StartfieldOfView);
 }
 
 void PlayerView::SetFpsAimJump() {
@@ -433,6 +458,9 @@ void PlayerView::OnTouchMove(glm::vec2 angle, glm::vec2 /*screen*/, glm::vec2 /*
 void PlayerView::OnTouchDown(glm::vec2 /*position*/, glm::vec2 /*uiPos*/) {
     if (!TouchAccepted()) return;
     b_OnTouch = true;
+    // Sight levels bought since the weapon was loaded count from this press on.
+    m_scopeFieldOfView = ScopedFieldOfView();
+    if (ShotCamera) ShotCamera->SetFieldOfView(m_scopeFieldOfView);
     TouchPanel* panel = sTouchPanel.Get();
     const SightType sight = temp_Weapon ? temp_Weapon->en_SightType : SightType::common;
     if (b_Fps) {

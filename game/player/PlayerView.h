@@ -58,6 +58,8 @@ public:
     static constexpr float kScopeSoundDelay = 0.1f;
     static constexpr float kScopeOpenDelay = 0.2f;
     static constexpr float kTouchBackDelay = 0.2f;
+    // How long, in real seconds, time almost stands still at a followed hit.
+    static constexpr float kNearStopSeconds = 1.0f;
     static constexpr float kDetonatorDelay = 1.3f;
     static constexpr float kRecoilStart = 0.1f;
     static constexpr float kRecoilPeriod = 0.01f;
@@ -201,8 +203,15 @@ public:
     static int RaycastHitComparer(const engine::RaycastHit& lhs, const engine::RaycastHit& rhs);
     // Sorts hits nearest first (stable).
     static void SortHits(std::vector<engine::RaycastHit>& hits);
+    // The scope's field of view for a weapon's `focus` at a sight level: each level above 1 narrows it
+    // by 2 % of the focus, by at most 30 %.
+    static float ScopedFieldOfView(float focus, int sightLevel);
+    // The scope's field of view of the weapon in use at the player's sight level.
+    float ScopedFieldOfView() const;
     // A shot's damage: BaseDamage + 4 per damage level − 7 per chapter, never below MinDamage.
     static int ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter);
+    // What the firing step fires when the ammunition in use has no template.
+    static constexpr const char* kDefaultAmmunition = "bullet_0";
     // The damage of the weapon in use with the player's damage level and chapter.
     int ShotDamage() const;
     // The direction of a first-person shot from the base direction `n`: spread by the accumulated
@@ -239,6 +248,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The ammunition key last reported as having no template (one warning per key in a row).
+    std::string m_reportedAmmunition;
     // A timer on the game clock that is dropped when the view is gone.
     void After(float seconds, TimerId id, std::function<void()> fn);
     void SetCameraOn(engine::Camera* camera, bool on);
@@ -246,8 +257,15 @@ private:
     void PutRigAway();
     void SetFpsAimJump();
     void DetonatorRelease();
+    // The followed bullet is gone: bullet time ends, but not before the near-stop of its hit has had
+    // its second.
+    void EndBulletTimeAfterNearStop();
 
     bool m_recoilRunning = false;
+    // Real time at which the latest near-stop ends.
+    double m_nearStopUntil = 0;
+    // The field of view the scope narrows to while pressed, fixed at the press.
+    float m_scopeFieldOfView = 60;
 };
 
 }  // namespace game

@@ -2,17 +2,19 @@
 // along the muzzle, works out when the bullet reaches each target (distance ÷ speed) and schedules the
 // hits for those moments on the timer service; the bullet flies for show and for the follow camera.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/GameSetting.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
-#include "game/services/TimerManager.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
@@ -22,10 +24,11 @@
 #include "game/player/BulletGrenade.h"
 #include "game/player/FpsBulletController.h"
 #include "game/player/PlayerView.h"
-#include "game/ui/UGUITipsPanel.h"
 #include "game/services/PoolManager.h"
 #include "game/services/SKUtils.h"
 #include "game/services/SoundManager.h"
+#include "game/services/TimerManager.h"
+#include "game/ui/UGUITipsPanel.h"
 
 namespace game {
 
@@ -53,7 +56,11 @@ void PlayerView::SortHits(std::vector<engine::RaycastHit>& hits) {
 }
 
 int PlayerView::ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter) {
-    return std::max(weapon.BaseDamage + 4 * rangeLevel - 7 * chapter, weapon.MinDamage);
+    // In 64 bits: stored levels and chapters are bounded, designer values are not.
+    const std::int64_t damage = static_cast<std::int64_t>(weapon.BaseDamage) + 4 * static_cast<std::int64_t>(rangeLevel) -
+                                7 * static_cast<std::int64_t>(chapter);
+    return static_cast<int>(std::clamp<std::int64_t>(std::max<std::int64_t>(damage, weapon.MinDamage),
+                                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int PlayerView::ShotDamage() const {
@@ -101,10 +108,22 @@ BulletController* PlayerView::DoShoting() {
         SKUtils::TapticImpact(TapticImpactType::Heavy);
         key = temp_Weapon->en_SightType == SightType::unfollow
                   ? std::string("bullet_rpg")
-                  : Archives::GetUseingArchiveItem(ArchivesType::Bullet, "bullet_0");
+                  : Archives::GetUseingArchiveItem(ArchivesType::Bullet, kDefaultAmmunition);
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(temp_Weapon->ShotSound);
     PoolManager* pool = PoolManager::Instance();
+    // An ammunition in use that has no template (a renamed or hand-edited key) would make every shot
+    // fail for good: this shot fires the standard round. The stored item stays as it is; the armoury
+    // reads it with its own rules.
+    if (pool && !b_Fps && temp_Weapon->en_SightType != SightType::unfollow && key != kDefaultAmmunition &&
+        !pool->CanCreate(key, PoolType::Bullet)) {
+        if (m_reportedAmmunition != key) {
+            m_reportedAmmunition = key;
+            engine::Log::Warning("the ammunition in use '" + key + "' has no template; firing " +
+                                 kDefaultAmmunition + " instead");
+        }
+        key = kDefaultAmmunition;
+    }
     engine::GameObject* go = pool ? pool->CreatePool(key, PoolType::Bullet, nullptr) : nullptr;
     if (!go) return nullptr;
     go->SetActive(true);
@@ -201,7 +220,7 @@ void PlayerView::CanKillGiants() {
         if (links.AnimatorBulletTimeEnd) {
             engine::Ref<PlayerView> self(this);
             bullet->ED_OnDestroy.Add([self] {
-                if (self && self->links.AnimatorBulletTimeEnd) self->links.AnimatorBulletTimeEnd();
+                if (self) self->EndBulletTimeAfterNearStop();
             });
         }
         DoShot(bullet, true, CameraState::Follow, hitCount);
@@ -256,18 +275,20 @@ void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraStat
     const GameSetting& setting = GameSetting::Instance();
     const float timeScale = b_follwBullet ? setting.f_FollowTimeScale : 1.0f;
     const float bulletStop = setting.f_BulletFollowTimeScale;
-    // Time almost stops at the hit and returns to the follow scale one real second later.
-    auto accent = [b_follwBullet, timeScale, bulletStop] {
+    engine::Ref<PlayerView> self(this);
+    // Time almost stops at the hit and returns to the follow scale one real second later; the end of
+    // bullet time waits for that second (EndBulletTimeAfterNearStop).
+    auto accent = [self, b_follwBullet, timeScale, bulletStop] {
         if (!b_follwBullet) return;
         SKUtils::TimeSlow(bulletStop, 0.01f, 0, true);
-        SKUtils::TimeSlow(timeScale, 0.01f, 1, false);
+        SKUtils::TimeSlow(timeScale, 0.01f, kNearStopSeconds, false);
+        if (self) self->m_nearStopUntil = engine::Time::Get().unscaledTime() + kNearStopSeconds;
     };
     const bool newLevel = links.NewLevelTest && links.NewLevelTest();
     const float speed = bullet->f_Speed != 0 ? bullet->f_Speed : 1.0f;
     const float fuse = bullet->f_delayExplosionTime;
     const glm::vec3 origin = tran_Muzzle ? tran_Muzzle->position() : transform()->position();
     const glm::vec3 forward = tran_Muzzle ? tran_Muzzle->forward() : transform()->forward();
-    engine::Ref<PlayerView> self(this);
     engine::Ref<BulletController> shot(bullet);
     auto restore = [self] {
         if (self) self->CameraRestoration();
@@ -398,8 +419,10 @@ void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraStat
                     if (shot) shot->StopAndCharge();
                 });
             } else {
-                schedule.Add(key, [restore, destroy] {
+                // A followed round that does not penetrate gets the same near-stop at its hit.
+                schedule.Add(key, [restore, destroy, accent] {
                     restore();
+                    accent();
                     destroy();
                 });
             }
@@ -408,6 +431,22 @@ void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraStat
     schedule.Launch();
     bullet->Shoot(forward);
     ChangeCameraState(follow, bullet->gameObject(), newLevel && hitCount > 1);
+}
+
+void PlayerView::EndBulletTimeAfterNearStop() {
+    const double left = m_nearStopUntil - engine::Time::Get().unscaledTime();
+    // A frame's rounding is not worth another wait.
+    if (left > 1e-4) {
+        engine::Ref<PlayerView> self(this);
+        engine::Tweens::DelayedCall(
+            static_cast<float>(left),
+            [self] {
+                if (self) self->EndBulletTimeAfterNearStop();
+            },
+            true);
+        return;
+    }
+    if (links.AnimatorBulletTimeEnd) links.AnimatorBulletTimeEnd();
 }
 
 void PlayerView::DoShot(engine::GameObject* fpsBullet) {

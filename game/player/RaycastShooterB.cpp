@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/services/SKUtils.h"
 

@@ -9,7 +9,7 @@
 #include "engine/resources/FieldArchive.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/screens/LevelMap.h"
+#include "game/level/LevelMap.h"
 #include "game/services/TimerId.h"
 #include "game/ui/SliderProgressBars.h"
 #include "game/ui/UITool.h"

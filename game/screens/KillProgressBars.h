@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 #include "game/services/CommonInheritTool.h"
 #include "game/ui/SliderProgressBars.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Ref.h"
+#include "game/level/LevelMap.h"
 #include "game/level/MapController.h"
-#include "game/screens/LevelMap.h"
 
 namespace game {
 

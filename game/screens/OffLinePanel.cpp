@@ -9,9 +9,9 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/GameSetting.h"
 #include "game/data/Archives.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/data/GameSetting.h"
 #include "game/data/LargeNumberController.h"
 #include "game/data/MoneyManager.h"
 #include "game/platform/AdManager.h"
@@ -49,6 +49,10 @@ void OffLinePanel::LoadState() {
 int OffLinePanel::GoldFor(float seconds, int profitLevel) {
     const float minutes = std::ceil(seconds / 60.0f);
     return static_cast<int>(minutes * (static_cast<float>(profitLevel) * 3.2f + 4.8f));
+}
+
+int OffLinePanel::ProfitLevel() {
+    return std::max(Archives::GetArchiveCount(ArchivesType::ProfitLevel, 0) - 1, 0);
 }
 
 void OffLinePanel::CloseGame() {
@@ -118,7 +122,7 @@ void OffLinePanel::SuperOnStart() {
             .SetId(engine::TweenId(this))
             .SetTarget(tran_Light.Get());
     }
-    goldCount = GoldFor(OfflineTime, Archives::GetArchiveCount(ArchivesType::ProfitLevel, kLeaveTimer));
+    goldCount = GoldFor(OfflineTime, ProfitLevel());
     if (tx_Earnings)
         tx_Earnings->SetText(LargeNumberController::ToText(
             LargeNumberController::ToScientificCountForFloat(static_cast<float>(goldCount))));

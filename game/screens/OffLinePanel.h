@@ -43,6 +43,9 @@ public:
     static void CloseGame();
     // The gold for `seconds` away at offline-profit level `profitLevel`.
     static int GoldFor(float seconds, int profitLevel);
+    // The offline-profit level: the profit levels bought, i.e. the workshop's profit level less the
+    // one every player starts with.
+    static int ProfitLevel();
 
     void OnClickGet();
     void OnClickAds();

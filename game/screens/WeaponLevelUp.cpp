@@ -1,11 +1,12 @@
 #include "game/screens/WeaponLevelUp.h"
 
 #include <charconv>
-#include <cmath>
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "game/data/ACCLevelTemplate.h"
+#include "game/data/GameManager.h"
+#include "game/player/PlayerView.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/screens/Upgrades.h"
 #include "game/ui/UGUIAtlas.h"
@@ -55,10 +56,8 @@ void WeaponLevelUp::Start() {
     if (sp_icon) sp_icon->SetSprite(UGUIAtlas::GetSprite(AtlasType::Game, "level_" + ToString(weaponUpType)));
 }
 
-int WeaponLevelUp::DamageAt(const WeaponTemplate& weapon, int level) {
-    const float damage = std::pow(1.03f, static_cast<float>(level)) * static_cast<float>(weapon.BaseDamage);
-    if (!(damage < 2147483648.0f)) return damage > 0 ? 2147483647 : 0;
-    return static_cast<int>(damage);
+int WeaponLevelUp::DamageAt(const WeaponTemplate& weapon, int level, int chapter) {
+    return PlayerView::ShotDamage(weapon, level, chapter);
 }
 
 std::string WeaponLevelUp::OneDecimal(float value) {
@@ -73,8 +72,9 @@ bool WeaponLevelUp::UpdateLevel(const WeaponTemplate& weapon) {
     if (!b_Max) {
         if (weaponUpType != WeaponUpType::Damage) return false;
         const int level = Upgrades::AttributeLevel(ArchivesType::RangeLevel);
-        const int now = DamageAt(weapon, level);
-        const int next = DamageAt(weapon, level + 1);
+        const int chapter = GameManager::Inst().Chapter();
+        const int now = DamageAt(weapon, level, chapter);
+        const int next = DamageAt(weapon, level + 1, chapter);
         SetText(tx_add, "+" + std::to_string(next - now));
         SetText(tx_now, std::to_string(now));
         for (const auto* bar : {&Slider_Add, &Slider_Fill})

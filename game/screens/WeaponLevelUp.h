@@ -14,8 +14,8 @@ namespace game {
 
 // One row of the workshop: the type's icon, its name, the value now ("tx_now"), what the next level
 // adds ("tx_add") and two bars, `Slider_Fill` (now) over `Slider_Add` (next). Accessory rows
-// (`b_Max` set) have five levels; the damage row (`b_Max` clear) shows the weapon's damage at the
-// shared damage level and has no maximum.
+// (`b_Max` set) have five levels; the damage row (`b_Max` clear) shows the damage the weapon's next
+// shot deals at the shared damage level and the current chapter, and has no maximum.
 class WeaponLevelUp : public CommonInheritTool {
 public:
     using WeaponUpType = game::WeaponUpType;
@@ -38,8 +38,9 @@ public:
     void Select();
     void UnSelect();
 
-    // The damage a weapon deals at a damage level, as the row shows it: trunc(1.03^level × BaseDamage).
-    static int DamageAt(const WeaponTemplate& weapon, int level);
+    // The damage a shot of the weapon deals at a damage level and chapter, as the row shows it: the
+    // number bought is the number dealt, so a weapon at its floor shows "+0" for the next level.
+    static int DamageAt(const WeaponTemplate& weapon, int level, int chapter);
     // One decimal, C locale ("1.3", "-0.2").
     static std::string OneDecimal(float value);
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <fstream>
 #include <functional>
 
@@ -192,6 +194,8 @@ TEST_F(ProgramTest, ATableDataErrorReachesStderrOnceAndTheRunGoesOn) {
         fs::copy_file(built / "Scenes" / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
     for (const auto& entry : fs::directory_iterator(built))
         if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), resources / entry.path().filename());
+    // The object templates, the levels among them (hard links: the resources refuse links leading out).
+    fs::copy(built / "Entities", resources / "Entities", fs::copy_options::recursive | fs::copy_options::create_hard_links);
     std::ifstream in(built / "WeaponTemplate.txt", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     // Drops the fourth field of the second record.
@@ -213,14 +217,15 @@ TEST_F(ProgramTest, ATableDataErrorReachesStderrOnceAndTheRunGoesOn) {
 // Start-up switches chatter off; faults a player must hear of still reach stderr, once each.
 TEST_F(ProgramTest, AnalyticsThatCannotBeWrittenReachStderrOnce) {
     namespace fs = std::filesystem;
-    // The log a folder (cannot be opened), or on a full disk (every write fails).
+    // The log a folder or a device (only a regular file is written), each reported once.
     const struct {
         const char* name;
         std::function<void(const fs::path&)> spoil;
         const char* says;
     } cases[] = {{"folder", [](const fs::path& log) { fs::create_directories(log); }, "analytics: cannot open"},
-                 {"full disk", [](const fs::path& log) { fs::create_symlink("/dev/full", log); },
-                  "analytics: cannot write"}};
+                 {"device", [](const fs::path& log) { fs::create_symlink("/dev/full", log); },
+                  "not a regular file"},
+                 {"fifo", [](const fs::path& log) { mkfifo(log.c_str(), 0644); }, "not a regular file"}};
     for (const auto& c : cases) {
         const fs::path data = dir.path() / c.name;
         fs::create_directories(data);

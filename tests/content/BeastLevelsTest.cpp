@@ -1,24 +1,24 @@
 // The giant ape, the siren and the flyer in the campaign's built levels: each walks its route, attacks
-// (the finished attack reaches the level once), can be shot apart and dies, and its death reaches the
-// level. Reads the content build's output.
+// (the ape's and the siren's finished attack reaches the level once; the flyer's laser costs it
+// nothing), can be shot apart and dies, and its death reaches the level. Reads the content build's output.
 #include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "content/builders/LevelBeasts.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/rig/RagdollBalance.h"
-#include "game/app/GameSetting.h"
 #include "game/data/Archives.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/CharacterFly.h"
 #include "game/enemies/CharacterKingKong.h"
 #include "game/enemies/CharacterSiren.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
-#include "content/builders/LevelBeasts.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -147,16 +147,18 @@ TEST_F(BeastLevelsTest, TheFlyerFliesHoversFiresLosesAWingWalksAndDies) {
     };
     fly->StartMove();
     float highest = 0;
+    const int node = fly->i_FlyNodeIndex;
     ASSERT_TRUE(RunUntil(40, [&] {
         record();
         highest = std::max(highest, fly->tran_Body->position().y);
-        return *attacks > 0;
+        // On to the next node once the laser is done.
+        return states.size() >= 5;
     }));
-    Steps(2);
-    record();
     EXPECT_EQ(states, (std::vector<A>{A::LandToFly, A::FlyToNode, A::FlyClose, A::FlyHover, A::FlyToNode}));
+    EXPECT_NE(fly->i_FlyNodeIndex, node) << "its laser sent it on to the next node";
     EXPECT_GT(highest, 20.0f) << "it flew";
-    EXPECT_EQ(level->MaxHp, hp - 1) << "its laser reached the level once";
+    EXPECT_EQ(*attacks, 0);
+    EXPECT_EQ(level->MaxHp, hp) << "its laser costs the level nothing";
 
     game::PropGiantsBody* wing = Part(*fly, "LeftWing");
     ASSERT_NE(wing, nullptr);

@@ -14,11 +14,11 @@
 #include "engine/resources/Template.h"
 #include "engine/rig/RigEffects.h"
 #include "game/enemies/AnimatorCallBack.h"
+#include "game/enemies/BulletLaser.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatterMain.h"
-#include "game/player/BulletLaser.h"
 #include "support/Harness.h"
 
 namespace {

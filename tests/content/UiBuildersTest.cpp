@@ -1,5 +1,6 @@
 #include <fstream>
 #include <set>
+#include <vector>
 
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
@@ -17,7 +18,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/enemies/CharacterController.h"
-#include "game/ui/HPHUD.h"
+#include "game/enemies/HPHUD.h"
 #include "game/ui/ParticleFly.h"
 #include "game/ui/ParticleSystemTarget.h"
 #include "game/ui/UGUIAnimationEvent.h"
@@ -183,6 +184,51 @@ TEST(UiHudBuilderTest, TheHealthBarTemplateBindsItsBarArrowAndAimMarker) {
     EXPECT_EQ(bar->Rect_HUDUI.Get(), hud->GetComponent<RectTransform>());
     bar->SetPointctive(true);
     EXPECT_TRUE(bar->rect_pointing->gameObject()->activeSelf());
+}
+
+// The bar follows a giant's health within 0.3 s of a hit, whatever the hit took and however fast
+// hits follow each other.
+TEST(UiHudBuilderTest, TheHealthBarShowsTheHealthLeftWithinAThirdOfASecond) {
+    testing_support::TempDir dir;
+    {
+        World builderWorld;
+        content::BuildContext ctx(builderWorld, dir.path(), "content");
+        EXPECT_EQ(content::BuilderRegistry::RunAll(ctx, {"UiHud"}), 1);
+        EXPECT_TRUE(ctx.errors().empty());
+    }
+    struct Case {
+        const char* what;
+        float max;
+        std::vector<float> healthAfterEachHit;  // one hit a frame
+    };
+    const Case cases[] = {
+        {"a body hit on a fresh giant", 110, {71}},
+        {"a head shot leaving one point", 110, {1}},
+        {"three hits in three frames", 110, {80, 45, 9}},
+        {"a boss losing most of its health", 480, {20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world;
+        world.MakeCurrent();
+        world.resources().SetRoot(dir.path());
+        auto tmpl = world.resources().Load<Template>(game::CharacterController::kHudTemplate);
+        ASSERT_NE(tmpl, nullptr);
+        auto* bar = world.Instantiate(*tmpl)->GetComponent<game::HPHUD>();
+        ASSERT_NE(bar, nullptr);
+        world.Step(1.0 / 60);
+        bar->LoadHp(c.max, c.max);
+        int done = 0;
+        for (float hp : c.healthAfterEachHit) {
+            engine::ED_Void callback;
+            callback.Add([&done] { ++done; });
+            bar->UpdateHp(hp, callback);
+            world.Step(1.0 / 60);
+        }
+        for (int i = 0; i < 18; ++i) world.Step(1.0 / 60);  // 0.3 s after the last hit
+        EXPECT_FLOAT_EQ(bar->slider_hp->Value(), c.healthAfterEachHit.back());
+        EXPECT_GE(done, 1) << "the last change reached its end";
+    }
 }
 
 }  // namespace

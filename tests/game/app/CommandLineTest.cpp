@@ -58,6 +58,12 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"--fixed-delta=1"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 1.0); }},
         {{"--fixed-delta=5e-3"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.005); }},
         {{"--fixed-delta=0.0001"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.0001); }},
+        {{"--level", "HarborBoss", "--chapter", "40"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.level, "HarborBoss");
+             EXPECT_EQ(o.chapter, 40);
+         }},
+        {{"--level=level_test"}, [](const GameOptions& o) { EXPECT_EQ(o.level, "level_test"); }},
         {{"--quality", "0"}, [](const GameOptions& o) { EXPECT_EQ(o.platform.quality, 0); }},
         {{"--quality=2", "--quality", "1"}, [](const GameOptions& o) { EXPECT_EQ(o.platform.quality, 1); }},
         {{"--frame-stats"},
@@ -113,6 +119,9 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineAndStatusTwo) {
         {{"--fixed-delta", "inf"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'inf'"},
         {{"--fixed-delta", "nan"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'nan'"},
         {{"--fixed-delta", "0,5"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0,5'"},
+        {{"--level="}, "colossus: --level needs a level key, got ''"},
+        {{"--chapter", "0"}, "colossus: --chapter needs a whole number from 1 to 100000, got '0'"},
+        {{"--chapter", "100001"}, "colossus: --chapter needs a whole number from 1 to 100000, got '100001'"},
         {{"--quality", "3"}, "colossus: --quality needs 0, 1 or 2, got '3'"},
         {{"--quality", "-1"}, "colossus: --quality needs 0, 1 or 2, got '-1'"},
         {{"--quality=01"}, "colossus: --quality needs 0, 1 or 2, got '01'"},

@@ -13,10 +13,11 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/TweenRunner.h"
 #include "game/app/GameFlowLinks.h"
-#include "game/app/GameSetting.h"
+#include "game/app/LevelRequest.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/data/GameSetting.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/level/LevelCastFixture.h"
 #include "game/platform/VornApplication.h"
@@ -444,11 +445,12 @@ TEST_F(GameControllerTest, TheSceneTypeSetsTheCityAndTheFog) {
 }
 
 TEST_F(GameControllerTest, WinGoldPastTheEndOfTheTableIsDrawnFromFourteenToEighteenThousand) {
-    SetChapter(30);
+    SetChapter(70);
+    GameSetting::Instance().lis_SceneStyle[0].LevelList = {"City1"};
     Scene();
     gc->OnStartGame();
     KillAll();
-    EXPECT_EQ(GameManager::Inst().Chapter(), 31);
+    EXPECT_EQ(GameManager::Inst().Chapter(), 71);
     Steps(121);
     ASSERT_EQ(screens.wins, 1);
     std::set<int> golds;
@@ -647,12 +649,61 @@ TEST_F(GameControllerTest, FocusAndPauseKeepTheRewardClocks) {
 TEST_F(GameControllerTest, TheSceneStylesFollowTheNewLevelGroup) {
     facade->remote["newlevel"] = "D";
     GameSetting::Instance().lis_SceneStyleTestBoss[0].SceneStyleName = "Harbor";
-    GameSetting::Instance().lis_SceneStyleTestBoss[0].LevelList = {"Harbor6"};
+    GameSetting::Instance().lis_SceneStyleTestBoss[0].LevelList = {"Harbor8"};
     Scene();
     EXPECT_EQ(&GameSetting::Instance().ListSceneStyle(), &GameSetting::Instance().lis_SceneStyleTestBoss);
-    EXPECT_EQ(Level(), "Harbor6");
+    EXPECT_EQ(Level(), "Harbor8");
     EXPECT_EQ(GameController::ParseABTest("c"), GameController::ABTest::A);
     EXPECT_EQ(GameController::ParseABTest("F"), GameController::ABTest::F);
 }
 
 }  // namespace
+
+TEST_F(GameControllerTest, ALevelAskedForIsPlayedOnEveryStartAndLeavesTheSignsAlone) {
+    Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "CityAward");
+    world.Service<LevelRequest>().level = "CityBoss";
+    Scene();
+    EXPECT_EQ(Level(), "CityBoss");
+    ASSERT_TRUE(gc->sMapController);
+    EXPECT_EQ(gc->sMapController->gameObject()->name(), "level_city_boss");
+    EXPECT_EQ(Sign(ActionType::AddAwardLevel), "CityAward");
+    Reload();
+    EXPECT_EQ(Level(), "CityBoss");
+
+    // The test level under its own key, from the editor's test template.
+    WriteTemplate("Entities/Prefabs/map/level_test", [](engine::World& w) {
+        engine::GameObject* root = w.CreateGameObject("level_test");
+        root->AddComponent<MapController>();
+        return root;
+    });
+    world.Service<LevelRequest>().level = GameController::kTestLevel;
+    Reload();
+    EXPECT_EQ(Level(), "level_test");
+    ASSERT_TRUE(gc->sMapController);
+    EXPECT_EQ(gc->sMapController->gameObject()->name(), "level_test");
+}
+
+TEST_F(GameControllerTest, AChapterAskedForIsSetOnceBeforeTheFirstLevel) {
+    world.Service<LevelRequest>().chapter = 3;
+    Scene();
+    EXPECT_EQ(GameManager::Inst().Chapter(), 3);
+    EXPECT_EQ(Level(), "City3");
+    // Later scenes of the run play on from wherever the player got.
+    GamePlayerPrefs::SetInt("GA-ChapterIndex", 2);
+    Reload();
+    EXPECT_EQ(Level(), "City2");
+}
+
+TEST_F(GameControllerTest, AnUnknownLevelKeyListsTheNearestKnownOnes) {
+    MapTemplate::SetSerializeCsv(
+        "Desert14%^%3%^%0%^%False%^%0%^%a%^%0%^%1%^%i%^%n%^%d%^%t%^%0%^%%^%False%^%0%^%\n"
+        "%-%Desert15%^%3%^%0%^%False%^%0%^%b%^%0%^%1%^%i%^%n%^%d%^%t%^%0%^%%^%False%^%0%^%\n"
+        "%-%HarborBoss%^%3%^%0%^%True%^%0%^%c%^%0%^%1%^%i%^%n%^%d%^%t%^%0%^%%^%False%^%0%^%");
+    EXPECT_TRUE(LevelRequest::Known("HarborBoss"));
+    EXPECT_TRUE(LevelRequest::Known("level_test"));
+    EXPECT_FALSE(LevelRequest::Known("Desert99"));
+    EXPECT_FALSE(LevelRequest::Known(""));
+    const std::vector<std::string> nearest = LevelRequest::Nearest("desert19", 2);
+    EXPECT_EQ(nearest, (std::vector<std::string>{"Desert14", "Desert15"}));
+    EXPECT_EQ(LevelRequest::Nearest("harborbos", 1), (std::vector<std::string>{"HarborBoss"}));
+}

@@ -3,9 +3,9 @@
 #include "engine/rig/CameraPath.h"
 #include "engine/rig/PathCart.h"
 #include "game/enemies/AnimatorCallBack.h"
+#include "game/enemies/BulletLaser.h"
 #include "game/enemies/CharacterFly.h"
 #include "game/enemies/EnemyFixture.h"
-#include "game/player/BulletLaser.h"
 
 using Action = game::CharacterFly::ActionType;
 using game::BodyPart;
@@ -108,7 +108,7 @@ TEST_F(FlyTest, ItTakesOffFliesClosesItsEyeHoversFiresAndFliesOn) {
     EXPECT_EQ(fly->i_FlyNodeIndex, 0);
 
     relay->AttackComplete();  // the end of the laser clip
-    EXPECT_EQ(attacks, 1);
+    EXPECT_EQ(attacks, 0) << "a finished laser reports no completed attack: it costs the level nothing";
     EXPECT_EQ(fly->i_FlyNodeIndex, 1);
     EXPECT_EQ(fly->actionType, Action::FlyToNode);
     seen.clear();
@@ -156,7 +156,10 @@ TEST_F(FlyTest, WithAWingLostItNeverFliesAgainAndFiresFromTheGround) {
     EXPECT_EQ(seen[2], Action::LandHover);
     for (Action a : seen)
         EXPECT_NE(a, Action::LandToFly) << "never flies again";
+    int attacks = 0;
+    fly->ED_ActionComplete.Add([&](game::CharacterController*) { ++attacks; });
     relay->AttackComplete();
+    EXPECT_EQ(attacks, 0) << "from the ground too";
     EXPECT_EQ(fly->i_LandNodeIndex, 1);
     EXPECT_EQ(fly->actionType, Action::LandToNode);
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 #include "game/enemies/CharacterKingKong.h"
 #include "game/enemies/CharacterSiren.h"
 #include "game/enemies/EnemyFixture.h"
@@ -18,6 +18,52 @@ struct PointSetup {
     Type type = Type::Walk;
     bool skip = false;
     float idle = 1;
+};
+
+// The attack operations the ape and the siren share with the giant: the trigger each starts with the
+// limbs it has left, or none.
+enum class Op { Fly, Throw, Land, Human, Laser };
+
+struct AttackCase {
+    const char* what;
+    Op op;
+    std::vector<BodyPart> lost;
+    std::set<std::string> allowed;  // the operation sets exactly one of these; empty: none
+    bool canAttackAfter;            // b_CanAttack afterwards, having been cleared before
+};
+
+const std::vector<AttackCase>& AttackCases() {
+    static const std::vector<AttackCase> cases = {
+        {"a slap with the left hand", Op::Fly, {}, {"t_slap_l"}, false},
+        {"a slap with the right hand when the left arm is gone", Op::Fly, {BodyPart::LeftArm}, {"t_slap_r"}, false},
+        {"no slap without arms", Op::Fly, {BodyPart::LeftArm, BodyPart::RightArm}, {}, false},
+        {"no slap on one leg", Op::Fly, {BodyPart::RightThigh}, {}, false},
+        {"a pick-up with the left hand", Op::Throw, {}, {"t_pick_l"}, false},
+        {"a pick-up with the right hand", Op::Throw, {BodyPart::LeftArm}, {"t_pick_r"}, false},
+        {"no pick-up on one leg", Op::Throw, {BodyPart::LeftThigh}, {}, false},
+        {"a kick or either fist", Op::Land, {}, {"t_fists_foot", "t_fists_l", "t_fists_r"}, false},
+        {"only fists on one leg", Op::Land, {BodyPart::LeftThigh}, {"t_fists_l", "t_fists_r"}, false},
+        {"only the kick without arms", Op::Land, {BodyPart::LeftArm, BodyPart::RightArm}, {"t_fists_foot"}, false},
+        {"nothing left to strike with", Op::Land,
+         {BodyPart::LeftArm, BodyPart::RightArm, BodyPart::LeftThigh}, {}, false},
+        {"a trample on both legs", Op::Human, {BodyPart::LeftArm}, {"t_trample"}, false},
+        {"no trample on one leg", Op::Human, {BodyPart::RightThigh}, {}, false},
+        {"the laser", Op::Laser, {BodyPart::LeftThigh}, {"t_laser"}, false},
+        {"no laser without a head: it may attack again", Op::Laser, {BodyPart::Head}, {}, true},
+        {"no laser without legs: it may attack again", Op::Laser,
+         {BodyPart::LeftThigh, BodyPart::RightThigh}, {}, true},
+    };
+    return cases;
+}
+
+const char* const kAttackTriggers[] = {"t_slap_l",  "t_slap_r",  "t_pick_l",     "t_pick_r",  "t_fists_l",
+                                       "t_fists_r", "t_fists_foot", "t_trample", "t_laser"};
+
+// A walker whose attack flag can be cleared as an attack under way would.
+template <class T>
+class Attacker : public T {
+public:
+    void SetCanAttack(bool value) { this->b_CanAttack = value; }
 };
 
 class WalkerTest : public enemy_test::EnemyTest {
@@ -38,7 +84,9 @@ protected:
             params.push_back({{"name", b}, {"type", "bool"}});
         for (const char* f : {"f_speed", "f_SuddenAttack", "f_Attack", "i_Attack"})
             params.push_back({{"name", f}, {"type", "float"}});
-        for (const char* t : {"t_JumpTower", "t_JumpPoint", "t_SuddenAttack", "t_Attack", "t_Roar", "t_Angry"})
+        for (const char* t : {"t_JumpTower", "t_JumpPoint", "t_SuddenAttack", "t_Attack", "t_Roar", "t_Angry",
+                              "t_slap_l", "t_slap_r", "t_pick_l", "t_pick_r", "t_fists_l", "t_fists_r",
+                              "t_fists_foot", "t_trample", "t_laser"})
             params.push_back({{"name", t}, {"type", "trigger"}});
         std::string error;
         animator->SetController(engine::AnimatorController::FromJson(
@@ -65,6 +113,38 @@ protected:
         root->SetActive(true);
         Steps(2);
         return walker;
+    }
+    template <class T>
+    Attacker<T>* MakeAttacker() {
+        return MakeWalker<Attacker<T>>({{{0, 0, 0}}});
+    }
+    template <class T>
+    void CheckAttackOperations() {
+        for (const AttackCase& c : AttackCases()) {
+            SCOPED_TRACE(c.what);
+            Attacker<T>* walker = MakeAttacker<T>();
+            for (BodyPart part : c.lost) walker->DropOutBody(part, 1, glm::vec3(0), glm::vec3(0));
+            for (BodyPart part : c.lost) EXPECT_TRUE(walker->LimbLost(part));
+            walker->SetCanAttack(false);
+            switch (c.op) {
+                case Op::Fly: walker->AttackFly(); break;
+                case Op::Throw: walker->AttackThrow(); break;
+                case Op::Land: walker->AttackLand(); break;
+                case Op::Human: walker->AttackHuman(); break;
+                case Op::Laser: walker->AttackLaser(); break;
+            }
+            std::set<std::string> set;
+            for (const char* t : kAttackTriggers)
+                if (animator->GetBool(t)) set.insert(t);
+            if (c.allowed.empty()) {
+                EXPECT_TRUE(set.empty());
+            } else {
+                ASSERT_EQ(set.size(), 1u);
+                EXPECT_TRUE(c.allowed.count(*set.begin())) << *set.begin();
+            }
+            EXPECT_EQ(walker->CanAttack(), c.canAttackAfter);
+            EXPECT_FALSE(walker->b_IsDie);
+        }
     }
     int Index(const game::SignPointWalker& w) const {
         for (std::size_t i = 0; i < points.size(); ++i)
@@ -213,6 +293,25 @@ TEST_F(WalkerTest, AHitDeathLeavesACorpseOrPiecesByTheSettingAndBonusTargetsAlwa
         EXPECT_EQ(ape->gameObject()->activeSelf(), !c.apart);
     }
     game::GameSetting::Instance().f_RanerAllDestroy = 30;
+}
+
+TEST_F(WalkerTest, TheApesAttackOperationsFollowTheGiantsLimbRules) {
+    CheckAttackOperations<game::CharacterKingKong>();
+}
+
+TEST_F(WalkerTest, TheSirensAttackOperationsFollowTheGiantsLimbRules) {
+    CheckAttackOperations<game::CharacterSiren>();
+}
+
+TEST_F(WalkerTest, AKickOrAFistIsDrawnAmongAllThree) {
+    std::set<std::string> drawn;
+    for (int i = 0; i < 40 && drawn.size() < 3; ++i) {
+        auto* ape = MakeAttacker<game::CharacterKingKong>();
+        ape->AttackLand();
+        for (const char* t : {"t_fists_foot", "t_fists_l", "t_fists_r"})
+            if (animator->GetBool(t)) drawn.insert(t);
+    }
+    EXPECT_EQ(drawn.size(), 3u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
+#include "game/enemies/EnemyLevelCast.h"
 #include "game/level/MapController.h"
 #include "game/services/PoolManager.h"
 
@@ -96,7 +97,7 @@ void LevelWorldTest::SetUp() {
 void LevelWorldTest::TearDown() {
     game::Archives::CleanAllEvent();
     game::GameManager::ResetProcessState();
-    game::LevelCast::Install(game::LevelCast::Defaults());
+    game::EnemyLevelCast::Install();
 }
 
 void LevelWorldTest::WriteTemplate(const std::string& resourcePath,

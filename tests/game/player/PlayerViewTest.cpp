@@ -37,6 +37,27 @@ protected:
         input().Release();
         Watch(0.02);
     }
+    // Holds the scope `held` seconds, then the level ends (the game controller resets the touch).
+    void CheckALevelsEndLowersTheScope(double held) {
+        view = MakeRig();
+        Press();
+        Watch(held);
+        ASSERT_EQ(view->en_CameraState, State::Shoting);
+        view->ResetTouch();
+        view->b_InGame = false;
+        EXPECT_EQ(view->en_CameraState, State::Main);
+        EXPECT_FALSE(view->b_OnTouch);
+        EXPECT_FALSE(view->b_CanShoting);
+        EXPECT_FLOAT_EQ(view->MainCamera->fieldOfView(), view->f_StartfieldOfView) << "the view is back at once";
+        Watch(0.5);
+        EXPECT_TRUE(view->MainCamera->enabled());
+        EXPECT_FALSE(view->ShotCamera->enabled()) << "the scope's timer cannot raise it later";
+        EXPECT_FLOAT_EQ(view->MainCamera->fieldOfView(), view->f_StartfieldOfView);
+        EXPECT_FLOAT_EQ(view->sTouchPanel->Group_Sight->GetAlpha(), 0.0f);
+        Release();
+        Watch(0.5);
+        EXPECT_EQ(shots, 0) << "the release after the end fires nothing";
+    }
 };
 
 TEST_F(PlayerViewTest, APressAndReleaseWithinTheScopeDelayFiresNothingAndCancelsTheScope) {
@@ -86,6 +107,36 @@ TEST_F(PlayerViewTest, ScopeUpDragAndReleaseFiresOnceAndTouchReturnsAfterTheCham
     EXPECT_FALSE(view->b_Reloading) << "the chambering clip's end event";
     EXPECT_TRUE(view->sTouchPanel->b_CanTouch);
     EXPECT_EQ(shots, 1);
+}
+
+// What the game controller does at a level's end while the player holds the scope up, or is raising
+// it: the scope comes down at once and the held press fires nothing.
+TEST_F(PlayerViewTest, ALevelsEndLowersAScopeThatIsUp) {
+    CheckALevelsEndLowersTheScope(0.6);
+}
+
+TEST_F(PlayerViewTest, ALevelsEndStopsAScopeThatIsStillRising) {
+    CheckALevelsEndLowersTheScope(0.08);
+}
+
+// Sight levels narrow the scope: 2 % of the weapon's focus a level above the first, at most 30 %.
+TEST_F(PlayerViewTest, SightLevelsNarrowTheScopedFieldOfView) {
+    struct Case {
+        int level;
+        float fov;  // for a focus of 20
+    };
+    for (const Case c : {Case{1, 20}, Case{0, 20}, Case{2, 19.6f}, Case{6, 18}, Case{16, 14}, Case{40, 14}})
+        EXPECT_NEAR(PlayerView::ScopedFieldOfView(20, c.level), c.fov, 1e-4f) << "level " << c.level;
+
+    view = MakeRig();
+    const float focus = view->temp_Weapon->Focus;
+    Archives::SetArchiveCount(ArchivesType::ViewLevel, 11, "test");
+    Press();
+    Watch(1.5);
+    ASSERT_TRUE(view->b_CanShoting);
+    EXPECT_NEAR(view->ShotCamera->fieldOfView(), focus * 0.8f, 1e-3f) << "a level bought before the press counts";
+    EXPECT_NEAR(view->MainCamera->fieldOfView(), focus * 0.8f, 0.05f);
+    Release();
 }
 
 TEST_F(PlayerViewTest, NothingIsAcceptedOutsideALevelOrWhileReloading) {

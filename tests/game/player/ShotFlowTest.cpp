@@ -13,6 +13,7 @@
 #include "game/player/BulletController.h"
 #include "game/player/PlayerView.h"
 #include "game/player/PlayerFixture.h"
+#include "game/services/SKUtils.h"
 
 using game::PlayerView;
 using State = game::PlayerView::CameraState;
@@ -89,6 +90,44 @@ protected:
         Aim();
         Fire();
     }
+    // Fires the finisher at the last enemy with bullet time as the game controller runs it.
+    void CheckNearStopAtTheKill(bool penetrate) {
+        const nlohmann::json round = {
+            {"name", "bullet_0"},
+            {"components",
+             {{{"type", "BulletCommon"}, {"fields", {{"b_Penetrate", penetrate}, {"HitLayer", 1 << 12}}}}}}};
+        std::ofstream(dir.path() / "Entities/Prefabs/Bullet/bullet_0.prefab") << round.dump();
+        MakeView();
+        view->links.AnimatorBulletTimeStart = [](float s) { game::SKUtils::TimeSlow(s, 0.1f, 0, true); };
+        view->links.AnimatorBulletTimeEnd = [this] {
+            ++bulletTimeEnds;
+            game::SKUtils::TimeSlow(1, 1.5f, 0, true);
+        };
+        enemies = 1;
+        Aim();
+        TimedBody* head = Giant(50, 1);
+        Fire();
+        auto* bullet = dynamic_cast<game::BulletCommon*>(fired);
+        ASSERT_NE(bullet, nullptr);
+        ASSERT_EQ(bullet->b_Penetrate, penetrate);
+        EXPECT_EQ(view->en_CameraState, State::Follow);
+        for (int i = 0; i < 1000 && !bullet->b_BulletDestroy; ++i)
+            Steps(1, kStep);
+        ASSERT_TRUE(bullet->b_BulletDestroy) << "the round ended at the hit";
+        if (penetrate) {
+            EXPECT_EQ(head->hits.size(), 1u);
+        }
+        Run(0.05);
+        EXPECT_NEAR(world.time().timeScale(), 0.03f, 1e-3f) << "time almost stops at the hit";
+        Run(0.85);
+        EXPECT_NEAR(world.time().timeScale(), 0.03f, 1e-3f) << "for the whole second";
+        EXPECT_EQ(bulletTimeEnds, 0) << "bullet time waits for the near-stop";
+        Run(0.2);
+        EXPECT_EQ(bulletTimeEnds, 1) << "then it ends, once";
+        Run(1.6);
+        EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f) << "and time is back to normal";
+        EXPECT_EQ(bulletTimeEnds, 1);
+    }
 };
 
 TEST_F(ShotFlowTest, TheFinisherOnTheLastEnemyRidesTheBulletAndTheCameraComesBackAfterTheWait) {
@@ -114,6 +153,16 @@ TEST_F(ShotFlowTest, TheFinisherOnTheLastEnemyRidesTheBulletAndTheCameraComesBac
     Run(12.0);
     EXPECT_FALSE(view->sCameraMove->gameObject()->activeSelf()) << "the rig is put away after the wait";
     EXPECT_TRUE(view->b_CanTouch);
+}
+
+// The kill on the last enemy with the game controller's real bullet time: at the hit time almost
+// stands still for a real second, and only then does bullet time end.
+TEST_F(ShotFlowTest, TheKillHoldsTimeNearlyStillForARealSecondBeforeBulletTimeEnds) {
+    CheckNearStopAtTheKill(true);
+}
+
+TEST_F(ShotFlowTest, AFollowedRoundThatDoesNotPenetrateGetsTheSameNearStop) {
+    CheckNearStopAtTheKill(false);
 }
 
 TEST_F(ShotFlowTest, AShotThatDoesNotFinishFliesFastAndChambers) {
@@ -142,6 +191,27 @@ TEST_F(ShotFlowTest, WithoutABulletTheLogSaysSoAndTouchComesBack) {
     EXPECT_EQ(view->en_CameraState, State::Main);
     Run(0.3);
     EXPECT_TRUE(view->b_CanTouch);
+}
+
+// An ammunition in use whose template is gone (a renamed key) would fail every shot for good: the
+// firing step fires the standard round, says so once, and leaves the stored choice as it is.
+TEST_F(ShotFlowTest, AnAmmunitionInUseWithoutATemplateFiresTheStandardRound) {
+    MakeView();
+    game::Archives::AddArchive(game::ArchivesType::Bullet, "renamed_bullet", "null");
+    game::Archives::UseArchiveItem(game::ArchivesType::Bullet, "renamed_bullet");
+    testing_support::LogCapture log;
+    for (int shot = 0; shot < 2; ++shot) {
+        fired = nullptr;
+        Shoot();
+        ASSERT_NE(fired, nullptr) << "shot " << shot;
+        Run(1.5);
+    }
+    EXPECT_FALSE(log.Contains("空子弹"));
+    int warnings = 0;
+    for (const std::string& line : log.lines)
+        warnings += line.find("'renamed_bullet' has no template") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(game::Archives::GetUseingArchiveItem(game::ArchivesType::Bullet, ""), "renamed_bullet");
 }
 
 TEST_F(ShotFlowTest, InGroupAAPenetrableThenAGiantAreHitInOrderAndTheBulletEndsAtTheGiant) {

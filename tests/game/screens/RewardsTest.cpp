@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MapTemplate.h"
 #include "game/data/OnlineTemplate.h"
@@ -54,6 +55,35 @@ TEST_F(OffLinePanelTest, TenMinutesAwayPayFortyEightGoldOrNinetySixDoubled) {
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_FALSE(GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer));
     EXPECT_EQ(calendarChecks, 1) << "collecting turns to the calendar";
+}
+
+// Each profit level bought in the workshop adds 3.2 gold a started minute to the 4.8 every player
+// earns.
+TEST_F(OffLinePanelTest, ProfitLevelsRaiseTheOfflineRate) {
+    struct Case {
+        const char* what;
+        int workshopLevel;
+        int gold;  // for ten minutes away
+    };
+    const Case cases[] = {
+        {"a new player at level 1", 1, 48},
+        {"one level bought", 2, 80},
+        {"five levels bought", 6, 208},
+        {"a store without the level", 0, 48},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Archives::SetArchiveCount(ArchivesType::ProfitLevel, c.workshopLevel, "test");
+        Away(600);
+        ASSERT_NE(Panel(), nullptr);
+        EXPECT_EQ(Panel()->goldCount, c.gold);
+        EXPECT_EQ(TextOf("tx_Earnings"), std::to_string(c.gold));
+        const int before = Gold();
+        ASSERT_TRUE(Click("btn_Get"));
+        Run(6);
+        EXPECT_EQ(Gold(), before + c.gold);
+        ASSERT_EQ(Panel(), nullptr);
+    }
 }
 
 TEST_F(OffLinePanelTest, SevenHoursAreCreditedAsSixAndLeavingTwiceKeepsTheFirstLeave) {
@@ -170,6 +200,41 @@ TEST_F(OnlineGoldTest, AClockSetBackLeavesThePotEmpty) {
     pot->OnClickGet();
     Run(0.4);
     EXPECT_EQ(Named("UI/Prefabs/OnlineBPanel"), nullptr);
+}
+
+// A stored timer or level beyond any real one (missing, hand-edited, from a clock gone wrong) fills
+// the pot at most to its cap, with nothing overflowing on the way.
+TEST_F(OnlineGoldTest, StoredValuesBeyondAnyRealOneFillThePotWithinItsCap) {
+    const struct {
+        const char* name;
+        const char* timer;  // null: no timer stored (counts from the epoch)
+        int level;          // 0: no level stored
+        int pot;            // -1: the cap
+    } cases[] = {
+        {"no timer", nullptr, 0, -1},
+        {"timer long before the epoch", "-1E+300", 0, -1},
+        {"timer far in the future", "1E+300", 0, 0},
+        {"timer at the int limit", "2147483647", 0, 0},
+        {"level at the int limit", nullptr, std::numeric_limits<int>::max(), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetChapter(1);
+        if (c.timer)
+            GamePlayerPrefs::SetString(OnlineGold::kCycleTimer, c.timer);
+        else
+            GamePlayerPrefs::DeleteKey(OnlineGold::kCycleTimer);
+        if (c.level)
+            GamePlayerPrefs::SetInt(OnlineGold::kLevelKey, c.level);
+        else
+            GamePlayerPrefs::DeleteKey(OnlineGold::kLevelKey);
+        OpenPot();
+        EXPECT_EQ(pot->i_NowGold, c.pot < 0 ? pot->i_MaxGoldCount : c.pot);
+        EXPECT_GT(pot->i_MaxGoldCount, 0);
+        EXPECT_LE(pot->i_MaxGoldCount, 36000);
+        world.Destroy(pot->gameObject()->GetComponentInParent<HomePanel>()->gameObject());
+        Run(0.1);
+    }
 }
 
 class OnlineTipsTest : public screens_test::ScreensTest {};

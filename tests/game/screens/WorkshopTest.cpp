@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/screens/ArmouryTest.h"
 #include "game/screens/ItemPanel.h"
@@ -160,9 +161,8 @@ TEST_F(WorkshopTest, DamageLevelsForGoldTakeTheFormulasPriceAndRaiseTheSharedLev
     EXPECT_EQ(TextOf("tx_level"), "Damage Lv.1");
     EXPECT_EQ(Buttons(), std::vector<std::string>{"btn_up_gold"}) << "exactly the price is enough";
     WeaponLevelUp* row = Row(panel, WeaponUpType::Damage);
-    const int base = Weapon("awm")->BaseDamage;
-    EXPECT_EQ(Text(row->tx_now), std::to_string(WeaponLevelUp::DamageAt(*Weapon("awm"), 1)));
-    EXPECT_EQ(WeaponLevelUp::DamageAt(*Weapon("awm"), 0), base);
+    const int chapter = GameManager::Inst().Chapter();
+    EXPECT_EQ(Text(row->tx_now), std::to_string(WeaponLevelUp::DamageAt(*Weapon("awm"), 1, chapter)));
 
     ASSERT_TRUE(Click("btn_up_gold"));
     EXPECT_EQ(Gold(), 0);
@@ -170,13 +170,50 @@ TEST_F(WorkshopTest, DamageLevelsForGoldTakeTheFormulasPriceAndRaiseTheSharedLev
     EXPECT_EQ(Text(panel->tx_Price), "205");
     EXPECT_EQ(TextOf("tx_level"), "Damage Lv.2");
     EXPECT_EQ(Buttons(), std::vector<std::string>{"btn_up_ads"}) << "short of gold: one video buys the level";
-    const int now = WeaponLevelUp::DamageAt(*Weapon("awm"), 2);
+    const int now = WeaponLevelUp::DamageAt(*Weapon("awm"), 2, chapter);
     EXPECT_EQ(Text(row->tx_now), std::to_string(now));
-    EXPECT_EQ(Text(row->tx_add), "+" + std::to_string(WeaponLevelUp::DamageAt(*Weapon("awm"), 3) - now));
+    EXPECT_EQ(Text(row->tx_add), "+" + std::to_string(WeaponLevelUp::DamageAt(*Weapon("awm"), 3, chapter) - now));
 
     panel->OnClickGoldUp();  // a press that slips through with too little gold
     EXPECT_EQ(RangeLevel(), 2);
     EXPECT_EQ(Gold(), 0);
+}
+
+// The damage row shows what the next shot deals (base + 4 a damage level - 7 a chapter, never below
+// the floor) and what the next level adds, which is nothing at the floor; the bars keep their rules.
+TEST_F(WorkshopTest, TheDamageRowShowsTheDamageTheNextShotDealsAtThisChapter) {
+    struct Case {
+        const char* what;
+        int level;
+        int chapter;
+        const char* now;
+        const char* add;
+    };
+    const Case cases[] = {
+        {"a new player", 1, 1, "57", "+4"},
+        {"more levels", 5, 1, "73", "+4"},
+        {"later chapters cost damage", 5, 4, "52", "+4"},
+        {"at the floor the next level adds nothing", 1, 6, "40", "+0"},
+        {"the next level lifts it off the floor by part of a step", 5, 6, "40", "+2"},
+    };
+    auto weapon = std::make_shared<WeaponTemplate>(*Weapon("98k"));
+    weapon->BaseDamage = 60;
+    weapon->MinDamage = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Archives::SetArchiveCount(ArchivesType::RangeLevel, c.level, "test");
+        GamePlayerPrefs::SetInt("GA-ChapterIndex", c.chapter);
+        ASSERT_EQ(GameManager::Inst().Chapter(), c.chapter);
+        WeaponUpPanel* panel = Open(weapon);
+        WeaponLevelUp* row = Row(panel, WeaponUpType::Damage);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Text(row->tx_now), c.now);
+        EXPECT_EQ(Text(row->tx_add), c.add);
+        EXPECT_FLOAT_EQ(row->Slider_Fill->Value(), 60.0f) << "the bar shows the weapon's base";
+        EXPECT_FLOAT_EQ(row->Slider_Add->Value(), WeaponLevelUp::kDamageBarMax);
+        ASSERT_TRUE(Click("btn_Home"));
+        Run(0.5);
+    }
 }
 
 TEST_F(WorkshopTest, AVideoBuysADamageLevelAndAFailedOneGrantsNothing) {

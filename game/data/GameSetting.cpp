@@ -1,4 +1,4 @@
-#include "game/app/GameSetting.h"
+#include "game/data/GameSetting.h"
 
 #include <optional>
 #include <stdexcept>

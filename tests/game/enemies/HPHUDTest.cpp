@@ -3,8 +3,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/EnemyFixture.h"
+#include "game/enemies/HPHUD.h"
 #include "game/services/PoolManager.h"
-#include "game/ui/HPHUD.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/ui/HPHUD.h"
+#include "game/enemies/HPHUD.h"
 
 #include <algorithm>
 #include <cmath>

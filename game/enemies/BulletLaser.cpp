@@ -1,4 +1,4 @@
-#include "game/player/BulletLaser.h"
+#include "game/enemies/BulletLaser.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
