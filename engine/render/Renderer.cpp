@@ -113,6 +113,9 @@ struct Renderer::Impl {
     // The sun's depth.
     unsigned shadowFbo = 0, shadowTex = 0;
     DrawList list;
+    // The frame's canvas geometry, kept to reuse its memory.
+    std::vector<UiVertex> uiVertices;
+    std::vector<std::uint32_t> uiIndices;
     // Main textures by path: weak, so an unloaded texture is not kept; misses are remembered.
     struct TextureSlot {
         std::weak_ptr<Texture> texture;
@@ -685,24 +688,58 @@ void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, f
         glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
     };
-    uiState();
+    // Every quad goes up in one buffer; consecutive batches drawn with the same texture (plain ones
+    // with the glyph page's solid block) become one draw, so the draws are the switches of atlas.
+    struct Run {
+        unsigned texture = 0;
+        std::size_t first = 0, count = 0;
+        const UiBatch* model = nullptr;
+    };
+    std::vector<Run> runs;
+    std::vector<UiVertex>& vertices = d.uiVertices;
+    std::vector<std::uint32_t>& indices = d.uiIndices;
+    vertices.clear();
+    indices.clear();
+    const std::shared_ptr<Texture> page = d.atlas.texture();
     for (const UiBatch& b : batches) {
         if (b.model) {
-            if (!world) continue;
-            DrawCanvasModel(*world, b, screenW, screenH);
-            uiState();
+            if (world) runs.push_back({0, 0, 0, &b});
             continue;
         }
         if (b.indices.empty()) continue;
-        const std::shared_ptr<Texture> tex = d.batcher.DrawnTexture(b);
-        d.BindTexture(0, d.cache.TextureFor(tex ? tex : d.white));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)), b.vertices.data(),
+        const std::shared_ptr<Texture> tex = b.texture ? d.batcher.DrawnTexture(b) : page;
+        const unsigned name = d.cache.TextureFor(tex ? tex : d.white);
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
+        if (!b.texture)
+            for (std::size_t i = base; i < vertices.size(); ++i)
+                vertices[i].uv = glm::vec2(GlyphAtlas::kSolidUv);
+        const std::size_t first = indices.size();
+        for (std::uint32_t i : b.indices)
+            indices.push_back(base + i);
+        if (!runs.empty() && !runs.back().model && runs.back().texture == name)
+            runs.back().count += b.indices.size();
+        else
+            runs.push_back({name, first, b.indices.size(), nullptr});
+    }
+    uiState();
+    if (!vertices.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
-                     b.indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STREAM_DRAW);
+    }
+    for (const Run& r : runs) {
+        if (r.model) {
+            DrawCanvasModel(*world, *r.model, screenW, screenH);
+            uiState();
+            continue;
+        }
+        d.BindTexture(0, r.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
-        m_stats.triangles += b.indices.size() / 3;
+        m_stats.triangles += r.count / 3;
     }
     glDepthMask(GL_TRUE);
     SetBlend(BlendMode::Opaque);

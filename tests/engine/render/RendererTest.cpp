@@ -192,6 +192,23 @@ TEST_F(RenderTest, TextGlyphsFillTheirRectangleOnly) {
     EXPECT_LE(renderer->stats().uiDrawCalls, 1) << "one label, one glyph page";
 }
 
+// Plain rectangles draw with the glyph page, so labels on plain bars, even on two canvases, are one draw.
+TEST_F(RenderTest, LabelsOnPlainBarsShareOneDrawAcrossCanvases) {
+    GameObject* back = PixelCanvas(0);
+    GameObject* front = PixelCanvas(1);
+    Element("bar", back, {0, 0}, {kWidth, 40})->gameObject()->AddComponent<Image>()->color = kRed;
+    auto* label = Element("label", back, {10, 0}, {140, 40})->gameObject()->AddComponent<Text>();
+    label->text = "200";
+    label->fontSize = 24;
+    Element("second bar", front, {0, 80}, {kWidth, 40})->gameObject()->AddComponent<Image>()->color = kBlue;
+    auto f = Frame();
+    EXPECT_GT(Mean(*f, 0, 82, 8, 118).x, 0.95f) << "the bar keeps its own colour";
+    EXPECT_LT(Mean(*f, 0, 82, 8, 118).z, 0.05f);
+    EXPECT_GT(Mean(*f, 0, 2, 8, 38).z, 0.95f);
+    EXPECT_GT(Mean(*f, 10, 80, 150, 120).y, 0.02f) << "the label's white glyphs over the red bar";
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 1);
+}
+
 TEST_F(RenderTest, MasksClipImagesGroupsFadeThemAndFillsCutThem) {
     GameObject* canvas = PixelCanvas();
     RectTransform* mask = Element("mask", canvas, {0, 0}, {80, 120});
