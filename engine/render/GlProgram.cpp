@@ -12,7 +12,7 @@ namespace {
 
 const char* VersionLine() {
     return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 }
 
 GLuint Compile(GLenum type, const std::vector<const char*>& parts, std::string* error, const std::string& name) {

@@ -57,23 +57,16 @@ float FogFactor(float d) {
 }
 )";
 
-// The sun's visibility at this pixel from the shadow map: four taps, 0 shadowed .. 1 lit.
+// The sun's visibility at this pixel from the shadow map, 0 shadowed .. 1 lit: one filtered comparison
+// weighs the four texels around the point (the map compares and filters, so it is one lookup).
 inline constexpr const char* kShadowBlock = R"(
 #ifdef SHADOWS
 in vec4 vShadow;
-uniform sampler2D uShadowMap;
-uniform float uShadowTexel;
+uniform sampler2DShadow uShadowMap;
 float ShadowLight() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2) {
-            float d = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * 0.5 * uShadowTexel).r;
-            lit += (p.z - bias > d) ? 0.0 : 1.0;
-        }
-    return lit * 0.25;
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 #endif
 )";
