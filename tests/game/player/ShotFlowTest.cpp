@@ -197,6 +197,7 @@ TEST_F(ShotFlowTest, WithoutABulletTheLogSaysSoAndTouchComesBack) {
 // firing step fires the standard round, says so once, and leaves the stored choice as it is.
 TEST_F(ShotFlowTest, AnAmmunitionInUseWithoutATemplateFiresTheStandardRound) {
     MakeView();
+    game::GameManager::Inst();  // the game logs in at start-up, before any shot: the first login's defaults come first
     game::Archives::AddArchive(game::ArchivesType::Bullet, "renamed_bullet", "null");
     game::Archives::UseArchiveItem(game::ArchivesType::Bullet, "renamed_bullet");
     testing_support::LogCapture log;
