@@ -1,4 +1,4 @@
-#include "game/app/GameProgram.h"
+#include "game/autoplay/GameProgram.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -28,9 +28,9 @@
 #include "engine/resources/Template.h"
 #include "engine/rig/RigEffects.h"
 #include "game/app/GameApplication.h"
+#include "game/app/GameWiring.h"
 #include "game/app/InstallationFault.h"
 #include "game/app/LevelRequest.h"
-#include "game/app/GameWiring.h"
 #include "game/app/LoadingScene.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScriptRunner.h"
