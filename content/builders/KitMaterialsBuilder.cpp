@@ -34,7 +34,11 @@ COLOSSUS_CONTENT_BUILDER(KitMaterials) {
     glow.SetFloat("_Opacity", 1.0f);
     ctx.WriteMaterial(std::string(km::kGlow), glow);
     ctx.WriteMaterial(std::string(km::kGold), Make(km::kShaderLit, kp::character::kGold.rgba()));
-    ctx.WriteMaterial(std::string(km::kDeath), Make(km::kShaderLit, kp::character::kDeath.rgba()));
+    // The death material multiplies the body's own vertex colours (the giants' skins, about half
+    // bright): three times the palette's death black brings a dead body's shadow side to that black,
+    // #1A1A1A, and its sunlit side one tone lighter, so the pieces read as shaded, charred shapes
+    // instead of flat black cut-outs.
+    ctx.WriteMaterial(std::string(km::kDeath), Make(km::kShaderLit, kp::character::kDeath.Scaled(3.0f).rgba()));
     engine::Material seeThrough = Make(km::kShaderTransparent, white);
     seeThrough.SetFloat("_Opacity", 0.35f);
     ctx.WriteMaterial(std::string(km::kSeeThrough), seeThrough);

@@ -132,11 +132,11 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     mainGo->SetTag("MainCamera");
     engine::Camera* mainCamera = AddCamera(mainGo, 60, 0);
     engine::GameObject* goldFly = Child(world, "tran_GoldFly", mainGo, {0, 4, 10});
-    engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, {0, 0, 0.35f});
+    engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, kShotCameraPlace);
     engine::Camera* shotCamera = AddCamera(shotGo, 20, 1);
     shotCamera->SetCullingMask(~(1 << kWeaponLayer));
     shotCamera->SetEnabled(false);
-    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, {0.19f, -0.21f, 0.36f});
+    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, kWeaponMount);
     engine::GameObject* muzzle = Child(world, "tran_Muzzle", cameraGroup, {0, 0, 0.6f});
     engine::GameObject* effect = Child(world, "pa_ShotEffect", weaponParent, {0, 0.04f, 0.95f});
     // A short muzzle flash: a few flash pictures at the barrel's end, swelling as they fade.
@@ -201,13 +201,11 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     engine::GameObject* car = Child(world, "tran_CarPlanel", player, {0, -1.4f, 0});
     engine::GameObject* city = Child(world, "tran_CityPlanel", player, {0, -1.7f, 0});
     for (engine::GameObject* platform : {air, car, city}) platform->SetActive(false);
-    engine::GameObject* cityPlane = Child(world, "CityPlane", rigRoot, {0, -0.05f, 0});
     if (ctx) {
         const std::string lit(kit::materials::kVertexLit);
         ctx->AddMesh(*air, "Entities/Models/Player/platform_aircraft", *PlayerModels::AircraftFloor(), {lit});
         ctx->AddMesh(*car, "Entities/Models/Player/platform_car", *PlayerModels::CarRoof(), {lit});
         ctx->AddMesh(*city, "Entities/Models/Player/platform_rooftop", *PlayerModels::Rooftop(), {lit});
-        ctx->AddMesh(*cityPlane, "Entities/Models/Player/city_plane", *PlayerModels::CityPlane(), {lit});
     }
 
     auto* view = player->AddComponent<game::PlayerView>();

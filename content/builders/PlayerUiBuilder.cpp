@@ -78,8 +78,13 @@ void BuildTouchPanel(content::BuildContext& ctx) {
     auto* raw = sight->AddComponent<engine::RawImage>();
     raw->raycastTarget = false;
     const glm::vec4 black{0, 0, 0, 1};
-    Img(UiRoot::Element(world, "band_top", sight, {0, 1}, {1, 1}, {0, 700}, {0, 1400}), black);
-    Img(UiRoot::Element(world, "band_down", sight, {0, 0}, {1, 0}, {0, -700}, {0, 1400}), black);
+    // The bands reach a little into the picture's black rim, so no rounding of the scaled edges
+    // leaves a light seam between them; the side bands close windows wider than the reference.
+    constexpr float kOverlap = 8;
+    Img(UiRoot::Element(world, "band_top", sight, {0, 1}, {1, 1}, {0, 700 - kOverlap}, {2800, 1400}), black);
+    Img(UiRoot::Element(world, "band_down", sight, {0, 0}, {1, 0}, {0, -700 + kOverlap}, {2800, 1400}), black);
+    Img(UiRoot::Element(world, "band_left", sight, {0, 0}, {0, 1}, {-700 + kOverlap, 0}, {1400, 2800}), black);
+    Img(UiRoot::Element(world, "band_right", sight, {1, 0}, {1, 1}, {700 - kOverlap, 0}, {1400, 2800}), black);
     sight->SetActive(false);
 
     engine::GameObject* crosshair =
@@ -148,6 +153,8 @@ void BuildRpgButton(content::BuildContext& ctx, const std::string& key, const st
     text->fontSize = 26;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
+    // Over the 3D view: the dark rim keeps it readable against a pale sky.
+    text->outlineColor = glm::vec4(0.106f, 0.133f, 0.188f, 1.0f);
     auto* bars = progress->AddComponent<game::SliderProgressBars>();
     bars->FillRect = fillImage;
     bars->tx_Progress = text;

@@ -75,6 +75,8 @@ engine::Text* AddText(engine::GameObject* go, int size) {
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->horizontalOverflow = engine::Text::HorizontalWrap::Overflow;
     text->raycastTarget = false;
+    // Tips lie over the 3D view: the dark rim keeps them readable against a pale sky.
+    text->outlineColor = glm::vec4(0.106f, 0.133f, 0.188f, 1.0f);
     return text;
 }
 

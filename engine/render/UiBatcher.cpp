@@ -247,10 +247,27 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
     Append(out, m_glyphKey, verts, idx, clip);
 }
 
-void UiBatcher::AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, float pixelSize,
-                            const glm::vec4& colour, std::vector<UiBatch>& out) {
+float UiBatcher::LabelWidth(const std::string& utf8, float pixelSize) {
     const auto chain = FontLibrary::Instance().FallbackChain(FontLibrary::kDefaultFamily);
-    if (chain.empty()) return;
+    if (chain.empty()) return 0;
+    const float px = static_cast<float>(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    float width = 0;
+    for (std::uint32_t cp : TextLayout::DecodeUtf8(utf8)) {
+        const Font* font = chain.front().get();
+        for (const auto& f : chain)
+            if (f->HasGlyph(cp)) {
+                font = f.get();
+                break;
+            }
+        width += font->Advance(font->GlyphIndex(cp), px);
+    }
+    return width;
+}
+
+float UiBatcher::AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, float pixelSize,
+                             const glm::vec4& colour, std::vector<UiBatch>& out) {
+    const auto chain = FontLibrary::Instance().FallbackChain(FontLibrary::kDefaultFamily);
+    if (chain.empty()) return baselineLeft.x;
     const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
     std::vector<UiVertex> verts;
     std::vector<std::uint32_t> idx;
@@ -278,6 +295,7 @@ void UiBatcher::AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, flo
         pen.x += font->Advance(glyph, static_cast<float>(px));
     }
     Append(out, m_glyphKey, verts, idx, nullptr);
+    return pen.x;
 }
 
 void UiBatcher::Walk(GameObject& go, const Canvas& owner, std::vector<UiBatch>& out, bool root) {
