@@ -5,6 +5,7 @@
 #include "content/builders/BuilderRegistry.h"
 #include "content/kit/Materials.h"
 #include "content/kit/Palette.h"
+#include "content/kit/ParticleSprites.h"
 #include "content/kit/Textures.h"
 #include "engine/fx/Material.h"
 
@@ -44,4 +45,21 @@ COLOSSUS_CONTENT_BUILDER(KitMaterials) {
     ctx.WriteMaterial(std::string(km::kSky),
                       Make(km::kShaderUnlit, white, std::string(kit::textures::kSkyCity)));
     kit::WriteKitTextures(ctx);
+
+    struct Fx {
+        std::string_view material, shader;
+        const char* texture;
+        kit::Image picture;
+    };
+    const Fx effects[] = {
+        {km::kFxPuff, km::kShaderParticle, "Effect/Textures/fx_puff", kit::particles::Puff(64)},
+        {km::kFxSpark, km::kShaderParticleAdd, "Effect/Textures/fx_spark", kit::particles::Spark(64)},
+        {km::kFxDebris, km::kShaderParticle, "Effect/Textures/fx_debris", kit::particles::Debris(64)},
+        {km::kFxFlash, km::kShaderParticleAdd, "Effect/Textures/fx_flash", kit::particles::Flash(128)},
+        {km::kFxCoin, km::kShaderParticle, "Effect/Textures/fx_coin", kit::particles::Coin(64)},
+    };
+    for (const Fx& fx : effects) {
+        ctx.WritePng(fx.texture, fx.picture);
+        ctx.WriteMaterial(std::string(fx.material), Make(fx.shader, white, fx.texture));
+    }
 }

@@ -139,16 +139,19 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, kWeaponMount);
     engine::GameObject* muzzle = Child(world, "tran_Muzzle", cameraGroup, {0, 0, 0.6f});
     engine::GameObject* effect = Child(world, "pa_ShotEffect", weaponParent, {0, 0.04f, 0.95f});
-    // A short muzzle flash: one burst of sparks along the barrel.
+    // A short muzzle flash: a few flash pictures at the barrel's end, swelling as they fade.
     auto* shotEffect = effect->AddComponent<engine::ParticleSystem>();
     shotEffect->SetPlayOnAwake(false);
     shotEffect->SetLoop(false);
     shotEffect->SetDuration(0.1f);
     shotEffect->SetRateOverTime(0);
-    shotEffect->SetBursts({engine::ParticleBurst{0.0f, 12, 1, 0.01f}});
+    shotEffect->SetBursts({engine::ParticleBurst{0.0f, 4, 1, 0.01f}});
     shotEffect->SetStartLifetime(0.08f);
-    shotEffect->SetStartSpeed(4.0f);
-    shotEffect->SetStartSize(0.05f);
+    shotEffect->SetStartSpeed(0.8f);
+    shotEffect->SetStartSize(0.22f);
+    shotEffect->SetMaterialPath(std::string(kit::materials::kFxFlash));
+    shotEffect->SetEndAlpha(0.0f);
+    shotEffect->SetEndSize(1.6f);
     shotEffect->SetStartColor(glm::vec4(kit::palette::effects::kSparkHot.r(), kit::palette::effects::kSparkHot.g(),
                                         kit::palette::effects::kSparkHot.b(), 1));
     shotEffect->SetShape(engine::ParticleShape::Cone);
