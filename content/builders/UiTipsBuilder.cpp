@@ -3,6 +3,7 @@
 // key "DestroyTips") and "popuptop" (one icon tip, ending with "PopupNextTop").
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -115,10 +116,12 @@ COLOSSUS_CONTENT_BUILDER(UiTips) {
         AddImage(content::UiRoot::Element(world, "icon", root, {0.5f, 1}, {0.5f, 1}, {0, -80}, {140, 140}),
                  glm::vec4(1), "@HeadShot");
         AddText(content::UiRoot::Element(world, "tx_tips", root, {0, 0}, {1, 0}, {0, 50}, {0, 80}), 52);
-        for (const char* badge : {"head", "cirt", "man_2"}) {
+        const std::pair<const char*, const char*> badges[] = {
+            {"head", "tip_head"}, {"cirt", "tip_crit"}, {"man_2", "tip_double"}};
+        for (const auto& [badge, picture] : badges) {
             engine::GameObject* go =
                 content::UiRoot::Element(world, badge, root, {1, 1}, {1, 1}, {-60, -60}, {90, 90});
-            AddImage(go, glm::vec4(1), "white");
+            AddImage(go, glm::vec4(1), picture);
             go->SetActive(false);
         }
         ctx.WriteTemplate("UI/Prefabs/PopupHeadShotPanel", *root);

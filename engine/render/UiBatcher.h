@@ -46,7 +46,8 @@ struct UiCanvasDraw {
 // root canvas (and each nested canvas that overrides sorting) in hierarchy order, with group opacity,
 // clipped by the RectMask2D rectangles above it, texts as glyph quads from the atlas. Consecutive
 // graphics sharing a texture share a batch, so a screen costs a few draw calls. An enabled mesh
-// renderer below a canvas becomes a model batch at its place in that order (3D passes leave it out).
+// renderer below a canvas becomes a model batch at its place in that order, and a particle system's
+// particles become quads there (3D passes leave both out).
 class UiBatcher {
 public:
     explicit UiBatcher(GlyphAtlas& atlas);
