@@ -366,7 +366,9 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
     const glm::vec3 right = camera.transform()->rotation() * glm::vec3(1, 0, 0);
     const glm::vec3 up = camera.transform()->rotation() * glm::vec3(0, 1, 0);
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>(false)) {
-        if (!ps->enabled() || !InMask(mask, *ps->gameObject()) || ps->particleCount() == 0) continue;
+        if (!ps->enabled() || !InMask(mask, *ps->gameObject()) || ps->particleCount() == 0 ||
+            OnCanvas(*ps->gameObject()))
+            continue;
         const auto& particles = ps->particles();
         std::vector<std::pair<float, glm::vec3>> order;
         order.reserve(particles.size());
@@ -374,7 +376,7 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
         std::vector<std::size_t> index;
         for (std::size_t i = 0; i < particles.size(); ++i) {
             const glm::vec3 w = ps->ToWorld(particles[i].position);
-            const float size = particles[i].startSize;
+            const float size = ps->DrawnSize(particles[i]);
             if (!frustum.Sees(w, size)) continue;
             order.emplace_back(SortDistance(eye, forward, w), w);
             index.push_back(i);
@@ -395,12 +397,13 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
         for (std::size_t k : sorted) {
             const Particle& p = particles[index[k]];
             const glm::vec3& w = order[k].second;
-            const float h = p.startSize * 0.5f;
+            const float h = ps->DrawnSize(p) * 0.5f;
+            const glm::vec4 colour = ps->DrawnColor(p);
             const auto base = static_cast<std::uint32_t>(batch.vertices.size());
-            batch.vertices.push_back({w + (-right - up) * h, normal, {0, 1}, p.startColor});
-            batch.vertices.push_back({w + (-right + up) * h, normal, {0, 0}, p.startColor});
-            batch.vertices.push_back({w + (right + up) * h, normal, {1, 0}, p.startColor});
-            batch.vertices.push_back({w + (right - up) * h, normal, {1, 1}, p.startColor});
+            batch.vertices.push_back({w + (-right - up) * h, normal, {0, 1}, colour});
+            batch.vertices.push_back({w + (-right + up) * h, normal, {0, 0}, colour});
+            batch.vertices.push_back({w + (right + up) * h, normal, {1, 0}, colour});
+            batch.vertices.push_back({w + (right - up) * h, normal, {1, 1}, colour});
             for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
                 batch.indices.push_back(base + i);
         }

@@ -562,7 +562,10 @@ void Renderer::Render(World& world, int width, int height) {
             d.outline.Set("uModel", item.model);
             d.SetSkin(d.outline, item);
             d.outline.Set("uWidth", o.width * scale);
-            d.outline.Set("uColor", o.color);
+            // The outline fades into the fog with its object: unfogged, it would stay behind as a
+            // line drawing of a body the fog has already taken.
+            const float fog = settings.FogFactor(item.distance);
+            d.outline.Set("uColor", glm::vec4(glm::mix(glm::vec3(o.color), glm::vec3(settings.fogColor()), fog), o.color.w));
             m_stats.triangles += d.DrawGeometry(item);
             ++m_stats.drawCalls;
         }

@@ -37,7 +37,10 @@ void CurrencyGold::Fields(engine::FieldArchive& archive) {
 }
 
 void CurrencyGold::Awake() {
-    gameObject()->world().Service<LastCounter>().counter = this;
+    // Screens that cover the scene's counter show one of their own; the scene's stays the one
+    // gold flies to.
+    engine::Ref<CurrencyGold>& last = gameObject()->world().Service<LastCounter>().counter;
+    if (!last) last = this;
     MoneyManager* money = MoneyManager::Instance();
     if (!money) return;
     m_manager = money;

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/SphereCollider.h"
+#include "game/data/GameManager.h"
+#include "game/data/GamePlayerPrefs.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
@@ -197,9 +199,10 @@ TEST_F(ShotFlowTest, WithoutABulletTheLogSaysSoAndTouchComesBack) {
 // firing step fires the standard round, says so once, and leaves the stored choice as it is.
 TEST_F(ShotFlowTest, AnAmmunitionInUseWithoutATemplateFiresTheStandardRound) {
     MakeView();
-    game::GameManager::Inst();  // the game logs in at start-up, before any shot: the first login's defaults come first
-    game::Archives::AddArchive(game::ArchivesType::Bullet, "renamed_bullet", "null");
-    game::Archives::UseArchiveItem(game::ArchivesType::Bullet, "renamed_bullet");
+    game::GameManager::Inst();  // the first login, which picks the standard round, is behind us
+    // As a hand edit or a renamed key leaves it: the armoury would never choose such an item.
+    game::GamePlayerPrefs::SetString("Use-Bullet", "renamed_bullet");
+    ASSERT_EQ(game::Archives::GetUseingArchiveItem(game::ArchivesType::Bullet, ""), "renamed_bullet");
     testing_support::LogCapture log;
     for (int shot = 0; shot < 2; ++shot) {
         fired = nullptr;
