@@ -374,7 +374,14 @@ void GameController::OnStartGame() {
 }
 
 void GameController::StartMovieAnimation() {
-    if (engine::Animator* camera = CameraControl()) camera->SetTrigger("start");
+    engine::Animator* camera = CameraControl();
+    if (camera && !camera->controller() && !camera->controllerPath().empty()) {
+        // The intro's clip event is what starts play: without its controller no level ever begins.
+        InstallationFault::Of(gameObject()->world())
+            .Report(camera->controllerPath() + ": the camera's animator controller cannot be read, so no level can start");
+        return;
+    }
+    if (camera) camera->SetTrigger("start");
     if (sMapController) sMapController->StartMovie();
 }
 
