@@ -34,11 +34,12 @@ struct GameOptions {
     // chapter 1 up to chapter N would leave it (chapter, scene styles, kill progress, bonus counter).
     std::optional<int> chapter;
     double fixedDelta = 1.0 / 60.0;         // real seconds per frame in headless runs, in (0, 1]
+    bool frameStats = false;                // --frame-stats: print the frame-work figures at exit
     // --lang en|zh: the system language the platform stand-in reports, as a phone would ("english" or
     // "chinese"); unset, it comes from the environment (LC_ALL, LC_MESSAGES, LANG).
     std::optional<std::string> language;
     // The local stand-ins of the services outside the game: --ads, --publisher, --remote (repeatable:
-    // every pair is kept, a later one wins), --ad-quality-key.
+    // every pair is kept, a later one wins), --ad-quality-key, --quality.
     PlatformOptions platform;
 };
 

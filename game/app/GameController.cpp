@@ -26,7 +26,9 @@
 #include "game/data/GameSetting.h"
 #include "game/enemies/EnemyHooks.h"
 #include "game/platform/AnalyseTools.h"
+#include "game/services/MusicPlayer.h"
 #include "game/services/PoolManager.h"
+#include "game/services/SampleSound2D.h"
 #include "game/services/SKUtils.h"
 #include "game/services/TimerManager.h"
 #include "game/ui/UGUIAnimationEvent.h"
@@ -317,6 +319,7 @@ void GameController::ClosePanel(engine::Ref<UITool>& panel) {
 
 void GameController::OpenHomePanel() {
     engine::Ref<GameController> self(this);
+    if (SampleSound2D* sound = SampleSound2D::Find()) sound->PlayMusic(MusicPlayer::kHomeTrack);
     if (UITool* home = OpenPanel(kHomePanel, UIManager::Canvas(), false)) {
         sHomePanel = home;
         if (ScreenOps().Home)
@@ -369,6 +372,8 @@ void GameController::OnStartGame() {
     SendLevelEvent("StartGame", n, false);
     if (VornApplication* app = VornApplication::Current()) app->UmengLevelStart(std::to_string(n));
     ClosePanel(sHomePanel);
+    if (SampleSound2D* sound = SampleSound2D::Find())
+        sound->PlayMusic(MusicPlayer::TrackForSceneType(temp_map ? temp_map->SceneType : 0));
     StartMovieAnimation();
     if (temp_map && temp_map->LevelIndex == -1) EndMovieView();
 }

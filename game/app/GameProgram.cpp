@@ -15,6 +15,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -302,7 +303,10 @@ int GameProgram::Run() {
         }
         autoPlayer = std::make_unique<AutoPlayer>(world, *AutoPlayer::ParseMode(*m_options.autoplay),
                                                   m_options.levels.value_or(m_options.level ? 1 : 0));
-        if (scriptRunner) autoPlayer->holdWhile = [&scriptRunner] { return !scriptRunner->finished(); };
+        if (scriptRunner)
+            autoPlayer->holdWhile = [&scriptRunner] {
+                return !scriptRunner->finished() && !scriptRunner->handingOver();
+            };
         autoPlayer->onLevel = [&report](const AutoPlayer::LevelRecord& record) {
             std::printf("%s\n", AutoPlayer::LevelLine(record).c_str());
             std::fflush(stdout);
@@ -319,6 +323,9 @@ int GameProgram::Run() {
 
     const std::int64_t frameLimit = m_options.frames ? *m_options.frames : -1;
     std::int64_t frames = 0;
+    engine::FrameStats frameStats;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point loopStart = Clock::now();
     while (!g_stopRequested.load() && (frameLimit < 0 || frames < frameLimit)) {
         if (runner) {
             // Frames count game frames: paused frames do not step the world.
@@ -330,11 +337,17 @@ int GameProgram::Run() {
                 break;
             }
             frames = runner->framesStepped();
+            const Clock::time_point flushStart = Clock::now();
             if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
+            // The runner's figure stops before the cap's wait; a flush that waits for the disk is the
+            // frame's work too.
+            frameStats.Add(runner->lastFrameSeconds() +
+                           std::chrono::duration<double>(Clock::now() - flushStart).count());
             if (scriptRunner && StopForScript(*scriptRunner, status)) break;
             if (autoPlayer && autoPlayer->finished()) break;
             continue;
         }
+        const Clock::time_point frameStart = Clock::now();
         world.Step(m_options.fixedDelta);
         if (const InstallationFault& fault = InstallationFault::Of(world); fault.Raised()) {
             std::fprintf(stderr, "colossus: %s (resources %s); the installation is damaged\n", fault.Message().c_str(),
@@ -344,6 +357,7 @@ int GameProgram::Run() {
         }
         // Writes without a flush of their own (signs, items in use) reach the file within seconds.
         if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
+        frameStats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
         ++frames;
         if (scriptRunner && StopForScript(*scriptRunner, status)) break;
         if (autoPlayer && autoPlayer->finished()) break;
@@ -352,6 +366,7 @@ int GameProgram::Run() {
             std::this_thread::sleep_for(std::chrono::duration<double>(m_options.fixedDelta));
         }
     }
+    frameStats.SetWallSeconds(std::chrono::duration<double>(Clock::now() - loopStart).count());
     if (runner && m_options.screenshot) {
         if (!runner->SaveScreenshot(*m_options.screenshot, &error)) {
             std::fprintf(stderr, "colossus: cannot write the screenshot %s: %s\n",
@@ -369,6 +384,7 @@ int GameProgram::Run() {
 
     const std::string lastScene = world.scenes().ActiveSceneName();
     world.Quit();
+    if (m_options.frameStats) std::printf("colossus: %s\n", frameStats.Summary().c_str());
     std::printf("colossus: stopped after %lld frames (%s, scene '%s')\n", static_cast<long long>(frames),
                 headless ? "headless" : "window", lastScene.c_str());
     return status;

@@ -11,7 +11,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
@@ -48,8 +51,14 @@ constexpr const char* kVideoOffers[] = {"btn_GetWeaponAds", "btn_GetWeapon", "bt
 constexpr const char* kCloses[] = {"btn_Close", "btn_close", "btn_Close2", "btn_No", "btn_no", "btn_Home"};
 
 // Where to put the crosshair on a character: its head while the head is on and in front of the
-// camera, else its body, else any part still on, else a little above its feet.
-glm::vec3 AimPoint(const engine::Component& character, const engine::Camera& camera) {
+// camera, else its body, else any part still on, else a little above its feet; with the radius of the
+// part there (metres), the room the crosshair has.
+struct AimSpot {
+    glm::vec3 point{0.0f};
+    float radius = 0.5f;
+};
+
+AimSpot AimPoint(const engine::Component& character, const engine::Camera& camera) {
     const PropGiantsBody* best = nullptr;
     auto rank = [](BodyPart part) { return part == BodyPart::Head ? 0 : part == BodyPart::Body ? 1 : 2; };
     for (const PropGiantsBody* part : character.gameObject()->GetComponentsInChildren<PropGiantsBody>(false)) {
@@ -57,14 +66,24 @@ glm::vec3 AimPoint(const engine::Component& character, const engine::Camera& cam
         if (camera.WorldToScreenPoint(part->transform()->position()).z <= 0) continue;
         if (!best || rank(part->en_BodyPart) < rank(best->en_BodyPart)) best = part;
     }
-    if (!best) return character.transform()->position() + glm::vec3(0, 2, 0);
+    if (!best) return {character.transform()->position() + glm::vec3(0, 2, 0), 0.5f};
     if (const engine::Collider* collider = best->co_Collider.Get(); collider && collider->enabled()) {
-        glm::vec3 position;
+        AimSpot spot;
         glm::quat rotation;
-        collider->ShapePose(position, rotation);
-        return position;
+        collider->ShapePose(spot.point, rotation);
+        const glm::vec3 scale = glm::abs(collider->transform()->lossyScale());
+        const float s = std::min({scale.x, scale.y, scale.z});
+        if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
+            const glm::vec3 size = box->size();
+            spot.radius = 0.5f * s * std::min({size.x, size.y, size.z});
+        } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider)) {
+            spot.radius = s * sphere->radius();
+        } else if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(collider)) {
+            spot.radius = s * capsule->radius();
+        }
+        return spot;
     }
-    return best->transform()->position();
+    return {best->transform()->position(), 0.5f};
 }
 
 // The live character that threatens the city most: the nearest to the player's eye.
@@ -423,10 +442,16 @@ void AutoPlayer::Play() {
 
     const auto& screen = m_world.Service<engine::Screen>();
     const glm::vec2 centre(static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f);
-    const glm::vec3 target = AimPoint(*NearestThreat(live, *camera), *camera) + m_aimOffset;
+    const AimSpot spot = AimPoint(*NearestThreat(live, *camera), *camera);
+    // The hand's error stays inside the part a careful person aims at.
+    const glm::vec3 target = spot.point + m_aimOffset * std::min(1.0f, 0.5f * spot.radius / kAimError);
     const glm::vec3 onScreen = camera->WorldToScreenPoint(target);
     const glm::vec2 error = onScreen.z > 0 ? glm::vec2(onScreen.x, onScreen.y) - centre : glm::vec2(centre.x, 0);
-    if (glm::length(error) <= kAimTolerance)
+    // Inside half the part's width on screen counts as on target (at least kAimTolerance pixels).
+    const glm::vec3 edge = camera->WorldToScreenPoint(spot.point + camera->transform()->right() * spot.radius);
+    const glm::vec3 middle = camera->WorldToScreenPoint(spot.point);
+    const float room = edge.z > 0 && middle.z > 0 ? 0.5f * glm::length(glm::vec2(edge) - glm::vec2(middle)) : 0.0f;
+    if (glm::length(error) <= std::max(kAimTolerance, room))
         ++m_onTarget;
     else
         m_onTarget = 0;

@@ -54,6 +54,8 @@ public:
     enum class CameraState : int { Main = 0, Shoting = 1, Follow = 2 };
 
     static constexpr const char* kTouchPanelPath = "UI/Prefabs/TouchPanel";
+    // Each weapon's muzzle flash: the effect template "muzzle_" + weapon key (pool kind Effect).
+    static constexpr const char* kMuzzleFlashPrefix = "muzzle_";
     static constexpr const char* kProfilePath = "GameScene_Profiles/Volome Profile";
     static constexpr float kScopeSoundDelay = 0.1f;
     static constexpr float kScopeOpenDelay = 0.2f;
@@ -261,7 +263,14 @@ private:
     // its second.
     void EndBulletTimeAfterNearStop();
 
+    // Puts the flash of the weapon in use in place: under pa_ShotEffect in scope mode (its play plays
+    // the flash too), under the first-person rig otherwise; the previous weapon's goes back to the pool.
+    void MountMuzzleFlash(const std::string& weaponKey);
+    // A first-person shot: the flash at the fire point.
+    void PlayMuzzleFlash(const engine::Transform* at);
+
     bool m_recoilRunning = false;
+    engine::Ref<engine::GameObject> m_muzzleFlash;
     // Real time at which the latest near-stop ends.
     double m_nearStopUntil = 0;
     // The field of view the scope narrows to while pressed, fixed at the press.

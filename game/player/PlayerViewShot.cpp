@@ -132,6 +132,8 @@ BulletController* PlayerView::DoShoting() {
     engine::Transform* from = b_Fps && weaponController ? weaponController->FireEffect() : tran_Muzzle.Get();
     if (from) go->transform()->SetPosition(from->position());
     if (tran_Muzzle) go->transform()->SetRotation(tran_Muzzle->rotation());
+    // A throw from the first-person rig; scope shots play the flash with pa_ShotEffect.
+    if (b_Fps) PlayMuzzleFlash(from);
     bullet->f_Damage = ShotDamage();
     bullet->b_Cirt = false;
     return bullet;
@@ -454,8 +456,10 @@ void PlayerView::DoShot(engine::GameObject* fpsBullet) {
     if (fpsBullet) {
         WeaponController* weapon = weaponController.Get();
         engine::Transform* bullet = fpsBullet->transform();
-        if (engine::Transform* fire = weapon ? weapon->FireEffect() : nullptr)
+        if (engine::Transform* fire = weapon ? weapon->FireEffect() : nullptr) {
             bullet->SetPositionAndRotation(fire->position(), fire->rotation());
+            PlayMuzzleFlash(fire);
+        }
         FpsBulletController* kind = fpsBullet->GetComponent<FpsBulletController>();
         if (kind) {
             kind->i_Damage = ShotDamage();

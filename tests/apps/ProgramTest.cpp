@@ -50,6 +50,17 @@ TEST_F(ProgramTest, HeadlessRunStepsTheFramesAndKeepsAStore) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "prefs.sqlite3"));
 }
 
+TEST_F(ProgramTest, FrameStatsAreOneLineAtExitAndOnlyWhenAsked) {
+    auto asked = Run({"--headless", "--frames", "30", "--data-dir", DataDir(), "--frame-stats", "--quality", "0"});
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    const std::size_t at = asked.out.find("colossus: frame stats: 30 frames, ");
+    ASSERT_NE(at, std::string::npos) << asked.out;
+    EXPECT_NE(asked.out.find(" fps, work p50 ", at), std::string::npos) << asked.out;
+    EXPECT_LT(at, asked.out.find("stopped after 30 frames")) << "before the last line";
+    auto quiet = Run({"--headless", "--frames", "5", "--data-dir", DataDir()});
+    EXPECT_EQ(quiet.out.find("frame stats"), std::string::npos) << quiet.out;
+}
+
 TEST_F(ProgramTest, AGarbageStoreIsSetAsideAndTheGameStillStarts) {
     std::filesystem::create_directories(dir.path() / "data");
     const std::string garbage(4096, '\x5a');

@@ -129,7 +129,7 @@ protected:
         facade = Make("Facade")->AddComponent<FlowTestFacade>();
         for (const char* level : {"level_city_1", "level_city_2", "level_city_3", "level_city_4", "level_city_5",
                                   "level_city_boss", "level_city_award", "level_harbor_2",
-                                  "level_harbor_1", "level_desert_1"})
+                                  "level_harbor_1", "level_harbor_8", "level_desert_1"})
             WriteLevel(level, 2);
         for (const char* panel : {"HomePanel", "GamePanel", "WinPanel_B", "WinPanel_D", "LosePanel_B",
                                   "AwardTipsPanel", "GetTryWeaponPanel"})
