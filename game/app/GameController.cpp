@@ -122,7 +122,9 @@ void GameController::Awake() {
     };
     if (!playerView && PlayerOps().Find) playerView = PlayerOps().Find(gameObject()->world());
     GameManager::Inst();
-    Call(RewardOps().OpenGame);
+    // A start is a return to the game: the focus-gain hook takes the time away out of the gold pot and
+    // offers the offline income (a quit ran the focus-loss hook).
+    OnApplicationFocus(true);
     GetABTest();
     SKUtils::TimeSlow(1, 0.01f, 0, true);
 }
