@@ -136,7 +136,6 @@ TEST(AutoplayProgramTest, ALevelOrAChapterAskedForIsWhatThePlayerPlays) {
     const Case cases[] = {
         {{"--level", "HarborBoss"}, R"({"chapter":1,"level":"HarborBoss",)"},
         {{"--level", "CityAward"}, R"({"chapter":1,"level":"CityAward",)"},
-        {{"--level", "level_test"}, R"({"chapter":1,"level":"level_test",)"},
         {{"--chapter", "40"}, R"({"chapter":40,"level":"Desert40",)"},
     };
     testing_support::TempDir dir;
@@ -152,6 +151,16 @@ TEST(AutoplayProgramTest, ALevelOrAChapterAskedForIsWhatThePlayerPlays) {
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(ReadFile(report).rfind(c.expected, 0), 0u) << ReadFile(report);
     }
+}
+
+// The editor's test level starts under its own name.
+TEST(AutoplayProgramTest, TheTestLevelStartsOnDemand) {
+    testing_support::TempDir dir;
+    auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--frames", "600", "--seed", "5", "--level",
+                                          "level_test", "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFile(dir.path() / "analytics.jsonl").find(R"("StartGame","params":{"map":"level_test")"),
+              std::string::npos);
 }
 
 TEST(AutoplayProgramTest, AnUnknownLevelKeyListsTheNearestKeysAndExitsWithTwo) {

@@ -650,6 +650,7 @@ TEST_F(GameControllerTest, TheSceneStylesFollowTheNewLevelGroup) {
     facade->remote["newlevel"] = "D";
     GameSetting::Instance().lis_SceneStyleTestBoss[0].SceneStyleName = "Harbor";
     GameSetting::Instance().lis_SceneStyleTestBoss[0].LevelList = {"Harbor8"};
+    WriteLevel("level_harbor_8", 2);
     Scene();
     EXPECT_EQ(&GameSetting::Instance().ListSceneStyle(), &GameSetting::Instance().lis_SceneStyleTestBoss);
     EXPECT_EQ(Level(), "Harbor8");
