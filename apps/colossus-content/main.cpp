@@ -27,6 +27,7 @@
 #include "engine/resources/Texture.h"
 #include "game/data/TableChecker.h"
 #include "game/level/LevelContentChecker.h"
+#include "game/screens/SpriteNameChecker.h"
 
 namespace {
 
@@ -236,6 +237,14 @@ int main(int argc, char** argv) {
     auto problems = game::TableChecker::Check(dir, resources);
     for (auto& problem : game::LevelContentChecker::Check(dir, resources))
         problems.push_back(std::move(problem));
+    // Sprite names need the built resources: the folder given with --resources, or a checked folder
+    // that is itself a build.
+    std::error_code builtEc;
+    std::optional<std::filesystem::path> built = resources;
+    if (!built && std::filesystem::is_directory(dir / "Entities" / "Prefabs", builtEc)) built = dir;
+    if (built)
+        for (auto& problem : game::SpriteNameChecker::Check(dir, *built))
+            problems.push_back(std::move(problem));
     for (const auto& problem : problems)
         std::cout << game::TableChecker::Format(problem) << '\n';
     const int layerProblems = resources ? CheckPhysicsLayers(*resources) : 0;

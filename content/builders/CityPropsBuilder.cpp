@@ -36,13 +36,13 @@
 #include "engine/resources/Template.h"
 #include "engine/rig/CameraPath.h"
 #include "engine/rig/PathCart.h"
+#include "game/enemies/BulletController.h"
 #include "game/enemies/PropAircraft.h"
 #include "game/enemies/PropShatter.h"
 #include "game/enemies/PropShatterMain.h"
 #include "game/enemies/PropStatic.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
-#include "game/player/BulletController.h"
 
 namespace content::city {
 
@@ -410,6 +410,9 @@ engine::GameObject* PlaceHelicopter(BuildContext& ctx, engine::Transform* parent
     engine::GameObject* effect = eb::Child(world, heli->transform(), "effect", {0, 6, 2});
     auto* wash = effect->AddComponent<engine::ParticleSystem>();
     wash->SetStartColor(kit::palette::effects::kSmoke.rgba(0.4f));
+    wash->SetMaterialPath(std::string(kit::materials::kFxPuff));
+    wash->SetEndAlpha(0.0f);
+    wash->SetEndSize(2.0f);
     wash->SetStartSize(1.5f);
     wash->SetStartSpeed(4.0f);
     wash->SetRateOverTime(10);

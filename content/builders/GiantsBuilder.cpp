@@ -63,9 +63,10 @@ struct Look {
 
 const std::vector<Look>& Looks() {
     static const std::vector<Look> looks = {
-        {"slate", 16.0f, kit::palette::character::kSkinSlate, false},
+        // Every family wears the armour: plates and a helmet give the scope edges to read at 100 m.
+        {"slate", 16.0f, kit::palette::character::kSkinSlate, true},
         {"moss", 14.0f, kit::palette::character::kSkinMoss, true},
-        {"clay", 20.0f, kit::palette::character::kSkinClay, false},
+        {"clay", 20.0f, kit::palette::character::kSkinClay, true},
         {"violet", 18.0f, kit::palette::character::kSkinViolet, true},
     };
     return looks;
@@ -360,6 +361,9 @@ void BuildGiant(BuildContext& ctx, const std::string& templateName, const Look& 
         ps->SetStartSpeed(6.0f);
         ps->SetStartSize(0.6f);
         ps->SetStartColor(kit::palette::effects::kSparkHot.rgba());
+        ps->SetMaterialPath(std::string(kit::materials::kFxSpark));
+        ps->SetEndAlpha(0.2f);
+        ps->SetEndSize(0.4f);
         ps->SetBursts({engine::ParticleBurst{0.0f, 24, 1, 0.01f}});
         ps->SetRateOverTime(0);
         giant->hitEffect = ps;

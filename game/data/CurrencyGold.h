@@ -2,10 +2,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/MoneyData.h"
 #include "game/data/MoneyManager.h"
 #include "game/data/MoneyType.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace engine {
 class Image;
@@ -20,8 +20,8 @@ namespace game {
 // balance.
 class CurrencyGold : public CommonInheritTool {
 public:
-    // The counter created last; null once that counter is destroyed.
-    static inline CurrencyGold* Instance = nullptr;
+    // The current world's counter created last; null once that counter is destroyed.
+    static CurrencyGold* Instance();
 
     engine::Ref<engine::Transform> tran_an;  // the node other screens shake when gold arrives
     engine::Ref<engine::Image> sp_Icon;      // the currency icon; art only

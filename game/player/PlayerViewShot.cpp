@@ -15,13 +15,13 @@
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/GameSetting.h"
+#include "game/enemies/BulletController.h"
+#include "game/enemies/BulletGrenade.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropGiantsBodyTest.h"
 #include "game/enemies/PropStatic.h"
-#include "game/player/BulletController.h"
-#include "game/player/BulletGrenade.h"
 #include "game/player/FpsBulletController.h"
 #include "game/player/PlayerView.h"
 #include "game/services/PoolManager.h"
@@ -132,6 +132,8 @@ BulletController* PlayerView::DoShoting() {
     engine::Transform* from = b_Fps && weaponController ? weaponController->FireEffect() : tran_Muzzle.Get();
     if (from) go->transform()->SetPosition(from->position());
     if (tran_Muzzle) go->transform()->SetRotation(tran_Muzzle->rotation());
+    // A throw from the first-person rig; scope shots play the flash with pa_ShotEffect.
+    if (b_Fps) PlayMuzzleFlash(from);
     bullet->f_Damage = ShotDamage();
     bullet->b_Cirt = false;
     return bullet;
@@ -454,8 +456,10 @@ void PlayerView::DoShot(engine::GameObject* fpsBullet) {
     if (fpsBullet) {
         WeaponController* weapon = weaponController.Get();
         engine::Transform* bullet = fpsBullet->transform();
-        if (engine::Transform* fire = weapon ? weapon->FireEffect() : nullptr)
+        if (engine::Transform* fire = weapon ? weapon->FireEffect() : nullptr) {
             bullet->SetPositionAndRotation(fire->position(), fire->rotation());
+            PlayMuzzleFlash(fire);
+        }
         FpsBulletController* kind = fpsBullet->GetComponent<FpsBulletController>();
         if (kind) {
             kind->i_Damage = ShotDamage();

@@ -5,6 +5,7 @@
 #include <limits>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "game/data/GameManager.h"
@@ -20,6 +21,21 @@
 namespace game {
 
 COLOSSUS_COMPONENT(OnlineGold);
+
+namespace {
+
+// Whether the world's game has focus: the pot fills only then.
+struct Focus {
+    explicit Focus(engine::World&) {}
+    bool online = true;
+};
+
+}  // namespace
+
+bool OnlineGold::b_Online() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return !world || world->Service<Focus>().online;
+}
 
 void OnlineGold::Fields(engine::FieldArchive& archive) {
     CommonInheritTool::Fields(archive);
@@ -60,7 +76,7 @@ void OnlineGold::Start() {
 }
 
 void OnlineGold::FixedUpdate() {
-    if (b_Online) DoDownTime();
+    if (b_Online()) DoDownTime();
 }
 
 void OnlineGold::UpdateMaxValue() {
@@ -127,7 +143,7 @@ void OnlineGold::RestTime() {
 }
 
 void OnlineGold::OnlineRestTime() {
-    b_Online = true;
+    engine::World::Current().Service<Focus>().online = true;
     if (!GamePlayerPrefs::HasKey(kRestKey)) return;
     const double ran = GamePlayerPrefs::StringToDouble(GamePlayerPrefs::GetString(kRestKey));
     GamePlayerPrefs::DeleteKey(kRestKey);
@@ -135,7 +151,7 @@ void OnlineGold::OnlineRestTime() {
 }
 
 void OnlineGold::OfflineRestTime() {
-    b_Online = false;
+    engine::World::Current().Service<Focus>().online = false;
     GamePlayerPrefs::SetString(
         kRestKey, GamePlayerPrefs::DoubleToString(GamePlayerPrefs::GetActionTimer(kCycleTimer, 2)));
 }

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <functional>
 
 #include <sqlite3.h>
@@ -127,6 +128,13 @@ TEST_F(ProgramTest, AMissingEmptyOrUnreadableInstallationSceneEndsTheRunWithStat
     namespace fs = std::filesystem;
     const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";
     const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    // The loading scene with its controller's type renamed: without the mend the start-up stayed in
+    // "Application" for ever and the run ended with status 0.
+    std::ifstream loading(built / "LoadingScene.scene", std::ios::binary);
+    std::string renamed((std::istreambuf_iterator<char>(loading)), {});
+    for (std::size_t at = renamed.find("\"LoadingSceneFade\""); at != std::string::npos;
+         at = renamed.find("\"LoadingSceneFade\"", at + 8))
+        renamed.replace(at, 18, "\"FuzzLoadingSceneFade\"");
     const struct {
         const char* scene;
         std::string text;  // written in its place; left out when empty
@@ -136,7 +144,8 @@ TEST_F(ProgramTest, AMissingEmptyOrUnreadableInstallationSceneEndsTheRunWithStat
                  {"GameScene", "", "the scene 'GameScene' is missing"},
                  {"GameScene", R"({"objects": []})", "the scene 'GameScene' is empty"},
                  {"LoadingBlankScene", R"({"objects": [{"name": "Fade")", "the scene 'LoadingBlankScene' cannot be read"},
-                 {"LoadingScene", "{\"objects\": " + deep + "}", "the scene 'LoadingScene' cannot be read"}};
+                 {"LoadingScene", "{\"objects\": " + deep + "}", "the scene 'LoadingScene' cannot be read"},
+                 {"LoadingScene", renamed, "the scene 'LoadingScene' has no LoadingSceneFade component"}};
     int n = 0;
     for (const auto& c : cases) {
         const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
@@ -154,6 +163,34 @@ TEST_F(ProgramTest, AMissingEmptyOrUnreadableInstallationSceneEndsTheRunWithStat
 
 // The installation's settings are its own: a malformed asset ends the run at once with one line
 // naming the file and the field, instead of playing on defaults the designer never chose.
+// A level table with no row, or whose every level template is gone, can never end a level: the run
+// ends at once with one line naming the table, status 1.
+TEST_F(ProgramTest, AnInstallationWithNoLevelThatCanBeBuiltEndsTheRunWithStatusOne) {
+    namespace fs = std::filesystem;
+    const fs::path built = COLOSSUS_DEFAULT_RESOURCES;
+    const struct {
+        const char* name;
+        bool emptyTable;
+        const char* says;
+    } cases[] = {{"table emptied", true, "MapTemplate: no level row to play"},
+                 {"templates removed", false, "MapTemplate: no level can be built"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
+        fs::copy(built, resources, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        if (c.emptyTable) {
+            fs::remove(resources / "MapTemplate.txt");
+            std::ofstream(resources / "MapTemplate.txt");
+        } else {
+            fs::remove_all(resources / "Entities/Prefabs/Map_1");
+        }
+        auto r = Run({"--headless", "--frames", "3000", "--data-dir", DataDir() + std::to_string(n), "--resources",
+                      resources.string()});
+        EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(std::string("colossus: ") + c.says), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
 TEST_F(ProgramTest, AMalformedSettingsAssetEndsTheRunWithStatusOne) {
     namespace fs = std::filesystem;
     const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";

@@ -75,7 +75,10 @@ TEST_P(GameApplicationQualityTest, AChosenQualityOverridesTheDeviceClass) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameApplicationQualityTest,
-                         testing::Values(QualityCase{0, 30}, QualityCase{1, 60}, QualityCase{2, 60}));
+                         testing::Values(QualityCase{0, 30}, QualityCase{1, 60}, QualityCase{2, 60}),
+                         [](const testing::TestParamInfo<QualityCase>& info) {
+                             return "Quality" + std::to_string(info.param.quality);
+                         });
 
 TEST_F(GameApplicationTest, TheGameSceneIsEnteredOneFrameAfterThePublisherIsReady) {
     GameApplication* app = GameApplication::Instance();

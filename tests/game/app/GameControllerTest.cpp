@@ -13,6 +13,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/TweenRunner.h"
 #include "game/app/GameFlowLinks.h"
+#include "game/app/InstallationFault.h"
 #include "game/app/LevelRequest.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
@@ -128,7 +129,7 @@ protected:
         facade = Make("Facade")->AddComponent<FlowTestFacade>();
         for (const char* level : {"level_city_1", "level_city_2", "level_city_3", "level_city_4", "level_city_5",
                                   "level_city_boss", "level_city_award", "level_harbor_2",
-                                  "level_harbor_1", "level_desert_1"})
+                                  "level_harbor_1", "level_harbor_8", "level_desert_1"})
             WriteLevel(level, 2);
         for (const char* panel : {"HomePanel", "GamePanel", "WinPanel_B", "WinPanel_D", "LosePanel_B",
                                   "AwardTipsPanel", "GetTryWeaponPanel"})
@@ -283,6 +284,42 @@ TEST_F(GameControllerTest, NoLevelRowAtAllBuildsNoLevelAndSaysSo) {
     EXPECT_FALSE(gc->sMapController);
     EXPECT_TRUE(log.Contains("no level row"));
     gc->OnStartGame();  // nothing to start, nothing breaks
+}
+
+std::string LevelRow(const char* key, const char* prefab) {
+    return std::string(key) + "%^%3%^%0%^%False%^%0%^%" + prefab + "%^%0%^%1%^%i%^%n%^%d%^%t%^%0%^%%^%False%^%0";
+}
+
+// A level whose template is gone is skipped with one warning and the campaign goes on.
+TEST_F(GameControllerTest, ALevelWithoutItsTemplateIsSkippedWithOneWarning) {
+    testing_support::LogCapture log;
+    MapTemplate::SetSerializeCsv(LevelRow("Gone", "level_gone") + "%-%" + LevelRow("Here", "level_city_1"));
+    GameSetting::Instance().lis_SceneStyle[0].SceneStyleName = "Nowhere";
+    Scene();
+    for (int reload = 0; reload < 3; ++reload) {
+        ASSERT_TRUE(gc->temp_map);
+        EXPECT_EQ(gc->temp_map->key, "Here");
+        EXPECT_TRUE(gc->sMapController);
+        Reload();
+    }
+    int warnings = 0;
+    for (const std::string& line : log.lines)
+        warnings += line.find("level 'Gone' skipped") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "once per level";
+    EXPECT_FALSE(InstallationFault::Of(world).Raised());
+}
+
+// With no level left that can be built, the run is told to end with one line naming the table,
+// instead of waiting for a level that never comes.
+TEST_F(GameControllerTest, NoLevelThatCanBeBuiltEndsTheRun) {
+    testing_support::LogCapture log;
+    MapTemplate::SetSerializeCsv(LevelRow("Gone", "level_gone") + "%-%" + LevelRow("Lost", "level_lost"));
+    GameSetting::Instance().lis_SceneStyle[0].SceneStyleName = "Nowhere";
+    Scene();
+    EXPECT_FALSE(gc->temp_map);
+    ASSERT_TRUE(InstallationFault::Of(world).Raised());
+    EXPECT_EQ(InstallationFault::Of(world).Message(),
+              "MapTemplate: no level can be built (every level template is missing or unreadable)");
 }
 
 TEST_F(GameControllerTest, APendingBonusLevelIsConsumedAtLoad) {
@@ -650,7 +687,7 @@ TEST_F(GameControllerTest, TheSceneStylesFollowTheNewLevelGroup) {
     facade->remote["newlevel"] = "D";
     GameSetting::Instance().lis_SceneStyleTestBoss[0].SceneStyleName = "Harbor";
     GameSetting::Instance().lis_SceneStyleTestBoss[0].LevelList = {"Harbor8"};
-    WriteLevel("level_harbor_8", 2);
+    WriteLevel("level_harbor_8", 2);  // a level whose template is missing would be skipped
     Scene();
     EXPECT_EQ(&GameSetting::Instance().ListSceneStyle(), &GameSetting::Instance().lis_SceneStyleTestBoss);
     EXPECT_EQ(Level(), "Harbor8");

@@ -180,6 +180,17 @@ TEST_F(LevelTipsTest, ChapterTwelveShowsElevenToFifteenWithElevenDone) {
     tips->Show(5);
     EXPECT_EQ(tips->Tx_Levels[0]->text, "1");
     EXPECT_TRUE(tips->NowLevels[4]->activeSelf());
+
+    // A copy (what the home screen's template is) marks its own slots, not the original's.
+    engine::GameObject* copy = world.Instantiate(*root);
+    auto* copied = copy->GetComponent<LevelTips>();
+    ASSERT_NE(copied, nullptr);
+    copied->Show(3);
+    ASSERT_TRUE(copied->Tx_Levels[2]);
+    EXPECT_EQ(copied->Tx_Levels[2]->gameObject()->transform()->parent()->parent(), copy->transform());
+    EXPECT_EQ(copied->Tx_Levels[2]->text, "3");
+    EXPECT_TRUE(copied->NowLevels[2]->activeSelf());
+    EXPECT_EQ(tips->Tx_Levels[0]->text, "1");
 }
 
 }  // namespace

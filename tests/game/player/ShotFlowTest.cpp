@@ -4,15 +4,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/SphereCollider.h"
+#include "game/data/GameManager.h"
+#include "game/data/GamePlayerPrefs.h"
+#include "game/enemies/BulletController.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/player/BulletCommon.h"
 #include "game/player/BulletGun.h"
-#include "game/player/WeaponController.h"
-#include "game/player/BulletController.h"
-#include "game/player/PlayerView.h"
 #include "game/player/PlayerFixture.h"
+#include "game/player/PlayerView.h"
+#include "game/player/WeaponController.h"
 #include "game/services/SKUtils.h"
 
 using game::PlayerView;
@@ -197,8 +199,10 @@ TEST_F(ShotFlowTest, WithoutABulletTheLogSaysSoAndTouchComesBack) {
 // firing step fires the standard round, says so once, and leaves the stored choice as it is.
 TEST_F(ShotFlowTest, AnAmmunitionInUseWithoutATemplateFiresTheStandardRound) {
     MakeView();
-    game::Archives::AddArchive(game::ArchivesType::Bullet, "renamed_bullet", "null");
-    game::Archives::UseArchiveItem(game::ArchivesType::Bullet, "renamed_bullet");
+    game::GameManager::Inst();  // the first login, which picks the standard round, is behind us
+    // As a hand edit or a renamed key leaves it: the armoury would never choose such an item.
+    game::GamePlayerPrefs::SetString("Use-Bullet", "renamed_bullet");
+    ASSERT_EQ(game::Archives::GetUseingArchiveItem(game::ArchivesType::Bullet, ""), "renamed_bullet");
     testing_support::LogCapture log;
     for (int shot = 0; shot < 2; ++shot) {
         fired = nullptr;

@@ -14,14 +14,17 @@ namespace {
 
 class OffLinePanelTest : public screens_test::ScreensTest {
 protected:
-    int calendarChecks = 0;
     void SetUp() override {
         ScreensTest::SetUp();
-        OffLinePanel::PopupSignInPanel = [this] {
-            ++calendarChecks;
-            return false;
-        };
+        engine::World builderWorld;
+        content::BuildContext ctx(builderWorld, dir.path() / "Resources", SourceRoot() / "content");
+        content::BuilderRegistry::RunAll(ctx, {"UiGiftPanels"});
+        EXPECT_TRUE(ctx.errors().empty());
+        world.MakeCurrent();
     }
+    // The sign-in calendar has a claim due from chapter 3 on: a calendar check then opens it.
+    void MakeSignInClaimDue() { SetChapter(3); }
+    static bool CalendarOpen() { return static_cast<bool>(OffLinePanel::sSignInPanel()); }
     // Leaves, spends `seconds` away, comes back and lets the panel open.
     void Away(double seconds) {
         OffLinePanel::CloseGame();
@@ -29,22 +32,24 @@ protected:
         OffLinePanel::OpenGame();
         Run(1.2);
     }
-    OffLinePanel* Panel() { return OffLinePanel::sOffLinePanel.Get(); }
+    OffLinePanel* Panel() { return OffLinePanel::sOffLinePanel().Get(); }
 };
 
 TEST_F(OffLinePanelTest, TimeAwayBelowTheLeastPaysNothingAndChecksTheCalendar) {
+    MakeSignInClaimDue();
     Away(4 * 60 + 59);
     EXPECT_EQ(Panel(), nullptr);
-    EXPECT_EQ(calendarChecks, 1);
+    EXPECT_TRUE(CalendarOpen());
     EXPECT_FALSE(GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer));
 }
 
 TEST_F(OffLinePanelTest, TenMinutesAwayPayFortyEightGoldOrNinetySixDoubled) {
+    MakeSignInClaimDue();
     Away(600);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_EQ(Panel()->goldCount, 48);
     EXPECT_EQ(TextOf("tx_Earnings"), "48");
-    EXPECT_EQ(calendarChecks, 0);
+    EXPECT_FALSE(CalendarOpen());
     const int before = Gold();
     ads->SetAvailable(true);
     ASSERT_TRUE(Click("btn_Ads"));
@@ -54,7 +59,7 @@ TEST_F(OffLinePanelTest, TenMinutesAwayPayFortyEightGoldOrNinetySixDoubled) {
     EXPECT_EQ(Gold(), before + 96);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_FALSE(GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer));
-    EXPECT_EQ(calendarChecks, 1) << "collecting turns to the calendar";
+    EXPECT_TRUE(CalendarOpen()) << "collecting turns to the calendar";
 }
 
 // Each profit level bought in the workshop adds 3.2 gold a started minute to the 4.8 every player

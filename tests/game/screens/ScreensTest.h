@@ -22,10 +22,9 @@
 #include "game/level/LevelMap.h"
 #include "game/platform/AdManager.h"
 #include "game/platform/PlatformTest.h"
+#include "support/RecordingTips.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/LevelFlow.h"
-#include "game/screens/OffLinePanel.h"
-#include "game/screens/OnlineGold.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/ui/UGUITipsPanel.h"
 #include "game/ui/UIManager.h"
@@ -104,8 +103,6 @@ protected:
         world.Service<engine::Screen>().SetSize(1080, 1920);
         game::GameApplication::StartupScene = "NoSuchScene";
         world.clock().Set(engine::DateTime{2024, 3, 7, 12, 0, 0, 0});
-        game::OnlineGold::b_Online = true;
-        game::OffLinePanel::PopupSignInPanel = nullptr;
         game::Archives::CleanAllEvent();
         game::GameManager::ResetProcessState();
         game::ConfigManager::Reset();
@@ -116,13 +113,10 @@ protected:
         game::GameManager::Inst();
         flowOwner = Make("GameController");
         game::LevelFlow::Install(*flowOwner->transform(), flow);
-        game::AdManager::PopupTip = [this](const std::string& key) { tips.push_back(key); };
+        game::TipPopup::Install(world, std::make_unique<testing_support::RecordingTips>(tips));
     }
     void TearDown() override {
-        game::AdManager::PopupTip = nullptr;
         game::ScreenLinks::Reset();
-        game::OnlineGold::b_Online = true;
-        game::OffLinePanel::PopupSignInPanel = nullptr;
         game::Archives::CleanAllEvent();
         game::GameManager::ResetProcessState();
         PlatformTest::TearDown();

@@ -1,6 +1,12 @@
-#include "game/app/GameProgram.h"
+#include "game/autoplay/GameProgram.h"
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +28,7 @@
 #include "engine/resources/Template.h"
 #include "engine/rig/RigEffects.h"
 #include "game/app/GameApplication.h"
+#include "game/app/GameWiring.h"
 #include "game/app/InstallationFault.h"
 #include "game/app/LevelRequest.h"
 #include "game/app/LoadingScene.h"
@@ -113,6 +120,21 @@ std::string MissingInstallationScene(engine::World& world) {
     return {};
 }
 
+// For scripts/kill-loop: COLOSSUS_KILL_AT_COMMIT=N ends the process with SIGKILL just before the
+// store's N-th commit, as a crash at that exact point would. Any other value, or none, changes nothing.
+void InstallCommitKill(engine::World& world) {
+    const char* text = std::getenv("COLOSSUS_KILL_AT_COMMIT");
+    engine::PreferenceStore* store = world.prefs();
+    if (!text || !store) return;
+    long long target = 0;
+    const std::string_view value(text);
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), target);
+    if (ec != std::errc() || end != value.data() + value.size() || target <= 0) return;
+    store->SetWriteObserver([target, commits = 0LL](std::string_view what) mutable {
+        if (what == "COMMIT" && ++commits == target) ::kill(::getpid(), SIGKILL);
+    });
+}
+
 }  // namespace
 
 GameProgram::GameProgram(GameOptions options) : m_options(std::move(options)) {}
@@ -153,6 +175,7 @@ int GameProgram::Run() {
     }
     // Declared after the lock, so the store's last flush happens while the lock is still held.
     engine::World world;
+    GameWiring::Install(world);
     world.SetDataDirectory(dataDir);
     world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / kStoreFileName));
     if (dataLock && world.prefs() && world.prefs()->WasRecovered() && !dataLock->RelockStore(&error)) {
@@ -160,6 +183,7 @@ int GameProgram::Run() {
         world.Quit();
         return 1;
     }
+    InstallCommitKill(world);
 
     if (m_options.resources) world.resources().SetRoot(*m_options.resources);
     {
@@ -281,7 +305,10 @@ int GameProgram::Run() {
         }
         autoPlayer = std::make_unique<AutoPlayer>(world, *AutoPlayer::ParseMode(*m_options.autoplay),
                                                   m_options.levels.value_or(m_options.level ? 1 : 0));
-        if (scriptRunner) autoPlayer->holdWhile = [&scriptRunner] { return !scriptRunner->finished(); };
+        if (scriptRunner)
+            autoPlayer->holdWhile = [&scriptRunner] {
+                return !scriptRunner->finished() && !scriptRunner->handingOver();
+            };
         autoPlayer->onLevel = [&report](const AutoPlayer::LevelRecord& record) {
             std::printf("%s\n", AutoPlayer::LevelLine(record).c_str());
             std::fflush(stdout);
