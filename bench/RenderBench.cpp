@@ -1,14 +1,17 @@
-// Frame time of the renderer at 1280x720 for a heavy level: 10 giant-like skinned figures with outlines
-// and a glow material, 30 buildings, a ground, 500 smoke particles, fog at the city's distance, and an
-// in-game-like UI (gold counter, buttons, panel, texts). Quality 1 (no shadows) and 2 (shadow map).
-// Needs a display: run it under `xvfb-run -a -s "-screen 0 1920x1080x24" ./build/bench/RenderBench`.
+// Frame time of the renderer at 720x1280 (portrait, the game's shape) for a heavy level: 10 giant-like
+// skinned figures with outlines and a glow material, 30 buildings, a ground, 500 smoke particles, fog at
+// the city's distance, and an in-game-like UI (gold counter, buttons, panel, texts). Quality 0 (the 3D
+// view at 60 %), 1 (no shadows) and 2 (shadow map). Needs a display tall enough for the window:
+// `LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x1400x24" ./build/bench/RenderBench`.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "engine/core/FrameStats.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -117,7 +120,7 @@ struct HeavyLevel {
     std::string error;
 
     bool Build() {
-        window = Window::Open("RenderBench", 1280, 720, &error);
+        window = Window::Open("RenderBench", 720, 1280, &error);
         if (!window) return false;
         window->AttachTo(world);
         renderer = std::make_unique<Renderer>();
@@ -190,7 +193,7 @@ struct HeavyLevel {
         // The in-game screen: gold counter, weapon buttons, a panel, a few texts.
         GameObject* canvasObj = world.CreateGameObject("Canvas");
         auto* canvas = canvasObj->AddComponent<Canvas>();
-        canvas->referenceResolution = {1920, 1080};
+        canvas->referenceResolution = {1080, 1920};
         auto sprite = std::make_shared<Sprite>();
         sprite->texture = PanelTexture();
         sprite->pixelSize = {64, 64};
@@ -206,19 +209,19 @@ struct HeavyLevel {
             return go;
         };
         for (int i = 0; i < 24; ++i) {
-            auto* img = element("button" + std::to_string(i), {40.0f + (i % 12) * 150.0f, 40.0f + (i / 12) * 150.0f},
-                                {130, 130})
+            auto* img = element("button" + std::to_string(i), {40.0f + (i % 6) * 170.0f, 40.0f + (i / 6) * 170.0f},
+                                {150, 150})
                             ->AddComponent<Image>();
             img->SetSprite(sprite);
             img->type = Image::Type::Sliced;
             img->color = {1, 0.7f, 0, 1};
         }
-        auto* panel = element("panel", {1500, 700}, {380, 340})->AddComponent<Image>();
+        auto* panel = element("panel", {660, 1400}, {380, 340})->AddComponent<Image>();
         panel->SetSprite(sprite);
         panel->type = Image::Type::Sliced;
         panel->color = {0.12f, 0.16f, 0.23f, 0.92f};
         for (int i = 0; i < 8; ++i) {
-            auto* t = element("text" + std::to_string(i), {1520, 980.0f - i * 40.0f}, {360, 40})->AddComponent<Text>();
+            auto* t = element("text" + std::to_string(i), {680, 1680.0f - i * 40.0f}, {360, 40})->AddComponent<Text>();
             t->text = i == 0 ? "1,234,567" : "Head shot x" + std::to_string(i);
             t->fontSize = 30;
         }
@@ -246,10 +249,15 @@ void BM_HeavyLevelFrame(benchmark::State& state) {
         level.renderer->Render(level.world, w, h);
         level.renderer->ReadPixels(w, h)->SavePng(std::string(shot) + std::to_string(state.range(0)) + ".png");
     }
+    FrameStats frames;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         level.renderer->Render(level.world, w, h);
         level.window->Present();
+        frames.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["p50_ms"] = frames.Percentile(50) * 1000.0;
+    state.counters["p99_ms"] = frames.Percentile(99) * 1000.0;
     const RenderStats& s = level.renderer->stats();
     state.counters["draw_calls"] = s.drawCalls;
     state.counters["ui_calls"] = s.uiDrawCalls;
@@ -257,6 +265,6 @@ void BM_HeavyLevelFrame(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(std::to_string(w) + "x" + std::to_string(h) + " quality " + std::to_string(state.range(0)));
 }
-BENCHMARK(BM_HeavyLevelFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_HeavyLevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -2,8 +2,10 @@
 // (default: the built resources), and with RDIR the templates the tables name, and prints each
 // problem as FILE:RECORD: reason. `build OUTDIR --content DIR` runs
 // every content builder (templates, scenes, sprite atlases, sound clips) into OUTDIR; the build does
-// this on every change of the content.
+// this on every change of the content. `sheet OUT.png [--columns N] [--width PX] IN.png...` puts
+// screenshots on one contact sheet (the gallery script uses it).
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,15 +15,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BalanceChart.h"
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/SoundClips.h"
+#include "content/kit/ContactSheet.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Texture.h"
 #include "game/data/TableChecker.h"
 #include "game/level/LevelContentChecker.h"
+#include "game/screens/SpriteNameChecker.h"
 
 namespace {
 
@@ -32,6 +38,7 @@ constexpr int kUsage = 2;
 void PrintUsage(std::ostream& out) {
     out << "usage: colossus-content check [DIR] [--resources RDIR]\n"
            "       colossus-content build OUTDIR --content DIR\n"
+           "       colossus-content chart POINTS.tsv OUT.png\n"
            "  check [DIR]  validate the ten tables in DIR (default: "
         << engine::Resources::DefaultRoot().string()
         << ")\n"
@@ -41,7 +48,12 @@ void PrintUsage(std::ostream& out) {
            "               in RDIR, and the physics layer file there\n"
            "  build OUTDIR --content DIR\n"
            "               run every content builder into OUTDIR, reading designer data from DIR\n"
-           "               (the content/ folder); exit 0 when all built, 1 on problems, 2 bad usage\n";
+           "               (the content/ folder); exit 0 when all built, 1 on problems, 2 bad usage\n"
+           "  chart POINTS.tsv OUT.png\n"
+           "               draw the balance report's chart from chapter, first-try win rate and tries lines\n"
+           "  sheet OUT.png [--columns N] [--width PX] IN.png...\n"
+           "               one contact sheet of the pictures, N a row (default 6), each PX wide (default\n"
+           "               180) and captioned with its file name; exit 1 when a picture cannot be read\n";
 }
 
 int Build(const std::vector<std::string>& args) {
@@ -101,6 +113,64 @@ int CheckPhysicsLayers(const std::filesystem::path& resources) {
 
 }  // namespace
 
+// A positive whole number, or nothing.
+std::optional<int> PositiveNumber(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1) return std::nullopt;
+    return value;
+}
+
+int Sheet(const std::vector<std::string>& args) {
+    kit::ContactSheet::Layout layout;
+    std::vector<std::filesystem::path> inputs;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (args[i] == "--columns" || args[i] == "--width") {
+            const std::optional<int> n = i + 1 < args.size() ? PositiveNumber(args[i + 1]) : std::nullopt;
+            if (!n) {
+                std::cerr << "colossus-content: " << args[i] << " needs a whole number above 0\n";
+                return kUsage;
+            }
+            (args[i] == "--columns" ? layout.columns : layout.tileWidth) = *n;
+            ++i;
+        } else {
+            inputs.emplace_back(args[i]);
+        }
+    }
+    if (args.size() < 2 || inputs.empty()) {
+        std::cerr << "colossus-content: sheet needs OUT.png and at least one picture\n";
+        PrintUsage(std::cerr);
+        return kUsage;
+    }
+    std::vector<kit::ContactSheet::Tile> tiles;
+    for (const std::filesystem::path& file : inputs) {
+        std::string error;
+        const auto texture = engine::Texture::LoadFile(file, file.string(), error);
+        if (!texture) {
+            std::cerr << "colossus-content: " << file.string() << ": " << error << '\n';
+            return kProblems;
+        }
+        kit::Image picture(texture->width(), texture->height());
+        for (int y = 0; y < texture->height(); ++y)
+            for (int x = 0; x < texture->width(); ++x) {
+                const std::uint8_t* p = &texture->pixels()[static_cast<std::size_t>((y * texture->width() + x) * 4)];
+                picture.Set(x, y, glm::vec4(p[0], p[1], p[2], p[3]) / 255.0f);
+            }
+        tiles.push_back({std::move(picture), file.stem().string()});
+    }
+    const kit::Image page = kit::ContactSheet::Compose(tiles, layout);
+    const auto texture = engine::Texture::FromPixels(page.width(), page.height(), page.pixels());
+    std::string error;
+    if (!texture || !texture->SavePng(args[1], &error)) {
+        std::cerr << "colossus-content: " << args[1] << ": " << (texture ? error : "no picture") << '\n';
+        return kProblems;
+    }
+    std::cout << "colossus-content: " << tiles.size() << " pictures on " << args[1] << " (" << page.width()
+              << "x" << page.height() << ")\n";
+    return kClean;
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -108,6 +178,27 @@ int main(int argc, char** argv) {
         return kClean;
     }
     if (!args.empty() && args[0] == "build") return Build(args);
+    if (!args.empty() && args[0] == "chart") {
+        // chart POINTS.tsv OUT.png: the balance report's picture.
+        if (args.size() != 3) {
+            std::cerr << "colossus-content: chart needs a points file and a PNG file\n";
+            return 2;
+        }
+        std::vector<BalanceChart::Point> points;
+        std::string error;
+        if (!BalanceChart::Read(args[1], points, error)) {
+            std::cerr << "colossus-content: " << error << '\n';
+            return 1;
+        }
+        const std::string png = BalanceChart::Draw(points);
+        std::ofstream out(args[2], std::ios::binary | std::ios::trunc);
+        if (png.empty() || !(out << png)) {
+            std::cerr << "colossus-content: cannot write the chart " << args[2] << '\n';
+            return 1;
+        }
+        return kClean;
+    }
+    if (!args.empty() && args[0] == "sheet") return Sheet(args);
     std::vector<std::string> folders;
     std::optional<std::filesystem::path> resources;
     bool usageError = args.empty() || args[0] != "check";
@@ -146,6 +237,14 @@ int main(int argc, char** argv) {
     auto problems = game::TableChecker::Check(dir, resources);
     for (auto& problem : game::LevelContentChecker::Check(dir, resources))
         problems.push_back(std::move(problem));
+    // Sprite names need the built resources: the folder given with --resources, or a checked folder
+    // that is itself a build.
+    std::error_code builtEc;
+    std::optional<std::filesystem::path> built = resources;
+    if (!built && std::filesystem::is_directory(dir / "Entities" / "Prefabs", builtEc)) built = dir;
+    if (built)
+        for (auto& problem : game::SpriteNameChecker::Check(dir, *built))
+            problems.push_back(std::move(problem));
     for (const auto& problem : problems)
         std::cout << game::TableChecker::Format(problem) << '\n';
     const int layerProblems = resources ? CheckPhysicsLayers(*resources) : 0;

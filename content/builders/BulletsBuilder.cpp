@@ -482,13 +482,15 @@ COLOSSUS_CONTENT_BUILDER(Bullets) {
     WriteFpsBomb(ctx);
     WriteStuckArrow(ctx);
 
+    namespace km = kit::materials;
+    // A hit must read through the scope at 100 m: sparks about half a metre long and a flash.
     const eb::Burst effects[] = {
-        {"Effect_Glow", fx::kLaserCore.rgba(0.8f), 30, 0.3f, 0.5f, 0.4f, 0.0f, true},
-        {"Effect_DelayBomb", fx::kExplosionCore.rgba(), 90, 16.0f, 2.6f, 1.0f, -0.2f, false},
-        {"hit_spark", fx::kSparkHot.rgba(), 14, 7.0f, 0.12f, 0.3f, 1.0f, false},
-        {"hit_fire", fx::kFlame.rgba(), 24, 4.0f, 0.6f, 0.8f, -0.3f, false},
-        {"hit_frost", Colour{0xA8E6FF}.rgba(), 24, 5.0f, 0.3f, 0.8f, 0.5f, false},
-        {"hit_gold", fx::kCoin.rgba(), 20, 6.0f, 0.3f, 0.8f, 1.0f, false},
+        {"Effect_Glow", fx::kLaserCore.rgba(0.8f), 30, 0.3f, 0.5f, 0.4f, 0.0f, true, km::kFxFlash, 0.0f, 1.4f},
+        {"Effect_DelayBomb", fx::kExplosionCore.rgba(), 90, 16.0f, 2.6f, 1.0f, -0.2f, false, km::kFxFlash, 0.0f, 1.8f},
+        {"hit_spark", fx::kSparkHot.rgba(), 20, 10.0f, 0.7f, 0.35f, 1.0f, false, km::kFxSpark, 0.2f, 0.4f},
+        {"hit_fire", fx::kFlame.rgba(), 24, 4.0f, 0.9f, 0.8f, -0.3f, false, km::kFxFlash, 0.0f, 1.6f},
+        {"hit_frost", Colour{0xA8E6FF}.rgba(), 24, 5.0f, 0.6f, 0.8f, 0.5f, false, km::kFxSpark, 0.0f, 0.6f},
+        {"hit_gold", glm::vec4(1.0f), 20, 6.0f, 0.6f, 0.8f, 1.0f, false, km::kFxCoin},
     };
     for (const eb::Burst& b : effects)
         eb::WriteBurst(ctx, b);

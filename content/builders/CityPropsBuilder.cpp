@@ -409,6 +409,9 @@ engine::GameObject* PlaceHelicopter(BuildContext& ctx, engine::Transform* parent
     engine::GameObject* effect = eb::Child(world, heli->transform(), "effect", {0, 6, 2});
     auto* wash = effect->AddComponent<engine::ParticleSystem>();
     wash->SetStartColor(kit::palette::effects::kSmoke.rgba(0.4f));
+    wash->SetMaterialPath(std::string(kit::materials::kFxPuff));
+    wash->SetEndAlpha(0.0f);
+    wash->SetEndSize(2.0f);
     wash->SetStartSize(1.5f);
     wash->SetStartSpeed(4.0f);
     wash->SetRateOverTime(10);

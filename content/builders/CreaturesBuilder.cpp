@@ -526,6 +526,9 @@ void BuildCreature(BuildContext& ctx, Kind kind) {
             ps->SetPlayOnAwake(false);
             ps->SetLoop(false);
             ps->SetStartColor(kit::palette::effects::kSmoke.rgba(0.5f));
+            ps->SetMaterialPath(std::string(kit::materials::kFxPuff));
+            ps->SetEndAlpha(0.0f);
+            ps->SetEndSize(2.0f);
             ps->SetStartSize(2.0f);
             ps->SetStartSpeed(10.0f);
             ps->SetBursts({engine::ParticleBurst{0.0f, 30, 1, 0.01f}});

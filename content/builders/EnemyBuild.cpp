@@ -63,6 +63,9 @@ engine::ParticleSystem* AddBurst(engine::GameObject& object, const Burst& b) {
     }
     ps->SetMaxParticles(b.count * 2);
     ps->SetSimulationSpace(engine::ParticleSimulationSpace::World);
+    if (!b.material.empty()) ps->SetMaterialPath(std::string(b.material));
+    ps->SetEndAlpha(b.endAlpha);
+    ps->SetEndSize(b.endSize);
     return ps;
 }
 

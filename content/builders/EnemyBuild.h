@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -45,6 +46,11 @@ struct Burst {
     float life;
     float gravity;
     bool loop = false;
+    // The soft picture's material (kit::materials::kFx...); empty draws plain soft discs.
+    std::string_view material = {};
+    // Opacity and size at the end of a particle's life, as factors of the start.
+    float endAlpha = 1.0f;
+    float endSize = 1.0f;
 };
 engine::ParticleSystem* AddBurst(engine::GameObject& object, const Burst& burst);
 // Writes the effect template "Effect/Prefabs/" + its name.

@@ -117,6 +117,9 @@ void WriteRocket(BuildContext& ctx) {
     ps->SetStartSpeed(2.0f);
     ps->SetStartSize(0.3f);
     ps->SetStartColor(fx::kFlame.rgba());
+    ps->SetMaterialPath(std::string(kit::materials::kFxFlash));
+    ps->SetEndAlpha(0.0f);
+    ps->SetEndSize(0.4f);
     ps->SetRateOverTime(40);
     ps->SetMaxParticles(20);
     ps->SetSimulationSpace(engine::ParticleSimulationSpace::World);
@@ -138,18 +141,22 @@ void WriteRocket(BuildContext& ctx) {
 
 COLOSSUS_CONTENT_BUILDER(EnemyEffects) {
     const glm::vec4 blood = kit::palette::character::kSeveredCap.rgba();
-    const glm::vec4 coin = fx::kCoin.rgba();
+    // Coins show their own gold picture: a white particle colour keeps it.
+    const glm::vec4 coin(1.0f);
+    namespace km = kit::materials;
+    // Sizes read through the scope at play distance (30-110 m): a body hit throws a spray about a
+    // metre across, not a dot.
     const Burst bursts[] = {
-        {"Effect_Smoke", fx::kSmoke.rgba(0.7f), 14, 3.0f, 2.5f, 1.4f, -0.05f},
-        {"bullet_hit_character", blood, 18, 6.0f, 0.5f, 0.6f, 1.0f},
-        {"bullet_hit_character_cn", fx::kSparkCool.rgba(), 18, 6.0f, 0.5f, 0.6f, 1.0f},
-        {"bullet_hit_character_Award", coin, 24, 7.0f, 0.6f, 0.8f, 0.8f},
-        {"bullet_hit_character_Award_cn", coin, 24, 7.0f, 0.6f, 0.8f, 0.8f},
-        {"giants_die", fx::kSmoke.rgba(0.8f), 60, 8.0f, 3.0f, 2.0f, -0.1f},
-        {"prop_break", kit::palette::city::kWallSand.rgba(), 40, 6.0f, 1.2f, 1.5f, 0.6f},
-        {"explosion", fx::kExplosionCore.rgba(), 70, 14.0f, 2.2f, 1.0f, -0.2f},
-        {"human_die", blood, 10, 2.0f, 0.2f, 0.6f, 1.0f},
-        {"aircraft_crash", fx::kFlame.rgba(), 50, 8.0f, 1.6f, 1.6f, -0.1f},
+        {"Effect_Smoke", fx::kSmoke.rgba(0.7f), 14, 3.0f, 2.5f, 1.4f, -0.05f, false, km::kFxPuff, 0.0f, 2.2f},
+        {"bullet_hit_character", blood, 22, 7.0f, 0.9f, 0.6f, 1.0f, false, km::kFxPuff, 0.0f, 1.8f},
+        {"bullet_hit_character_cn", fx::kSparkCool.rgba(), 22, 9.0f, 0.8f, 0.45f, 1.0f, false, km::kFxSpark, 0.2f, 0.4f},
+        {"bullet_hit_character_Award", coin, 24, 7.0f, 0.8f, 0.8f, 0.8f, false, km::kFxCoin, 1.0f, 1.0f},
+        {"bullet_hit_character_Award_cn", coin, 24, 7.0f, 0.8f, 0.8f, 0.8f, false, km::kFxCoin, 1.0f, 1.0f},
+        {"giants_die", fx::kSmoke.rgba(0.8f), 60, 8.0f, 3.0f, 2.0f, -0.1f, false, km::kFxPuff, 0.0f, 2.5f},
+        {"prop_break", kit::palette::city::kWallSand.rgba(), 40, 6.0f, 1.2f, 1.5f, 0.6f, false, km::kFxDebris, 0.3f, 0.8f},
+        {"explosion", fx::kExplosionCore.rgba(), 70, 14.0f, 2.2f, 1.0f, -0.2f, false, km::kFxFlash, 0.0f, 1.8f},
+        {"human_die", blood, 10, 2.0f, 0.3f, 0.6f, 1.0f, false, km::kFxPuff, 0.0f, 1.6f},
+        {"aircraft_crash", fx::kFlame.rgba(), 50, 8.0f, 1.6f, 1.6f, -0.1f, false, km::kFxFlash, 0.0f, 2.0f},
     };
     for (const Burst& b : bursts)
         WriteBurst(ctx, b);
@@ -158,7 +165,7 @@ COLOSSUS_CONTENT_BUILDER(EnemyEffects) {
     engine::World& world = ctx.world();
     engine::GameObject* staging = eb::Staging(world, "staging");
     engine::GameObject* gold = eb::Child(world, staging->transform(), "giants_meshgold");
-    auto* ps = AddBurst(*gold, {"giants_meshgold", fx::kCoin.rgba(), 40, 1.0f, 0.5f, 2.5f, 0.0f});
+    auto* ps = AddBurst(*gold, {"giants_meshgold", coin, 40, 1.0f, 0.6f, 2.5f, 0.0f, false, km::kFxCoin});
     ps->SetShape(engine::ParticleShape::Mesh);
     ps->SetPlayOnAwake(false);
     gold->AddComponent<game::ParticleSystemFly>();

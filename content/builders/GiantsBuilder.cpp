@@ -360,6 +360,9 @@ void BuildGiant(BuildContext& ctx, const std::string& templateName, const Look& 
         ps->SetStartSpeed(6.0f);
         ps->SetStartSize(0.6f);
         ps->SetStartColor(kit::palette::effects::kSparkHot.rgba());
+        ps->SetMaterialPath(std::string(kit::materials::kFxSpark));
+        ps->SetEndAlpha(0.2f);
+        ps->SetEndSize(0.4f);
         ps->SetBursts({engine::ParticleBurst{0.0f, 24, 1, 0.01f}});
         ps->SetRateOverTime(0);
         giant->hitEffect = ps;

@@ -22,6 +22,7 @@
 #include "engine/resources/Template.h"
 #include "engine/rig/CameraPath.h"
 #include "engine/rig/PathCart.h"
+#include "game/enemies/CharacterController.h"
 #include "game/enemies/CharacterFly.h"
 #include "game/enemies/CharacterKingKong.h"
 #include "game/enemies/CharacterSiren.h"
@@ -305,6 +306,8 @@ void LevelBeasts::Place(BuildContext& ctx, GameObject& level, const json& d) {
         const glm::vec3 at = Ground(e.at("at"));
         const glm::vec3 to = Ground(e.at("to"));
         const float speed = e.value("speed", 1.0f);
+        if (e.contains("hp"))
+            if (auto* character = beast->GetComponent<game::CharacterController>()) character->f_Hp = e.at("hp").get<int>();
         if (auto* ape = beast->GetComponent<game::CharacterKingKong>())
             PlaceApe(world, *enemies->gameObject(), *ape, id, at, to, speed, humans);
         else if (auto* siren = beast->GetComponent<game::CharacterSiren>())

@@ -10,6 +10,7 @@
 // LevelBeasts dresses with their template, marked points, paths and towers.
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "engine/rig/PathCart.h"
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/PropAircraft.h"
+#include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatterMain.h"
 #include "game/level/LevelCast.h"
 #include "game/level/MapController.h"
@@ -144,6 +146,13 @@ GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std
     go->transform()->SetLocalScale(glm::vec3(e.value("scale", 1.0f)));
     auto* giant = go->GetComponent<game::CharacterGiants>();
     if (!giant) return go;
+    if (e.contains("hp")) giant->f_Hp = e.at("hp").get<int>();
+    // A gold giant's limbs come off as flying gold instead of loose pieces.
+    if (e.value("gold", false))
+        for (game::PropGiantsBody* part : go->GetComponentsInChildren<game::PropGiantsBody>(true))
+            if (part->en_BodyPart != game::BodyPart::Body && part->en_BodyPart != game::BodyPart::Head &&
+                part->en_BodyPart != game::BodyPart::Eye)
+                part->b_PopupGold = true;
     giant->en_GiantsMoveType = static_cast<game::GiantsMoveType>(e.value("move", 0));
     const glm::vec3 from = parent.transform()->TransformPoint(at);
     const glm::vec3 dest = parent.transform()->TransformPoint(to);
@@ -155,6 +164,43 @@ GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std
     cart->SetSpeed(3.0f * e.value("speed", 1.0f));
     cart->SetUpdateMethod(engine::PathCart::UpdateMethod::FixedUpdate);
     return go;
+}
+
+// A description may build on another ("base": its key) with changes: a field replaces the base's, a
+// field named with a trailing "+" appends to the base's list ("enemies+"), and "enemyAll" is merged
+// into every enemy (after the lists are complete). Bases may build on bases, to a depth of 8.
+std::optional<json> Resolve(const json& levels, const std::string& key, std::string& error, int depth = 0) {
+    if (!levels.contains(key)) {
+        error = "no description " + key;
+        return std::nullopt;
+    }
+    const json& entry = levels.at(key);
+    if (!entry.is_object()) {
+        error = key + " is not an object";
+        return std::nullopt;
+    }
+    if (!entry.contains("base")) return entry;
+    if (depth >= 8 || !entry.at("base").is_string()) {
+        error = key + ": its base is not a level key, or bases nest too deep";
+        return std::nullopt;
+    }
+    std::optional<json> out = Resolve(levels, entry.at("base").get<std::string>(), error, depth + 1);
+    if (!out) return std::nullopt;
+    for (const auto& [field, value] : entry.items())
+        if (field != "base" && field != "enemyAll" && !field.ends_with("+")) (*out)[field] = value;
+    for (const auto& [field, value] : entry.items()) {
+        if (!field.ends_with("+")) continue;
+        json& list = (*out)[field.substr(0, field.size() - 1)];
+        if (!list.is_array()) list = json::array();
+        if (!value.is_array()) {
+            error = key + ": " + field + " is not a list";
+            return std::nullopt;
+        }
+        for (const json& item : value) list.push_back(item);
+    }
+    if (entry.contains("enemyAll"))
+        for (json& e : (*out)["enemies"]) e.update(entry.at("enemyAll"));
+    return out;
 }
 
 game::ProtectionTarget ParseProtection(const std::string& s) {
@@ -296,7 +342,13 @@ COLOSSUS_CONTENT_BUILDER(MapLevels) {
             continue;
         }
         try {
-            BuildLevel(ctx, row.prefab, levels.at(row.key), row.cameraType, "Entities/Prefabs/Map_1/" + row.prefab);
+            std::string error;
+            const std::optional<json> description = Resolve(levels, row.key, error);
+            if (!description) {
+                ctx.Error("levels: " + error);
+                continue;
+            }
+            BuildLevel(ctx, row.prefab, *description, row.cameraType, "Entities/Prefabs/Map_1/" + row.prefab);
         } catch (const json::exception& e) {
             ctx.Error("levels: " + row.key + ": " + e.what());
         }

@@ -165,16 +165,18 @@ json PlayerControllers::CameraControl(const std::vector<int>& levelIndices) {
         states.push_back(State(s, s));
         states.push_back(State((std::string(s) + "_wait").c_str(), s));
     }
-    // Each intro flies the camera group in from above the city to the sniper's post; the events
-    // follow the Part's order and the last one hands over to play.
+    // Each intro starts down on the street among the people, 8 above it and 38 ahead, looking up the
+    // avenue at the giants, and rises back to the sniper's post; the events follow their order and
+    // the last one hands over to play. The keys are in the aim's frame, pitched kRestPitch down: a
+    // key (u, f) lies 0.98u - 0.19f above and 0.19u + 0.98f ahead of the post.
     for (int index : levelIndices) {
         const std::string name = "intro_" + std::to_string(index);
         const float side = (index % 2 == 0) ? 1.0f : -1.0f;
         json events = {Relay(0.6f, "GiantsAttack"), Relay(1.6f, "LookSmallHuman"), Relay(2.8f, "LookGiants"),
                        Relay(3.8f, "StartAction"), Relay(4.2f, "EndMovieView")};
-        json curves = {Move("shake", {Key(0, side * 6, 8, -20), Key(1.6f, side * 3, 3, -8), Key(2.8f, side * 1, 1, -3),
-                                      Key(4.2f, 0, 0, 0)}),
-                       Turn("shake", {Key(0, 20, side * -15, 0), Key(2.8f, 5, side * -5, 0), Key(4.2f, 0, 0, 0)})};
+        json curves = {Move("shake", {Key(0, side * 4, -14.4f, 41.6f), Key(1.6f, side * 3, -9.2f, 26.3f),
+                                      Key(2.8f, side * 1, -1.4f, 8.4f), Key(4.2f, 0, 0, 0)}),
+                       Turn("shake", {Key(0, -8, side * -10, 0), Key(2.8f, 2, side * -3, 0), Key(4.2f, 0, 0, 0)})};
         clips.push_back({{"name", name}, {"length", 4.2f}, {"loop", false}, {"events", events}, {"curves", curves}});
         states.push_back({{"name", name}, {"clip", name}});
         transitions.push_back(When("wait", name.c_str(), {Cond("start", "if"), Cond("i_level", "equals", static_cast<float>(index))}));

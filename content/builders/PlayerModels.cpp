@@ -1,5 +1,7 @@
 #include "content/builders/PlayerModels.h"
 
+#include <vector>
+
 #include "content/kit/MeshBuilder.h"
 #include "content/kit/Palette.h"
 #include "engine/fx/Mesh.h"
@@ -14,6 +16,9 @@ constexpr kit::Colour kMetal = pal::character::kArmour;
 constexpr kit::Colour kMetalEdge = pal::character::kArmourEdge;
 constexpr kit::Colour kWood = pal::harbour::kPlanks;
 constexpr kit::Colour kDark = pal::character::kDeath;
+// Blued steel of scopes and small parts: dark, but lighter than the death black, so it shows a lit
+// side and a shadow side.
+constexpr kit::Colour kScope = pal::ui::kPanelBorder;
 
 // A cylinder lying along +z from z0 to z1.
 void Tube(kit::MeshBuilder& b, float radius, float z0, float z1, float x = 0, float y = 0, int segments = 8) {
@@ -27,33 +32,78 @@ void BoxAt(kit::MeshBuilder& b, glm::vec3 at, glm::vec3 size, glm::vec3 euler = 
     b.Pop();
 }
 
+// A side profile (points in (y, z), the rifle's height and length) made solid across x, `halfWidth`
+// each side: stocks and bodies keep their shape in a few faces.
+void Profile(kit::MeshBuilder& b, const std::vector<glm::vec2>& yz, float halfWidth) {
+    std::vector<glm::vec2> poly;
+    for (const glm::vec2& p : yz) poly.emplace_back(p.x, p.y);
+    // Extrude works in (x, z) along y; a quarter turn about z makes its x the rifle's height and its
+    // y the rifle's width.
+    b.PushTRS({0, 0, 0}, {0, 0, 90});
+    b.Extrude(poly, -halfWidth, halfWidth);
+    b.Pop();
+}
+
+// The scope: a tube with a wider objective bell at the front, rings down to the body, and a lens
+// that catches the sky.
+void Scope(kit::MeshBuilder& b, float y, float z0, float z1, float radius) {
+    b.SetColour(kScope);
+    Tube(b, radius, z0, z1, 0, y, 10);
+    b.PushTRS({0, y, z1 - 0.02f}, {90, 0, 0});
+    b.Cylinder(radius, radius * 1.45f, 0.09f, 10);
+    b.Pop();
+    Tube(b, radius * 1.2f, z0 - 0.05f, z0 + 0.02f, 0, y, 10);  // eyepiece
+    b.SetColour(kMetalEdge);
+    for (const float z : {z0 + (z1 - z0) * 0.28f, z0 + (z1 - z0) * 0.72f}) {
+        Tube(b, radius * 1.12f, z - 0.012f, z + 0.012f, 0, y, 10);
+        BoxAt(b, {0, y - radius - 0.015f, z}, {0.022f, 0.04f, 0.022f});
+    }
+    b.SetColour(pal::city::kWindow);
+    Tube(b, radius * 1.3f, z1 + 0.07f, z1 + 0.075f, 0, y, 10);
+}
+
 void Sniper(kit::MeshBuilder& b, kit::Colour body) {
     b.SetColour(kWood);
-    BoxAt(b, {0, -0.02f, -0.28f}, {0.06f, 0.12f, 0.36f});  // stock
+    // Stock: butt, a cheek rest, the thin wrist behind the grip, and the fore-end under the barrel.
+    Profile(b, {{-0.07f, -0.46f}, {0.05f, -0.46f}, {0.06f, -0.3f}, {0.03f, -0.12f}, {0.03f, 0.06f},
+                {-0.02f, 0.06f}, {-0.04f, -0.05f}, {-0.09f, -0.08f}, {-0.08f, -0.2f}},
+            0.026f);
+    Profile(b, {{-0.035f, 0.06f}, {0.02f, 0.06f}, {0.02f, 0.5f}, {-0.02f, 0.5f}}, 0.024f);
     b.SetColour(body);
-    BoxAt(b, {0, 0.02f, 0.1f}, {0.07f, 0.09f, 0.42f});  // receiver
-    BoxAt(b, {0, -0.08f, 0.02f}, {0.04f, 0.1f, 0.05f}, {-15, 0, 0});  // grip
-    Tube(b, 0.018f, 0.3f, 0.95f, 0, 0.04f);  // barrel
-    b.SetColour(kDark);
-    Tube(b, 0.035f, -0.08f, 0.26f, 0, 0.13f, 10);  // scope
-    b.SetColour(kMetalEdge);
-    Tube(b, 0.045f, 0.2f, 0.28f, 0, 0.13f, 10);
+    BoxAt(b, {0, 0.045f, 0.16f}, {0.045f, 0.05f, 0.32f});  // receiver
+    BoxAt(b, {0, 0.02f, 0.14f}, {0.03f, 0.05f, 0.07f});     // magazine well
+    Tube(b, 0.008f, 0.0f, 0.07f, 0.04f, 0.06f, 6);          // bolt handle
+    BoxAt(b, {0.06f, 0.06f, 0.0f}, {0.022f, 0.022f, 0.022f});
+    b.SetColour(kMetal);
+    Tube(b, 0.016f, 0.3f, 0.86f, 0, 0.045f);  // barrel
+    b.SetColour(kScope);
+    Tube(b, 0.022f, 0.86f, 0.95f, 0, 0.045f);  // muzzle brake
+    Scope(b, 0.13f, -0.04f, 0.28f, 0.028f);
 }
 
 void Rifle(kit::MeshBuilder& b, bool doubleBarrel) {
     b.SetColour(kWood);
-    BoxAt(b, {0, -0.03f, -0.22f}, {0.06f, 0.11f, 0.3f});
+    Profile(b, {{-0.07f, -0.36f}, {0.04f, -0.36f}, {0.04f, -0.1f}, {0.02f, 0.02f}, {-0.03f, 0.02f}, {-0.1f, -0.04f},
+                {-0.07f, -0.2f}},
+            0.025f);
+    Profile(b, {{-0.03f, 0.3f}, {0.03f, 0.3f}, {0.03f, 0.55f}, {-0.02f, 0.55f}}, 0.024f);  // hand guard
     b.SetColour(kMetal);
-    BoxAt(b, {0, 0.02f, 0.12f}, {0.07f, 0.1f, 0.4f});
-    BoxAt(b, {0, -0.12f, 0.14f}, {0.04f, 0.16f, 0.07f}, {12, 0, 0});  // magazine
+    BoxAt(b, {0, 0.03f, 0.16f}, {0.05f, 0.08f, 0.3f});  // body
     if (doubleBarrel) {
-        Tube(b, 0.02f, 0.3f, 0.75f, -0.05f, 0.03f);
-        Tube(b, 0.02f, 0.3f, 0.75f, 0.05f, 0.03f);
+        Tube(b, 0.02f, 0.3f, 0.78f, -0.022f, 0.04f);
+        Tube(b, 0.02f, 0.3f, 0.78f, 0.022f, 0.04f);
     } else {
-        Tube(b, 0.016f, 0.3f, 0.75f, 0, 0.03f);
+        b.SetColour(kScope);
+        // A curved magazine in two leaning pieces.
+        BoxAt(b, {0, -0.06f, 0.2f}, {0.035f, 0.1f, 0.06f}, {12, 0, 0});
+        BoxAt(b, {0, -0.14f, 0.23f}, {0.035f, 0.08f, 0.055f}, {24, 0, 0});
+        b.SetColour(kMetal);
+        Tube(b, 0.014f, 0.3f, 0.78f, 0, 0.04f);
     }
-    b.SetColour(kDark);
-    BoxAt(b, {0, 0.09f, 0.42f}, {0.012f, 0.03f, 0.012f});  // sight bead
+    b.SetColour(kScope);
+    BoxAt(b, {0, 0.09f, 0.5f}, {0.012f, 0.04f, 0.012f});   // front sight
+    BoxAt(b, {0, 0.085f, 0.06f}, {0.03f, 0.025f, 0.02f});  // rear sight
+    Scope(b, 0.12f, 0.02f, 0.26f, 0.022f);
 }
 
 }  // namespace
@@ -173,15 +223,20 @@ std::shared_ptr<engine::Mesh> PlayerModels::Rooftop() {
 }
 
 std::shared_ptr<engine::Mesh> PlayerModels::CarRoof() {
+    // The player kneels on the roof of a pick-up: the car lies behind and below the eye, so the view
+    // ahead shows the road and not a band of bodywork (the platform hangs 1.4 below the eye, and
+    // the view reaches about 41 degrees down).
     kit::MeshBuilder b;
-    b.SetColour(pal::harbour::kContainerRed);
-    BoxAt(b, {0, -0.75f, 0.5f}, {1.8f, 0.9f, 4.5f});
-    BoxAt(b, {0, 0.0f, 0.2f}, {1.6f, 0.5f, 2.2f});
+    const kit::Colour body = pal::desert::kDoor;
+    b.SetColour(body);
+    BoxAt(b, {0, -0.75f, -1.3f}, {1.8f, 0.9f, 4.5f});
+    b.SetColour(body.Scaled(1.15f));
+    BoxAt(b, {0, 0.0f, -1.6f}, {1.6f, 0.5f, 2.2f});
     b.SetColour(pal::city::kWindow);
-    BoxAt(b, {0, 0.02f, 1.32f}, {1.5f, 0.4f, 0.05f}, {-30, 0, 0});
+    BoxAt(b, {0, 0.02f, -0.48f}, {1.5f, 0.4f, 0.05f}, {-30, 0, 0});
     b.SetColour(kDark);
     for (float x : {-0.85f, 0.85f})
-        for (float z : {-1.0f, 2.0f}) {
+        for (float z : {-2.8f, 0.2f}) {
             b.PushTRS({x, -1.2f, z}, {0, 0, 90});
             b.Cylinder(0.35f, 0.25f, 10);
             b.Pop();
@@ -190,24 +245,20 @@ std::shared_ptr<engine::Mesh> PlayerModels::CarRoof() {
 }
 
 std::shared_ptr<engine::Mesh> PlayerModels::AircraftFloor() {
+    // The cabin floor of a helicopter with its door open to the front: the floor ends below the
+    // eye's feet and the cabin roof is above the head (the platform hangs 1.6 below the eye), so
+    // the view ahead is free.
     kit::MeshBuilder b;
     b.SetColour(pal::character::kArmour);
-    BoxAt(b, {0, -0.1f, 0.5f}, {2.4f, 0.2f, 3.4f});
+    BoxAt(b, {0, -0.1f, -0.4f}, {2.4f, 0.2f, 2.6f});
     b.SetColour(pal::character::kArmourEdge);
-    BoxAt(b, {-1.2f, 0.5f, 0.5f}, {0.08f, 1.2f, 3.4f});
-    BoxAt(b, {0, 1.1f, 0.5f}, {2.4f, 0.08f, 3.4f});
+    BoxAt(b, {-1.2f, 1.0f, -0.4f}, {0.08f, 2.2f, 2.6f});
+    BoxAt(b, {0, 2.2f, -0.9f}, {2.4f, 0.08f, 1.6f});
     b.SetColour(kDark);
-    BoxAt(b, {1.3f, -0.6f, 0.5f}, {0.08f, 0.08f, 3.8f});
-    BoxAt(b, {-1.3f, -0.6f, 0.5f}, {0.08f, 0.08f, 3.8f});
+    BoxAt(b, {1.3f, -0.6f, -0.4f}, {0.08f, 0.08f, 3.0f});
+    BoxAt(b, {-1.3f, -0.6f, -0.4f}, {0.08f, 0.08f, 3.0f});
     return b.Build("platform_aircraft");
 }
 
-std::shared_ptr<engine::Mesh> PlayerModels::CityPlane() {
-    kit::MeshBuilder b;
-    b.SetColour(pal::city::kPavement);
-    const float h = 400;
-    b.AddQuad({-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h});
-    return b.Build("city_plane");
-}
 
 }  // namespace content

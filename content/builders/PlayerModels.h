@@ -21,12 +21,11 @@ public:
     // An arm segment `length` long along +z from its joint (sleeve or skin).
     static std::shared_ptr<engine::Mesh> ArmSegment(const std::string& name, float length, float radius, bool skin);
     static std::shared_ptr<engine::Mesh> Hand(const std::string& name);
-    // The platforms for camera types 3 (rooftop), 2 (car roof) and 1 (helicopter floor), and the
-    // city's ground plane.
+    // The platforms for camera types 3 (rooftop), 2 (car roof) and 1 (helicopter floor). Each level's
+    // set brings its own ground (the sea in the harbour), so the rig carries none.
     static std::shared_ptr<engine::Mesh> Rooftop();
     static std::shared_ptr<engine::Mesh> CarRoof();
     static std::shared_ptr<engine::Mesh> AircraftFloor();
-    static std::shared_ptr<engine::Mesh> CityPlane();
 };
 
 }  // namespace content

@@ -132,23 +132,26 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     mainGo->SetTag("MainCamera");
     engine::Camera* mainCamera = AddCamera(mainGo, 60, 0);
     engine::GameObject* goldFly = Child(world, "tran_GoldFly", mainGo, {0, 4, 10});
-    engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, {0, 0, 0.35f});
+    engine::GameObject* shotGo = Child(world, "ShotCamera", cameraGroup, kShotCameraPlace);
     engine::Camera* shotCamera = AddCamera(shotGo, 20, 1);
     shotCamera->SetCullingMask(~(1 << kWeaponLayer));
     shotCamera->SetEnabled(false);
-    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, {0.19f, -0.21f, 0.36f});
+    engine::GameObject* weaponParent = Child(world, "tran_WeaponParent", cameraGroup, kWeaponMount);
     engine::GameObject* muzzle = Child(world, "tran_Muzzle", cameraGroup, {0, 0, 0.6f});
     engine::GameObject* effect = Child(world, "pa_ShotEffect", weaponParent, {0, 0.04f, 0.95f});
-    // A short muzzle flash: one burst of sparks along the barrel.
+    // A short muzzle flash: a few flash pictures at the barrel's end, swelling as they fade.
     auto* shotEffect = effect->AddComponent<engine::ParticleSystem>();
     shotEffect->SetPlayOnAwake(false);
     shotEffect->SetLoop(false);
     shotEffect->SetDuration(0.1f);
     shotEffect->SetRateOverTime(0);
-    shotEffect->SetBursts({engine::ParticleBurst{0.0f, 12, 1, 0.01f}});
+    shotEffect->SetBursts({engine::ParticleBurst{0.0f, 4, 1, 0.01f}});
     shotEffect->SetStartLifetime(0.08f);
-    shotEffect->SetStartSpeed(4.0f);
-    shotEffect->SetStartSize(0.05f);
+    shotEffect->SetStartSpeed(0.8f);
+    shotEffect->SetStartSize(0.22f);
+    shotEffect->SetMaterialPath(std::string(kit::materials::kFxFlash));
+    shotEffect->SetEndAlpha(0.0f);
+    shotEffect->SetEndSize(1.6f);
     shotEffect->SetStartColor(glm::vec4(kit::palette::effects::kSparkHot.r(), kit::palette::effects::kSparkHot.g(),
                                         kit::palette::effects::kSparkHot.b(), 1));
     shotEffect->SetShape(engine::ParticleShape::Cone);
@@ -178,11 +181,14 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     auto* move = followRig->AddComponent<game::CameraMove>();
     engine::GameObject* followCameraGo = Child(world, "GameCamera", followRig);
     move->GameCamera = AddCamera(followCameraGo, 60, 2);
-    move->MinHeight = 0;
-    move->MaxHeight = 10;
-    move->MinDistance = 0;
-    move->MaxDistance = 12;
-    move->b_AngleSmooth = true;
+    // The follow trails the round a few metres back and a little above its line, looking along it, so
+    // the hit is seen from the shooter's side. Swinging round to the front (angle smoothing) would put
+    // the camera past the target at the moment of the hit, against the giant's back.
+    move->MinHeight = 0.5f;
+    move->MaxHeight = 2.5f;
+    move->MinDistance = 3;
+    move->MaxDistance = 8;
+    move->b_AngleSmooth = false;
     move->Transparency = engine::ResourceRef<engine::Material>("Entities/Materials/Transparency");
     followRig->SetActive(false);
 
@@ -195,13 +201,11 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     engine::GameObject* car = Child(world, "tran_CarPlanel", player, {0, -1.4f, 0});
     engine::GameObject* city = Child(world, "tran_CityPlanel", player, {0, -1.7f, 0});
     for (engine::GameObject* platform : {air, car, city}) platform->SetActive(false);
-    engine::GameObject* cityPlane = Child(world, "CityPlane", rigRoot, {0, -0.05f, 0});
     if (ctx) {
         const std::string lit(kit::materials::kVertexLit);
         ctx->AddMesh(*air, "Entities/Models/Player/platform_aircraft", *PlayerModels::AircraftFloor(), {lit});
         ctx->AddMesh(*car, "Entities/Models/Player/platform_car", *PlayerModels::CarRoof(), {lit});
         ctx->AddMesh(*city, "Entities/Models/Player/platform_rooftop", *PlayerModels::Rooftop(), {lit});
-        ctx->AddMesh(*cityPlane, "Entities/Models/Player/city_plane", *PlayerModels::CityPlane(), {lit});
     }
 
     auto* view = player->AddComponent<game::PlayerView>();

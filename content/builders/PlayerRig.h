@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 class GameObject;
 class World;
@@ -14,7 +16,7 @@ class BuildContext;
 // The player's rig of "GameScene": the PlayerView with its yaw and pitch pivots, the camera-control
 // group (intro and shakes), the scope-mode cameras, muzzle and weapon mount, the first-person rig with
 // its camera, arms and WeaponController, the follow-camera rig, the post-processing volume, the three
-// platforms (rooftop, car, aircraft) and the city plane. The player sits at kEyeHeight above the city
+// platforms (rooftop, car, aircraft). The player sits at kEyeHeight above the city
 // origin looking along +z.
 class PlayerRig {
 public:
@@ -26,6 +28,12 @@ public:
     // The aim's rest direction: degrees down and to the right of the view's own facing.
     static constexpr float kRestPitch = 11.0f;
     static constexpr float kRestYaw = 5.0f;
+    // Where the weapon in hand hangs below and right of the eye (camera space, +z ahead): so far out
+    // that its stock leaves the picture at the lower right corner, its scope reads at a tenth of the
+    // width and its muzzle ends short of the middle, clear of the street where the giants walk.
+    static constexpr glm::vec3 kWeaponMount{0.24f, -0.42f, 0.75f};
+    // The shot camera's place in the camera group, on the view's centre line ahead of the eye.
+    static constexpr glm::vec3 kShotCameraPlace{0.0f, 0.0f, 0.35f};
     // The first-person weapon layer (the rig camera draws it with the arms).
     static constexpr int kFpsLayer = 8;
 

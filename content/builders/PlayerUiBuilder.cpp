@@ -78,8 +78,13 @@ void BuildTouchPanel(content::BuildContext& ctx) {
     auto* raw = sight->AddComponent<engine::RawImage>();
     raw->raycastTarget = false;
     const glm::vec4 black{0, 0, 0, 1};
-    Img(UiRoot::Element(world, "band_top", sight, {0, 1}, {1, 1}, {0, 700}, {0, 1400}), black);
-    Img(UiRoot::Element(world, "band_down", sight, {0, 0}, {1, 0}, {0, -700}, {0, 1400}), black);
+    // The bands reach a little into the picture's black rim, so no rounding of the scaled edges
+    // leaves a light seam between them; the side bands close windows wider than the reference.
+    constexpr float kOverlap = 8;
+    Img(UiRoot::Element(world, "band_top", sight, {0, 1}, {1, 1}, {0, 700 - kOverlap}, {2800, 1400}), black);
+    Img(UiRoot::Element(world, "band_down", sight, {0, 0}, {1, 0}, {0, -700 + kOverlap}, {2800, 1400}), black);
+    Img(UiRoot::Element(world, "band_left", sight, {0, 0}, {0, 1}, {-700 + kOverlap, 0}, {1400, 2800}), black);
+    Img(UiRoot::Element(world, "band_right", sight, {1, 0}, {1, 1}, {700 - kOverlap, 0}, {1400, 2800}), black);
     sight->SetActive(false);
 
     engine::GameObject* crosshair =
@@ -130,12 +135,12 @@ void BuildRpgButton(content::BuildContext& ctx, const std::string& key, const st
     auto* button = root->AddComponent<engine::Button>();
 
     engine::GameObject* icon = UiRoot::Element(world, "go_Rpg", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 12}, {120, 120});
-    Img(icon, {1.0f, 0.6f, 0.2f, 1});
+    Img(icon, {1, 1, 1, 1}, ("icon_" + key).c_str());
     engine::GameObject* mask = UiRoot::Stretch(world, "go_Mask", root);
     Img(mask, {0.2f, 0.8f, 0.3f, 0.35f});
     mask->SetActive(false);
-    engine::GameObject* ads = UiRoot::Element(world, "go_AdsImage", root, {1, 1}, {1, 1}, {-28, -28}, {56, 40});
-    Img(ads, {1.0f, 0.85f, 0.1f, 1});
+    engine::GameObject* ads = UiRoot::Element(world, "go_AdsImage", root, {1, 1}, {1, 1}, {-28, -28}, {56, 56});
+    Img(ads, {1, 1, 1, 1}, "icon_video");
 
     engine::GameObject* progress = UiRoot::Element(world, "slider_progress", root, {0, 0}, {1, 0}, {0, 14}, {-20, 18});
     Img(progress, {0, 0, 0, 0.6f});
@@ -148,6 +153,8 @@ void BuildRpgButton(content::BuildContext& ctx, const std::string& key, const st
     text->fontSize = 26;
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
+    // Over the 3D view: the dark rim keeps it readable against a pale sky.
+    text->outlineColor = glm::vec4(0.106f, 0.133f, 0.188f, 1.0f);
     auto* bars = progress->AddComponent<game::SliderProgressBars>();
     bars->FillRect = fillImage;
     bars->tx_Progress = text;
@@ -157,7 +164,8 @@ void BuildRpgButton(content::BuildContext& ctx, const std::string& key, const st
     engine::GameObject* pips = UiRoot::Element(world, "slider_bullet", root, {0, 0}, {1, 0}, {0, 16}, {-20, 24});
     engine::GameObject* pip = UiRoot::Element(world, "pip", pips, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {24, 24});
     Img(pip, {0.2f, 0.2f, 0.2f, 0.9f});
-    Img(UiRoot::Element(world, "sp_icon", pip, {0, 0}, {1, 1}, {0, 0}, {-6, -6}), {1.0f, 0.8f, 0.2f, 1});
+    Img(UiRoot::Element(world, "sp_icon", pip, {0, 0}, {1, 1}, {0, 0}, {-6, -6}), {1, 1, 1, 1},
+        key == "det" ? "icon_det" : "icon_bullet_1");
     pip->SetActive(false);
     auto* slider = pips->AddComponent<game::SliderItem>();
     slider->go_Model = pip;

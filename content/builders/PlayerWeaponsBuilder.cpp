@@ -141,8 +141,9 @@ COLOSSUS_CONTENT_BUILDER(PlayerWeapons) {
             auto* animator = root->AddComponent<engine::Animator>();
             if (scope) animator->SetController(scope);
             root->AddComponent<game::UGUIAnimationEvent>();
-            // The eye at the scope: the shot camera is moved here, onto the camera group's centre line.
-            Child(world, "Camera_Sight", root, {0, 0.13f, -0.12f});
+            // The eye at the scope: the shot camera is moved here, which is its own place on the view's
+            // centre line (the model hangs off it, low and right), so the scope shows what the aim meets.
+            Child(world, "Camera_Sight", root, content::PlayerRig::kShotCameraPlace - content::PlayerRig::kWeaponMount);
             Child(world, "barrel", root, {0, 0.02f, 0.5f});
         } else {
             if (row->key == "justin2") {

@@ -10,6 +10,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/data/SoundTemplate.h"
+#include "game/services/MusicPlayer.h"
 
 namespace content {
 namespace {
@@ -372,6 +373,171 @@ Samples SoundFor(std::string_view clipPath, bool& loops) {
     return Blip();
 }
 
+// ---- Music loops ---------------------------------------------------------------------------------
+// Each track is a few bars over a chord progression: a pad, a bass line, an arpeggio and light
+// percussion. Notes that ring past the loop's end wrap round to its start, so the loop is seamless.
+
+struct Track {
+    double bpm = 100;
+    int bars = 4;                      // 4/4 bars; one chord a bar
+    std::vector<std::vector<int>> chords;  // MIDI notes of each bar's chord, lowest first
+    enum class Lead { Bell, Pluck, Square } lead = Lead::Bell;
+    std::vector<int> arpeggio;         // indices into the chord, one per eighth note (-1 = rest)
+    int leadOctave = 12;               // added to the chord notes for the arpeggio
+    bool kick = true, hats = true, handDrum = false, waves = false;
+    double padGain = 0.22, bassGain = 0.5, leadGain = 0.32;
+};
+
+double Midi(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+// Mixes `part` into the loop at `at` seconds, wrapping round the end.
+void MixWrapped(Samples& loop, const Samples& part, double at, double gain) {
+    const auto start = static_cast<std::size_t>(at * kRate);
+    for (std::size_t i = 0; i < part.size(); ++i)
+        loop[(start + i) % loop.size()] += gain * part[i];
+}
+
+// A soft pad: detuned sines swelling in and out over the bar.
+Samples Pad(const std::vector<int>& chord, double seconds) {
+    Samples s = Silence(seconds);
+    for (int note : chord) {
+        Oscillator a, b;
+        const double f = Midi(note);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = TimeOf(i) / seconds;
+            const double swell = std::sin(std::numbers::pi * t);
+            s[i] += (a.Sine(f * 0.997) + b.Sine(f * 1.003)) * 0.5 * swell / static_cast<double>(chord.size());
+        }
+    }
+    return s;
+}
+
+Samples BassNote(double frequency, double seconds) {
+    Samples s = Silence(seconds);
+    Oscillator osc;
+    LowPass lp(420);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = TimeOf(i);
+        const double env = std::min(1.0, t * 200.0) * std::exp(-t / (seconds * 0.8));
+        s[i] = lp(osc.Square(frequency)) * env;
+    }
+    return s;
+}
+
+Samples Kick() {
+    Samples s = Silence(0.25);
+    Oscillator osc;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = TimeOf(i);
+        s[i] = osc.Sine(50.0 + 90.0 * std::exp(-t * 30.0)) * std::exp(-t * 14.0);
+    }
+    return s;
+}
+
+Samples HandDrum(Noise& noise) {
+    Samples s = Tone(0.2, 220, 160, 0.05);
+    Mix(s, NoiseBurst(noise, 0.08, 2500, 0.015), 0, 0.4);
+    return s;
+}
+
+Samples SynthesiseTrack(const Track& track, std::string_view name) {
+    Noise noise(Hash(name));
+    const double beat = 60.0 / track.bpm;
+    const double bar = beat * 4;
+    Samples loop = Silence(bar * track.bars);
+    for (int b = 0; b < track.bars; ++b) {
+        const std::vector<int>& chord = track.chords[static_cast<std::size_t>(b) % track.chords.size()];
+        const double t0 = bar * b;
+        MixWrapped(loop, Pad(chord, bar * 1.1), t0, track.padGain);
+        // Bass: the root on every beat, the fifth on the last.
+        for (int q = 0; q < 4; ++q) {
+            const int note = chord.front() - 12 + (q == 3 && chord.size() > 2 ? chord[2] - chord[0] : 0);
+            MixWrapped(loop, BassNote(Midi(note), beat * 0.9), t0 + beat * q, track.bassGain);
+        }
+        // The arpeggio in eighth notes.
+        for (std::size_t e = 0; e < 8; ++e) {
+            const int index = track.arpeggio[e % track.arpeggio.size()];
+            if (index < 0) continue;
+            const int note = chord[static_cast<std::size_t>(index) % chord.size()] + track.leadOctave;
+            const double at = t0 + beat * 0.5 * static_cast<double>(e);
+            Samples voice;
+            switch (track.lead) {
+                case Track::Lead::Bell: voice = Bell(beat * 1.5, Midi(note), 0.6); break;
+                case Track::Lead::Pluck: voice = Pluck(noise, beat * 1.2, Midi(note), 0.996); break;
+                case Track::Lead::Square: {
+                    voice = Silence(beat * 0.45);
+                    Oscillator osc;
+                    for (std::size_t i = 0; i < voice.size(); ++i)
+                        voice[i] = osc.Square(Midi(note)) * std::exp(-TimeOf(i) / (beat * 0.2)) * 0.6;
+                    break;
+                }
+            }
+            MixWrapped(loop, voice, at, track.leadGain);
+        }
+        for (int q = 0; q < 4; ++q) {
+            const double at = t0 + beat * q;
+            if (track.kick && q % 2 == 0) MixWrapped(loop, Kick(), at, 0.55);
+            if (track.handDrum) {
+                MixWrapped(loop, HandDrum(noise), at, 0.35);
+                if (q == 1 || q == 3) MixWrapped(loop, HandDrum(noise), at + beat * 0.5, 0.25);
+            }
+            if (track.hats) MixWrapped(loop, NoiseBurst(noise, 0.05, 9000, 0.012), at + beat * 0.5, 0.18);
+        }
+    }
+    if (track.waves) {
+        // The sea: slow swells of filtered noise, two a loop.
+        LowPass lp(600);
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            const double phase = static_cast<double>(i) / static_cast<double>(loop.size());
+            const double swell = 0.5 - 0.5 * std::cos(kTwoPi * 2.0 * phase);
+            loop[i] += lp(noise.Next()) * swell * 0.5;
+        }
+    }
+    return loop;
+}
+
+Track TrackFor(std::string_view name) {
+    Track t;
+    if (name == "City") {
+        // A minor, driving: Am F C G.
+        t.bpm = 118;
+        t.chords = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
+        t.lead = Track::Lead::Square;
+        t.arpeggio = {0, 1, 2, 1, 0, 2, 1, 2};
+        t.leadGain = 0.22;
+    } else if (name == "Harbor") {
+        // D major, rolling: D G Bm A, plucked, over the sea.
+        t.bpm = 96;
+        t.chords = {{50, 54, 57}, {55, 59, 62}, {47, 50, 54}, {57, 61, 64}};
+        t.lead = Track::Lead::Pluck;
+        t.arpeggio = {0, 2, 1, 2, 0, 2, 1, -1};
+        t.kick = true;
+        t.hats = false;
+        t.waves = true;
+    } else if (name == "Desert") {
+        // E Phrygian: E F E Dm, a plucked lute over hand drums.
+        t.bpm = 90;
+        t.chords = {{52, 56, 59}, {53, 57, 60}, {52, 56, 59}, {50, 53, 57}};
+        t.lead = Track::Lead::Pluck;
+        t.arpeggio = {0, -1, 1, 2, -1, 1, 0, 2};
+        t.kick = false;
+        t.hats = false;
+        t.handDrum = true;
+        t.padGain = 0.16;
+    } else {
+        // The home screen: C major, calm: C G Am F, bells.
+        t.bpm = 100;
+        t.chords = {{48, 52, 55}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}};
+        t.lead = Track::Lead::Bell;
+        t.arpeggio = {0, 1, 2, 1, 2, 1, 0, -1};
+        t.kick = false;
+        t.leadGain = 0.28;
+    }
+    return t;
+}
+
 void PutU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xff));
     out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xff));
@@ -432,7 +598,27 @@ bool ReadFile(const std::filesystem::path& file, std::string& text) {
     return !in.bad();
 }
 
+// Writes the file unless it already holds exactly these bytes (an unchanged clip keeps its time stamp).
+bool WriteIfChanged(const std::filesystem::path& file, const std::vector<std::uint8_t>& wave, std::string* error) {
+    std::string existing;
+    if (ReadFile(file, existing) && existing.size() == wave.size() &&
+        std::equal(wave.begin(), wave.end(), existing.begin(),
+                   [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
+        return true;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
+    out.close();
+    if (!out) return Fail(error, file.string() + ": cannot be written");
+    return true;
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> SynthesiseMusicLoop(std::string_view track) {
+    return Wave(SynthesiseTrack(TrackFor(track), track), true);
+}
 
 std::vector<std::uint8_t> SynthesiseSoundClip(std::string_view clipPath) {
     bool loops = false;
@@ -461,20 +647,12 @@ bool BuildSoundClips(const std::filesystem::path& tablesDir, const std::filesyst
         if (const auto bad = engine::Resources::CheckPath(path)) return Fail(error, where + *bad);
         if (!done.insert(path).second) continue;
 
-        const std::vector<std::uint8_t> wave = SynthesiseSoundClip(path);
-        const std::filesystem::path file = resourcesDir / (path + ".wav");
-        std::string existing;
-        if (ReadFile(file, existing) && existing.size() == wave.size() &&
-            std::equal(wave.begin(), wave.end(), existing.begin(),
-                       [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }))
-            continue;  // unchanged: keep its time stamp
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(wave.data()), static_cast<std::streamsize>(wave.size()));
-        out.close();
-        if (!out) return Fail(error, file.string() + ": cannot be written");
+        if (!WriteIfChanged(resourcesDir / (path + ".wav"), SynthesiseSoundClip(path), error)) return false;
     }
+    for (const char* track : game::MusicPlayer::kTracks)
+        if (!WriteIfChanged(resourcesDir / (std::string(game::MusicPlayer::kFolder) + track + ".wav"),
+                            SynthesiseMusicLoop(track), error))
+            return false;
     return true;
 }
 

@@ -91,17 +91,21 @@ void BuildBlankScene(content::BuildContext& ctx) {
 
 // The game scene holds, for now, the UI root every screen is opened under; the level's objects join it
 // with the game flow.
-// The gold counter in the top right corner of the main canvas: a coin and the balance, counting up.
+// The gold counter in the top left corner of the main canvas: a coin and the balance, counting up,
+// on a dark plate so it reads over any sky; a long balance shrinks to fit rather than vanish.
 void AddGoldCounter(engine::World& world, GameObject& uiRoot) {
     engine::Transform* canvas = uiRoot.transform()->Find("Canvas");
     if (!canvas) return;
     GameObject* panel = world.CreateGameObject("GoldPanel");
     panel->transform()->SetParent(canvas, false);
     auto* panelRect = panel->AddComponent<engine::RectTransform>();
-    panelRect->SetAnchors({1, 1}, {1, 1});
-    panelRect->SetPivot({1, 1});
-    panelRect->SetSizeDelta({320, 90});
-    panelRect->SetAnchoredPosition({-24, -24});
+    panelRect->SetAnchors({0, 1}, {0, 1});
+    panelRect->SetPivot({0, 1});
+    panelRect->SetSizeDelta({340, 96});
+    panelRect->SetAnchoredPosition({24, -24});
+    auto* plate = panel->AddComponent<engine::Image>();
+    plate->color = glm::vec4(0.122f, 0.165f, 0.227f, 0.8f);
+    plate->raycastTarget = false;
     panel->AddComponent<game::GoldPanel>();
 
     GameObject* counter = world.CreateGameObject("CurrencyGold");
@@ -115,8 +119,8 @@ void AddGoldCounter(engine::World& world, GameObject& uiRoot) {
     icon->transform()->SetParent(counter->transform(), false);
     auto* iconRect = icon->AddComponent<engine::RectTransform>();
     iconRect->SetAnchors({0, 0.5f}, {0, 0.5f});
-    iconRect->SetPivot({0, 0.5f});
     iconRect->SetSizeDelta({80, 80});
+    iconRect->SetAnchoredPosition({52, 0});
     auto* image = icon->AddComponent<engine::Image>();
     image->sprite = engine::SpriteRef("UI/Game:gold_coin");
     image->raycastTarget = false;
@@ -125,12 +129,17 @@ void AddGoldCounter(engine::World& world, GameObject& uiRoot) {
     number->transform()->SetParent(counter->transform(), false);
     auto* numberRect = number->AddComponent<engine::RectTransform>();
     numberRect->SetAnchors({0, 0}, {1, 1});
-    numberRect->SetSizeDelta({-96, 0});
-    numberRect->SetAnchoredPosition({48, 0});
+    numberRect->SetSizeDelta({-124, -8});
+    numberRect->SetAnchoredPosition({52, 0});
     auto* text = number->AddComponent<engine::Text>();
-    text->fontSize = 48;
-    text->alignment = engine::TextAnchor::MiddleRight;
+    text->fontSize = 52;
+    text->alignment = engine::TextAnchor::MiddleLeft;
     text->raycastTarget = false;
+    text->outlineColor = glm::vec4(0.106f, 0.133f, 0.188f, 1.0f);
+    text->horizontalOverflow = engine::Text::HorizontalWrap::Overflow;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 20;
+    text->resizeTextMaxSize = 52;
     text->SetText("0");
 
     gold->tran_an = counter->transform();

@@ -21,6 +21,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/fx/Material.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
@@ -115,7 +116,7 @@ void BuildNewWeapon(content::BuildContext& ctx, UiScreensKit& kit, const char* p
     kit.Label("tx_ads", ads, kCentre, {0, 0}, {560, 150}, 44, UiScreensKit::kWhite);
     GameObject* gold = kit.Button("btn_GetWeaponGold", card, kCentre, {0, -290}, {700, 160}, UiScreensKit::kPrimary,
                                   "", UiScreensKit::kPrimaryText);
-    kit.Image(kit.At("icon_gold", gold, kCentre, {-150, 0}, {90, 90}), UiScreensKit::kWhite, "icon_gold");
+    kit.Image(kit.At("icon_gold", gold, kCentre, {-150, 0}, {90, 90}), UiScreensKit::kWhite, "gold_coin");
     kit.Label("tx_gold", gold, kCentre, {60, 0}, {360, 140}, 64, UiScreensKit::kPrimaryText);
     root->AddComponent<game::NewWeaponPanel>();
     ctx.WriteTemplate(path, *root);
@@ -133,11 +134,15 @@ void BuildTryWeapon(content::BuildContext& ctx, UiScreensKit& kit) {
 // One weapon page: name and tips, the carousel with its arrows, the dots and the action buttons.
 GameObject* WeaponPage(UiScreensKit& kit, GameObject* parent, const std::string& name, game::WeaponType type) {
     GameObject* page = kit.Stretch(name, parent);
-    kit.Label("tx_Name", page, kCentre, {0, 560}, {900, 100}, 70, UiScreensKit::kGold);
-    kit.Label("tx_Tips", page, kCentre, {0, 470}, {900, 80}, 40, UiScreensKit::kWhite);
+    kit.Label("tx_Name", page, kCentre, {0, 590}, {900, 100}, 70, UiScreensKit::kGold);
+    kit.Label("tx_Tips", page, kCentre, {0, 515}, {900, 60}, 40, UiScreensKit::kWhite);
+    GameObject* stats = kit.Label("tx_Stats", page, kCentre, {0, 448}, {900, 56}, 36, UiScreensKit::kGold);
+    UiScreensKit::FitOneLine(*stats->GetComponent<engine::Text>());
 
+    // A lit stage, so that a dark rifle stands out from it.
     GameObject* view = kit.At("ScrollRect_Weapon", page, kCentre, {0, 150}, {900, 460});
-    kit.Image(view, glm::vec4(1, 1, 1, 0.04f), "white", true);
+    kit.Image(view, glm::vec4(0.45f, 0.53f, 0.63f, 0.6f), "white", true);
+    kit.Image(kit.At("floor", view, {0.5f, 0}, {0, 60}, {900, 120}), glm::vec4(0.75f, 0.81f, 0.88f, 0.35f));
     view->AddComponent<engine::RectMask2D>();
     GameObject* content = kit.At("content", view, kCentre, {0, 0}, {600, 400});
     auto* scroll = view->AddComponent<engine::ScrollRect>();
@@ -155,12 +160,19 @@ GameObject* WeaponPage(UiScreensKit& kit, GameObject* parent, const std::string&
     kit.Label("arrow", page->transform()->FindDeep("btn_Right")->gameObject(), kCentre, {0, 0}, {100, 150}, 80,
               UiScreensKit::kWhite, ">");
 
+    // One dot per weapon of the page, in a row; the shown weapon's dot is lit.
     GameObject* dots = kit.At("tg_Weapon", page, kCentre, {0, -110}, {900, 40});
     dots->AddComponent<engine::ToggleGroup>();
     dots->AddComponent<game::UGUIToggleGroup>();
-    GameObject* dot = kit.At("go_Toggle_Weapon", page, kCentre, {0, -110}, {30, 30});
-    kit.Image(dot, UiScreensKit::kWhite, "white", true);
-    dot->AddComponent<engine::Toggle>()->isOn = false;
+    auto* row = dots->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 22;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    GameObject* dot = kit.At("go_Toggle_Weapon", page, kCentre, {0, -110}, {34, 34});
+    kit.Image(dot, UiScreensKit::kBorder, "white", true);
+    GameObject* lit = kit.Element("on", dot, {0, 0}, {1, 1}, {0, 0}, {-8, -8});
+    auto* toggle = dot->AddComponent<engine::Toggle>();
+    toggle->isOn = false;
+    toggle->graphic = kit.Image(lit, UiScreensKit::kPrimary);
 
     kit.Label("tx_UnlockTips", page, kCentre, {0, -190}, {900, 80}, 40, UiScreensKit::kWhite);
     const glm::vec2 at{0, -330};
@@ -172,7 +184,7 @@ GameObject* WeaponPage(UiScreensKit& kit, GameObject* parent, const std::string&
     GameObject* ads = kit.Button("btn_adsget", page, kCentre, at, size, UiScreensKit::kVideo, "", UiScreensKit::kWhite, true);
     kit.Label("tx_Ads", ads, kCentre, {20, 0}, {460, 140}, 42, UiScreensKit::kWhite);
     GameObject* gold = kit.Button("btn_GoldBuy", page, kCentre, at, size, UiScreensKit::kPrimary, "", UiScreensKit::kPrimaryText);
-    kit.Image(kit.At("icon_gold", gold, kCentre, {-150, 0}, {80, 80}), UiScreensKit::kWhite, "icon_gold");
+    kit.Image(kit.At("icon_gold", gold, kCentre, {-150, 0}, {80, 80}), UiScreensKit::kWhite, "gold_coin");
     kit.Label("tx_GoldBuy", gold, kCentre, {50, 0}, {340, 140}, 60, UiScreensKit::kPrimaryText);
     kit.Button("btn_level", page, kCentre, {0, -500}, {460, 130}, UiScreensKit::kSecondary, "armoury_upgrade", UiScreensKit::kWhite);
     page->AddComponent<game::WeaponPanel>()->em_WeaponType = type;
@@ -183,7 +195,9 @@ void BuildItemPanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("ItemPanelB");
     kit.Image(kit.Stretch("bg", root), UiScreensKit::kDark, "white", true);
     GameObject* content = kit.Content(root);
-    kit.Button("btn_Home", content, {0.5f, 0.5f}, {-420, 840}, {160, 120}, UiScreensKit::kSecondary, "armoury_back",
+    kit.GoldCounter(content, {24, -24});
+    kit.Ribbon(content, kCentre, {50, 880}, "armoury_title", 420);
+    kit.Button("btn_Home", content, {0.5f, 0.5f}, {410, 880}, {200, 120}, UiScreensKit::kSecondary, "armoury_back",
                UiScreensKit::kWhite);
     const char* tabs[] = {"toggle_Weapon", "toggle_Musket", "toggle_ColdWeapon", "toggle_Bullet"};
     const char* captions[] = {"@armoury_tab_sniper", "@armoury_tab_musket", "@armoury_tab_cold", "@armoury_tab_ammo"};

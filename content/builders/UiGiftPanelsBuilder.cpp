@@ -36,9 +36,11 @@ GameObject* Modal(UiScreensKit& kit, GameObject* root) {
 }
 
 void Title(UiScreensKit& kit, GameObject* card, float y, const std::string& key) {
-    GameObject* ribbon = kit.At("ribbon", card, kCentre, {0, y}, {820, 150});
+    // Narrower than the card, so the close cross in its corner never covers the title.
+    GameObject* ribbon = kit.At("ribbon", card, kCentre, {-40, y}, {660, 140});
     kit.Image(ribbon, UiScreensKit::kPrimary);
-    kit.Label("@" + key, ribbon, kCentre, {0, 0}, {780, 130}, 72, UiScreensKit::kPrimaryText);
+    GameObject* label = kit.Label("@" + key, ribbon, kCentre, {0, 0}, {620, 120}, 68, UiScreensKit::kPrimaryText);
+    UiScreensKit::FitOneLine(*label->GetComponent<engine::Text>());
 }
 
 void CloseCross(UiScreensKit& kit, GameObject* card) {
@@ -53,10 +55,14 @@ void DayCell(UiScreensKit& kit, GameObject* parent, int day, glm::vec2 position,
     GameObject* cell = kit.At("SignInItem_" + std::to_string(day), parent, kCentre, position, size);
     kit.Image(cell, UiScreensKit::kBorder);
     kit.Image(kit.Element("sp_bg", cell, {0, 0}, {1, 1}, {0, 0}, {-12, -12}), kCell, "bg_icon1");
-    kit.Label("tx_time", cell, {0.5f, 1}, {0, -34}, {size.x - 20, 56}, 40, UiScreensKit::kWhite);
+    // The day on top, the picture, and the reward once below it: its amount, or the goods' name.
+    GameObject* dayPlate = kit.At("day", cell, {0.5f, 1}, {0, -36}, {size.x - 12, 60});
+    kit.Image(dayPlate, glm::vec4(0, 0, 0, 0.35f));
+    kit.Label("tx_time", cell, {0.5f, 1}, {0, -36}, {size.x - 20, 56}, 40, UiScreensKit::kWhite);
     kit.Image(kit.At("sp_icon", cell, kCentre, {0, 0}, {130, 130}), UiScreensKit::kWhite, "jinbi");
-    kit.Label("tx_description", cell, {0.5f, 0}, {0, 40}, {size.x - 20, 56}, 44, UiScreensKit::kGold, "0");
-    kit.Label("tx_goods_name", cell, {0.5f, 0}, {0, 40}, {size.x - 20, 56}, 34, UiScreensKit::kWhite);
+    kit.Label("tx_description", cell, {0.5f, 0}, {0, 40}, {size.x - 20, 56}, 46, UiScreensKit::kGold, "0");
+    GameObject* goods = kit.Label("tx_goods_name", cell, {0.5f, 0}, {0, 40}, {size.x - 20, 56}, 36, UiScreensKit::kWhite);
+    UiScreensKit::FitOneLine(*goods->GetComponent<engine::Text>());
     GameObject* can = kit.Stretch("go_can", cell);
     kit.Image(can, glm::vec4(1.0f, 0.85f, 0.3f, 0.25f));
     GameObject* wait = kit.Stretch("go_wait", cell);
@@ -73,12 +79,13 @@ void BuildSignInPanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* content = Modal(kit, root);
     GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {980, 1500});
     Title(kit, card, 680, "signin_title");
+    kit.Label("@signin_text", card, kCentre, {0, 575}, {900, 50}, 36, UiScreensKit::kWhite);
     CloseCross(kit, card);
     // Six days in two rows of three, the seventh (the big reward) across the card below them.
-    const glm::vec2 small{290, 330};
+    const glm::vec2 small{290, 320};
     for (int day = 0; day < 6; ++day) {
         const float x = (static_cast<float>(day % 3) - 1.0f) * 305.0f;
-        const float y = day < 3 ? 390.0f : 45.0f;
+        const float y = day < 3 ? 370.0f : 35.0f;
         DayCell(kit, card, day, {x, y}, small);
     }
     DayCell(kit, card, 6, {0, -290}, {900, 300});
@@ -96,11 +103,12 @@ void BuildSignInPanel(content::BuildContext& ctx, UiScreensKit& kit) {
 GameObject* GiftRow(UiScreensKit& kit, GameObject* parent) {
     GameObject* row = kit.At("Item", parent, kCentre, {0, 0}, {840, 190});
     kit.Image(row, kCell);
-    kit.Image(kit.At("icon", row, {0, 0.5f}, {100, 0}, {130, 130}), UiScreensKit::kWhite, "gold_coin");
-    kit.Label("tx_count", row, {0, 0.5f}, {300, 0}, {220, 90}, 60, UiScreensKit::kGold, "0");
-    kit.Button("btn_get", row, {1, 0.5f}, {-390, 0}, {220, 130}, UiScreensKit::kPrimary, "offline_get",
+    kit.Image(kit.At("icon", row, {0, 0.5f}, {90, 0}, {120, 120}), UiScreensKit::kWhite, "gold_coin");
+    GameObject* count = kit.Label("tx_count", row, {0, 0.5f}, {245, 0}, {170, 90}, 56, UiScreensKit::kGold, "0");
+    UiScreensKit::FitOneLine(*count->GetComponent<engine::Text>());
+    kit.Button("btn_get", row, {1, 0.5f}, {-392, 0}, {200, 130}, UiScreensKit::kPrimary, "offline_get",
                UiScreensKit::kPrimaryText);
-    kit.Button("btn_ad", row, {1, 0.5f}, {-140, 0}, {240, 130}, UiScreensKit::kVideo, "offline_double",
+    kit.Button("btn_ad", row, {1, 0.5f}, {-145, 0}, {270, 130}, UiScreensKit::kVideo, "offline_double",
                UiScreensKit::kWhite, true);
     GameObject* time = kit.Button("btn_time", row, {1, 0.5f}, {-200, 0}, {360, 130}, UiScreensKit::kSecondary,
                                   "", UiScreensKit::kWhite);
@@ -116,8 +124,9 @@ void BuildOnlinePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* content = Modal(kit, root);
     GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 1500});
     Title(kit, card, 680, "online_title");
+    kit.Label("@online_text", card, kCentre, {0, 575}, {860, 50}, 36, UiScreensKit::kWhite);
     CloseCross(kit, card);
-    GameObject* view = kit.At("ScrollRect_Weapon", card, kCentre, {0, -20}, {880, 1200});
+    GameObject* view = kit.At("ScrollRect_Weapon", card, kCentre, {0, -40}, {880, 1140});
     kit.Image(view, glm::vec4(0, 0, 0, 0.15f), "white", true);
     view->AddComponent<engine::RectMask2D>();
     GameObject* list = kit.At("content", view, kCentre, {0, 0}, {840, 200});

@@ -3,6 +3,7 @@
 
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/UiRoot.h"
+#include "content/kit/Materials.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/fx/ParticleSystem.h"
@@ -24,8 +25,10 @@ COLOSSUS_CONTENT_BUILDER(UiParticleFly) {
     ps->SetDuration(1.0f);
     ps->SetStartLifetime(1.6f);
     ps->SetStartSpeed(420.0f);
-    ps->SetStartSize(36.0f);
-    ps->SetStartColor({1.0f, 0.85f, 0.2f, 1.0f});
+    ps->SetStartSize(40.0f);
+    // The coin picture shows its own gold.
+    ps->SetStartColor({1.0f, 1.0f, 1.0f, 1.0f});
+    ps->SetMaterialPath(std::string(kit::materials::kFxCoin));
     ps->SetShape(engine::ParticleShape::Sphere);
     ps->SetShapeRadius(40.0f);
     ps->SetSimulationSpace(engine::ParticleSimulationSpace::World);

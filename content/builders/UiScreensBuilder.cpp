@@ -20,6 +20,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
+#include "game/level/LevelTips.h"
 #include "game/screens/AttributeLevelUp.h"
 #include "game/screens/AwardTipsPanel.h"
 #include "game/screens/GamePanel.h"
@@ -62,10 +63,12 @@ GameObject* Named(GameObject* root, const char* name) {
     return root->transform()->FindDeep(name)->gameObject();
 }
 
+// A title ribbon; narrower than the cards, so a close cross in a card's corner never covers it.
 GameObject* Ribbon(UiScreensKit& kit, GameObject* parent, float y, const std::string& key) {
-    GameObject* ribbon = kit.At("ribbon", parent, kCentre, {0, y}, {820, 150});
+    GameObject* ribbon = kit.At("ribbon", parent, kCentre, {0, y}, {660, 140});
     kit.Image(ribbon, UiScreensKit::kPrimary);
-    kit.Label("@" + key, ribbon, kCentre, {0, 0}, {780, 130}, 72, UiScreensKit::kPrimaryText);
+    GameObject* label = kit.Label("@" + key, ribbon, kCentre, {0, 0}, {620, 120}, 68, UiScreensKit::kPrimaryText);
+    UiScreensKit::FitOneLine(*label->GetComponent<engine::Text>());
     return ribbon;
 }
 
@@ -128,9 +131,13 @@ void BuildMultiplierStrip(UiScreensKit& kit, GameObject* content, float y) {
         kit.Label("numberText_" + std::to_string(i), slot, kCentre, {0, 0}, {kWidths[i], 70}, 30,
                   UiScreensKit::kWhite, kCaptions[i]);
     }
-    GameObject* pointer = kit.At("mPointRectTrans", strip, kCentre, {0, 0}, {16, 100});
-    kit.Image(pointer, UiScreensKit::kWhite);
-    kit.Image(kit.At("arrow", pointer, {0.5f, 1}, {0, 12}, {36, 24}), UiScreensKit::kWhite);
+    // The pointer rides above the strip and points down at its slot, so no caption is ever covered.
+    GameObject* pointer = kit.At("mPointRectTrans", strip, kCentre, {0, 58}, {28, 28});
+    GameObject* head = kit.At("arrow", pointer, kCentre, {0, 0}, {22, 22});
+    head->transform()->SetLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 0, 1)));
+    kit.Image(head, UiScreensKit::kWhite);
+    kit.Image(kit.At("stem", pointer, kCentre, {0, 14}, {8, 22}), UiScreensKit::kWhite);
+    kit.Label("@win_multiplier", strip, kCentre, {0, -62}, {620, 34}, 19, UiScreensKit::kWhite);
 }
 
 void BuildWinPanel(content::BuildContext& ctx, UiScreensKit& kit, const char* path, const char* name,
@@ -175,6 +182,7 @@ void BuildLosePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("LosePanel_B");
     GameObject* content = Modal(kit, root);
     Ribbon(kit, content, 600, "lose_title");
+    kit.Label("@lose_reason", content, kCentre, {0, 470}, {940, 110}, 46, UiScreensKit::kWhite);
     GameObject* card = kit.Card("rewards", content, kCentre, {0, 260}, {940, 400});
     GoldRow(kit, card, 130, "win_character", "tx_character", 54);
     GoldRow(kit, card, 30, "win_shatter", "tx_shatter", 54);
@@ -187,10 +195,13 @@ void BuildLosePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 
 // An attribute upgrade row ("icon", "tx_price", "tx_level", "gold", "free") for the level `type`.
 GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::string& name, glm::vec2 pos,
-                         game::ArchivesType type) {
-    GameObject* row = kit.Card(name, parent, kCentre, pos, {320, 300});
-    kit.Image(kit.At("icon", row, {0.5f, 1}, {0, -55}, {90, 90}), UiScreensKit::kWhite, "icon_" + name);
-    kit.Label("tx_level", row, kCentre, {0, 25}, {300, 50}, 36, UiScreensKit::kWhite, "Lv.1");
+                         game::ArchivesType type, const std::string& captionKey) {
+    GameObject* row = kit.Card(name, parent, kCentre, pos, {320, 340});
+    GameObject* caption =
+        kit.Label("@" + captionKey, row, {0.5f, 1}, {0, -36}, {290, 52}, 40, UiScreensKit::kGold);
+    UiScreensKit::FitOneLine(*caption->GetComponent<engine::Text>());
+    kit.Image(kit.At("icon", row, {0.5f, 1}, {-70, -120}, {90, 90}), UiScreensKit::kWhite, "icon_" + name);
+    kit.Label("tx_level", row, {0.5f, 1}, {55, -120}, {170, 60}, 40, UiScreensKit::kWhite, "Lv.1");
     GameObject* gold = kit.Button("gold", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kPrimary, "",
                                   UiScreensKit::kPrimaryText);
     kit.Label("tx_price", gold, kCentre, {0, 0}, {260, 120}, 44, UiScreensKit::kPrimaryText, "0");
@@ -201,6 +212,17 @@ GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::strin
     return row;
 }
 
+// The plate and caption left of a settings button; `key` "" leaves the text to the button's code.
+GameObject* SettingLabel(UiScreensKit& kit, GameObject* button, const std::string& name, const std::string& key) {
+    GameObject* plate = kit.At("plate", button, {0, 0.5f}, {-195, 0}, {380, 140});
+    kit.Image(plate, UiScreensKit::kBorder);
+    kit.Image(kit.Element("body", plate, {0, 0}, {1, 1}, {0, 0}, {-8, -8}), UiScreensKit::kPanel);
+    GameObject* label = kit.Label(name, plate, kCentre, {0, 0}, {340, 120}, 40, UiScreensKit::kWhite, key);
+    label->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleRight;
+    UiScreensKit::FitOneLine(*label->GetComponent<engine::Text>());
+    return label;
+}
+
 template <class T>
 T* Toggle(UiScreensKit& kit, GameObject* column, const std::string& name, const std::string& open,
           const std::string& close, const std::string& openIcon, const std::string& closeIcon) {
@@ -208,11 +230,9 @@ T* Toggle(UiScreensKit& kit, GameObject* column, const std::string& name, const 
                                 UiScreensKit::kWhite);
     // The face is the picture the toggle switches.
     go->GetComponent<engine::Image>()->color = UiScreensKit::kWhite;
-    // The label reads to the right of the button, over a dark plate.
-    GameObject* plate = kit.At("plate", go, {1, 0.5f}, {175, 0}, {330, 64});
-    kit.Image(plate, UiScreensKit::kPanel);
-    GameObject* label = kit.Label("tx_Text", plate, kCentre, {0, 0}, {310, 60}, 34, UiScreensKit::kWhite);
-    label->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+    // The label reads to the left of the button (the gear sits at the right edge), on a plate as tall
+    // as the button, so the unfolded column is one menu over the screen.
+    GameObject* label = SettingLabel(kit, go, "tx_Text", "");
     auto* toggle = go->AddComponent<T>();
     toggle->tx_Text = label->GetComponent<engine::Text>();
     toggle->s_Open = open;
@@ -223,16 +243,19 @@ T* Toggle(UiScreensKit& kit, GameObject* column, const std::string& name, const 
 }
 
 template <class T>
-void PageButton(UiScreensKit& kit, GameObject* column, const std::string& name, const std::string& icon) {
+void PageButton(UiScreensKit& kit, GameObject* column, const std::string& name, const std::string& icon,
+                const std::string& captionKey) {
     GameObject* go = kit.Button(name, column, {0.5f, 1}, {0, 0}, {140, 140}, UiScreensKit::kSecondary, "",
                                 UiScreensKit::kWhite);
     kit.Image(kit.At("icon", go, kCentre, {0, 0}, {96, 96}), UiScreensKit::kWhite, icon);
+    SettingLabel(kit, go, "@" + captionKey, "@" + captionKey);
     go->AddComponent<T>();
 }
 
 // The settings menu: the gear and the column it folds out below it.
 void BuildSettings(UiScreensKit& kit, GameObject* content) {
-    GameObject* setting = kit.At("Setting", content, {0, 1}, {100, -100}, {140, 140});
+    // Top right: the gold counter holds the top left corner.
+    GameObject* setting = kit.At("Setting", content, {1, 1}, {-100, -100}, {140, 140});
     GameObject* gear = kit.Button("btn_setting", setting, kCentre, {0, 0}, {140, 140}, UiScreensKit::kPanel,
                                   "", UiScreensKit::kWhite);
     kit.Image(kit.At("icon", gear, kCentre, {0, 0}, {100, 100}), UiScreensKit::kWhite, "icon_setting");
@@ -252,10 +275,10 @@ void BuildSettings(UiScreensKit& kit, GameObject* content) {
                            "icon_music_off", "icon_music_on");
     Toggle<game::BtnVibrate>(kit, column, "BtnVibrate", "@setting_vibrate_off", "@setting_vibrate_on",
                              "icon_vibrate_off", "icon_vibrate_on");
-    PageButton<game::BtnPrivacy>(kit, column, "BtnPrivacy", "btn_PrivacySetting");
-    PageButton<game::BtnService>(kit, column, "BtnService", "icon_service");
-    PageButton<game::BtnFeedback>(kit, column, "BtnFeedback", "icon_feedback");
-    PageButton<game::BtnMoreGame>(kit, column, "BtnMoreGame", "icon_moregame");
+    PageButton<game::BtnPrivacy>(kit, column, "BtnPrivacy", "btn_PrivacySetting", "setting_privacy");
+    PageButton<game::BtnService>(kit, column, "BtnService", "icon_service", "setting_service");
+    PageButton<game::BtnFeedback>(kit, column, "BtnFeedback", "icon_feedback", "setting_feedback");
+    PageButton<game::BtnMoreGame>(kit, column, "BtnMoreGame", "icon_moregame", "setting_moregame");
     setting->AddComponent<game::BtnSetting>();
 }
 
@@ -291,7 +314,8 @@ void BuildOffLinePanel(content::BuildContext& ctx, UiScreensKit& kit) {
         kit.Image(ray, glm::vec4(1.0f, 0.85f, 0.3f, 0.35f));
     }
     kit.Image(kit.At("icon", card, kCentre, {0, 150}, {220, 220}), UiScreensKit::kWhite, "gold_coin");
-    kit.Label("tx_Earnings", card, kCentre, {0, -110}, {700, 110}, 90, UiScreensKit::kGold, "0");
+    kit.Label("@offline_text", card, kCentre, {0, 330}, {860, 60}, 40, UiScreensKit::kWhite);
+    kit.Label("tx_Earnings", card, kCentre, {0, -90}, {700, 110}, 90, UiScreensKit::kGold, "0");
     kit.Button("btn_Ads", card, kCentre, {0, -230}, {700, 160}, UiScreensKit::kVideo, "offline_double",
                UiScreensKit::kWhite, true);
     kit.Button("btn_Get", card, kCentre, {0, -405}, {420, 140}, UiScreensKit::kSecondary, "offline_get",
@@ -309,6 +333,7 @@ void BuildOnlineBPanel(content::BuildContext& ctx, UiScreensKit& kit) {
                UiScreensKit::kWhite);
     kit.Label("x", Named(card, "btn_Close"), kCentre, {0, 0}, {140, 140}, 70, UiScreensKit::kWhite, "X");
     kit.Image(kit.At("icon", card, kCentre, {0, 150}, {200, 200}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("@pot_text", card, kCentre, {0, 280}, {860, 60}, 40, UiScreensKit::kWhite);
     kit.Label("tx_Gold", card, kCentre, {0, -20}, {700, 110}, 90, UiScreensKit::kGold, "0");
     kit.Button("btn_Ads", card, kCentre, {0, -180}, {700, 170}, UiScreensKit::kVideo, "offline_double",
                UiScreensKit::kWhite, true);
@@ -333,19 +358,24 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* log = kit.At("Log", content, kCentre, {0, 760}, {1000, 200});
     kit.Label("@home_log", log, kCentre, {0, 0}, {1000, 200}, 130, UiScreensKit::kPrimary);
 
-    GameObject* tips = kit.At("LevelTips", content, kCentre, {0, 560}, {900, 100});
+    GameObject* tips = kit.At("LevelTips", content, kCentre, {0, 560}, {900, 130});
+    kit.Image(kit.At("line", tips, kCentre, {0, 0}, {640, 12}), UiScreensKit::kBorder);
     for (int i = 0; i < 5; ++i) {
         GameObject* node =
-            kit.At("level_" + std::to_string(i), tips, kCentre, {-280.0f + 140.0f * i, 0}, {110, 90});
-        kit.Image(node, UiScreensKit::kPanel);
-        kit.Label("Text", node, kCentre, {0, 0}, {110, 90}, 40, UiScreensKit::kWhite);
-        GameObject* end = kit.Stretch("end", node);
-        kit.Image(end, glm::vec4(glm::vec3(UiScreensKit::kVideo), 0.6f));
+            kit.At("level_" + std::to_string(i), tips, kCentre, {-320.0f + 160.0f * i, 0}, {110, 110});
+        kit.Image(node, UiScreensKit::kBorder);
+        kit.Image(kit.Element("face", node, {0, 0}, {1, 1}, {0, 0}, {-10, -10}), UiScreensKit::kPanel);
+        GameObject* end = kit.Element("end", node, {0, 0}, {1, 1}, {0, 0}, {-10, -10});
+        kit.Image(end, UiScreensKit::kVideo);
+        kit.Label("tick", end, {1, 1}, {-14, -14}, {44, 44}, 30, UiScreensKit::kWhite, "\u2713");
         end->SetActive(false);
-        GameObject* now = kit.Element("now", node, {0, 0}, {1, 1}, {0, 0}, {12, 12});
-        kit.Image(now, glm::vec4(glm::vec3(UiScreensKit::kPrimary), 0.5f));
+        GameObject* now = kit.Element("now", node, {0, 0}, {1, 1}, {0, 0}, {14, 14});
+        kit.Image(now, UiScreensKit::kPrimary);
+        kit.Image(kit.Element("face", now, {0, 0}, {1, 1}, {0, 0}, {-14, -14}), glm::vec4(0.95f, 0.6f, 0.0f, 1));
         now->SetActive(false);
+        kit.Label("Text", node, kCentre, {0, 0}, {110, 110}, 50, UiScreensKit::kWhite);
     }
+    tips->AddComponent<game::LevelTips>();
 
     kit.Label("tx_name", content, kCentre, {0, 430}, {640, 90}, 64, UiScreensKit::kWhite);
     kit.Label("tx_data", content, kCentre, {0, 350}, {640, 70}, 40, UiScreensKit::kWhite);
@@ -373,9 +403,9 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     kit.Label("tx_tips", tipCard, kCentre, {0, 0}, {900, 120}, 38, UiScreensKit::kWhite);
 
     GameObject* rows = kit.At("LevelUpA", content, kCentre, {0, -540}, {1000, 300});
-    AttributeRow(kit, rows, "RangeLevel", {-340, 0}, game::ArchivesType::RangeLevel);
-    AttributeRow(kit, rows, "ViewLevel", {0, 0}, game::ArchivesType::ViewLevel);
-    AttributeRow(kit, rows, "ProfitLevel", {340, 0}, game::ArchivesType::ProfitLevel);
+    AttributeRow(kit, rows, "RangeLevel", {-340, 0}, game::ArchivesType::RangeLevel, "upgrade_range");
+    AttributeRow(kit, rows, "ViewLevel", {0, 0}, game::ArchivesType::ViewLevel, "upgrade_view");
+    AttributeRow(kit, rows, "ProfitLevel", {340, 0}, game::ArchivesType::ProfitLevel, "upgrade_profit");
 
     kit.Button("btn_StartGame", content, kCentre, {0, -820}, {760, 190}, UiScreensKit::kPrimary, "home_start",
                UiScreensKit::kPrimaryText);
@@ -387,13 +417,15 @@ void BuildHomePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 
 void BuildGamePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("GamePanel");
-    kit.Button("btn_rest", root, {0, 1}, {140, -100}, {240, 140}, UiScreensKit::kSecondary, "game_rest",
+    // Below the gold counter, which holds the top left corner.
+    kit.Button("btn_rest", root, {0, 1}, {144, -220}, {240, 140}, UiScreensKit::kSecondary, "game_rest",
                UiScreensKit::kWhite);
     kit.Button("btn_next", root, {1, 1}, {-140, -100}, {240, 140}, UiScreensKit::kSecondary, "game_next",
                UiScreensKit::kWhite);
-    GameObject* targets = kit.Card("targets", root, {0.5f, 1}, {0, -100}, {340, 140});
-    kit.Label("@game_targets", targets, {0.5f, 1}, {0, -35}, {320, 50}, 34, UiScreensKit::kWhite);
-    kit.Label("tx_max", targets, kCentre, {0, -20}, {320, 80}, 64, UiScreensKit::kGold, "0");
+    GameObject* targets = kit.Card("targets", root, {0.5f, 1}, {0, -100}, {340, 160});
+    kit.Label("@game_targets", targets, {0.5f, 1}, {0, -32}, {320, 48}, 36, UiScreensKit::kWhite);
+    kit.Label("tx_max", targets, kCentre, {0, -2}, {320, 70}, 64, UiScreensKit::kGold, "0");
+    kit.Label("@game_targets_tip", targets, {0.5f, 0}, {0, 22}, {330, 34}, 24, UiScreensKit::kWhite);
     GameObject* time = kit.At("time", root, {0.5f, 1}, {0, -235}, {260, 90});
     kit.Image(time, UiScreensKit::kPanel);
     kit.Pulse(time);
@@ -455,7 +487,8 @@ void BuildGuidePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("GuidePanel");
     GameObject* content = Modal(kit, root);
     // Where the home screen's damage row sits, so the guide's row covers it.
-    GameObject* row = AttributeRow(kit, content, "attributeLevelUp", {-340, -540}, game::ArchivesType::RangeLevel);
+    GameObject* row = AttributeRow(kit, content, "attributeLevelUp", {-340, -560}, game::ArchivesType::RangeLevel,
+                                   "upgrade_range");
     row->transform()->FindDeep("icon")->gameObject()->GetComponent<engine::Image>()->sprite =
         engine::SpriteRef("UI/Game:icon_RangeLevel");
     GameObject* hand = kit.At("hand", content, kCentre, {-200, -700}, {120, 120});

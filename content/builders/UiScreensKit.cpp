@@ -1,5 +1,7 @@
 #include "content/builders/UiScreensKit.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "content/builders/BuildContext.h"
@@ -16,6 +18,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/data/CurrencyGold.h"
+#include "game/data/GoldPanel.h"
 #include "game/screens/ScreenFit.h"
 #include "game/ui/ButtonEffect.h"
 #include "game/ui/SliderProgressBars.h"
@@ -173,6 +177,11 @@ engine::Text* UiScreensKit::Text(engine::GameObject* go, int size, glm::vec4 col
     t->verticalOverflow = engine::Text::VerticalWrap::Overflow;
     t->raycastTarget = false;
     t->text = text;
+    // Light text gets the dark rim, so it reads wherever it lies: on a panel or over the 3D view.
+    if (glm::dot(glm::vec3(colour), glm::vec3(0.299f, 0.587f, 0.114f)) > 0.6f) {
+        t->outlineColor = kOutline;
+        t->outlineWidth = 2;
+    }
     return t;
 }
 
@@ -206,11 +215,50 @@ engine::GameObject* UiScreensKit::Button(const std::string& name, engine::GameOb
     go->AddComponent<game::ButtonEffect>();
     if (video) Image(At("video", go, {0, 0.5f}, {60, 0}, {64, 64}), kWhite, "icon_video");
     if (!captionKey.empty()) {
-        engine::GameObject* caption = Element("@" + captionKey, go, {0, 0}, {1, 1}, {video ? 30.0f : 0.0f, 0},
-                                              {video ? -90.0f : -20.0f, 0});
-        Text(caption, size.y >= 140 ? 54 : 40, captionColour, "@" + captionKey);
+        engine::GameObject* caption = Element("@" + captionKey, go, {0, 0}, {1, 1}, {video ? 46.0f : 0.0f, 0},
+                                              {video ? -116.0f : -24.0f, -12.0f});
+        engine::Text* text = Text(caption, size.y >= 140 ? 54 : 40, captionColour, "@" + captionKey);
+        FitOneLine(*text);
     }
     return go;
+}
+
+void UiScreensKit::FitOneLine(engine::Text& text) {
+    // One line, shrinking for longer captions and translations instead of wrapping over an icon.
+    text.horizontalOverflow = engine::Text::HorizontalWrap::Overflow;
+    text.resizeTextForBestFit = true;
+    text.resizeTextMaxSize = text.fontSize;
+    text.resizeTextMinSize = std::min(text.fontSize, 20);
+}
+
+engine::GameObject* UiScreensKit::GoldCounter(engine::GameObject* parent, glm::vec2 position) {
+    engine::GameObject* panel = Element("GoldPanel", parent, {0, 1}, {0, 1}, {0, 0}, {340, 96});
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    rect->SetPivot({0, 1});
+    rect->SetAnchoredPosition(position);
+    Image(panel, glm::vec4(glm::vec3(kPanel), 0.8f));
+    panel->AddComponent<game::GoldPanel>();
+    engine::GameObject* counter = Stretch("CurrencyGold", panel);
+    auto* gold = counter->AddComponent<game::CurrencyGold>();
+    engine::GameObject* icon = At("Icon", counter, {0, 0.5f}, {52, 0}, {80, 80});
+    gold->sp_Icon = Image(icon, kWhite, "gold_coin");
+    engine::GameObject* number = Element("Text", counter, {0, 0}, {1, 1}, {52, 0}, {-124, -8});
+    engine::Text* text = Text(number, 52, kWhite, "0");
+    text->alignment = engine::TextAnchor::MiddleLeft;
+    FitOneLine(*text);
+    gold->tran_an = counter->transform();
+    gold->tx_Currency = text;
+    return panel;
+}
+
+engine::GameObject* UiScreensKit::Ribbon(engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                                         const std::string& key, float width) {
+    engine::GameObject* ribbon = At("ribbon", parent, anchor, position, {width, 130});
+    Image(At("edge", ribbon, {0.5f, 0}, {0, -4}, {width, 12}), glm::vec4(glm::vec3(kPrimary) * 0.6f, 1.0f));
+    Image(ribbon, kPrimary);
+    engine::GameObject* label = Element("@" + key, ribbon, {0, 0}, {1, 1}, {0, 0}, {-40, -10});
+    FitOneLine(*Text(label, 66, kPrimaryText, "@" + key));
+    return ribbon;
 }
 
 engine::Toggle* UiScreensKit::Tab(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,

@@ -33,6 +33,8 @@ public:
     static constexpr glm::vec4 kGold{1.0f, 0.847f, 0.290f, 1.0f};
     static constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
     static constexpr glm::vec4 kDark{0.106f, 0.133f, 0.188f, 1.0f};
+    // The rim of light text (#1B2230).
+    static constexpr glm::vec4 kOutline{0.106f, 0.133f, 0.188f, 1.0f};
 
     explicit UiScreensKit(BuildContext& ctx);
     ~UiScreensKit();
@@ -58,6 +60,7 @@ public:
 
     engine::Image* Image(engine::GameObject* go, glm::vec4 colour, const std::string& sprite = "white",
                          bool raycast = false);
+    // Light text (white, gold) carries the 2-unit dark outline.
     engine::Text* Text(engine::GameObject* go, int size, glm::vec4 colour, const std::string& text = {});
     // A framed panel card: border and body.
     engine::GameObject* Card(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
@@ -71,6 +74,8 @@ public:
     engine::GameObject* Button(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
                                glm::vec2 position, glm::vec2 size, glm::vec4 colour,
                                const std::string& captionKey, glm::vec4 captionColour, bool video = false);
+    // Keeps a text on one line: it shrinks (down to 20) rather than wrap.
+    static void FitOneLine(engine::Text& text);
     // A tab: a toggle with its face and the "on" highlight (its check mark), on at first when `on`;
     // the caller adds the caption.
     engine::Toggle* Tab(const std::string& name, engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
@@ -80,6 +85,12 @@ public:
     engine::GameObject* Bar(const std::string& name, engine::GameObject* parent, glm::vec2 anchor,
                             glm::vec2 position, glm::vec2 size, glm::vec4 fill, const std::string& unit,
                             float secondsPerUnit = 0.3f);
+    // The gold counter (a CurrencyGold): coin and balance in a dark plate, its top-left corner at
+    // `position` from the parent's top-left corner. Large balances shrink to fit instead of vanishing.
+    engine::GameObject* GoldCounter(engine::GameObject* parent, glm::vec2 position);
+    // A screen's title ribbon centred at `position`, captioned "@" + key.
+    engine::GameObject* Ribbon(engine::GameObject* parent, glm::vec2 anchor, glm::vec2 position,
+                               const std::string& key, float width = 820);
     // An animator with the looping pulse controller, switched off until code enables it.
     void Pulse(engine::GameObject* go);
     // An animator with the given controller (written once per build).

@@ -3,6 +3,7 @@
 // key "DestroyTips") and "popuptop" (one icon tip, ending with "PopupNextTop").
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -74,6 +75,8 @@ engine::Text* AddText(engine::GameObject* go, int size) {
     text->alignment = engine::TextAnchor::MiddleCenter;
     text->horizontalOverflow = engine::Text::HorizontalWrap::Overflow;
     text->raycastTarget = false;
+    // Tips lie over the 3D view: the dark rim keeps them readable against a pale sky.
+    text->outlineColor = glm::vec4(0.106f, 0.133f, 0.188f, 1.0f);
     return text;
 }
 
@@ -113,10 +116,12 @@ COLOSSUS_CONTENT_BUILDER(UiTips) {
         AddImage(content::UiRoot::Element(world, "icon", root, {0.5f, 1}, {0.5f, 1}, {0, -80}, {140, 140}),
                  glm::vec4(1), "@HeadShot");
         AddText(content::UiRoot::Element(world, "tx_tips", root, {0, 0}, {1, 0}, {0, 50}, {0, 80}), 52);
-        for (const char* badge : {"head", "cirt", "man_2"}) {
+        const std::pair<const char*, const char*> badges[] = {
+            {"head", "tip_head"}, {"cirt", "tip_crit"}, {"man_2", "tip_double"}};
+        for (const auto& [badge, picture] : badges) {
             engine::GameObject* go =
                 content::UiRoot::Element(world, badge, root, {1, 1}, {1, 1}, {-60, -60}, {90, 90});
-            AddImage(go, glm::vec4(1), "white");
+            AddImage(go, glm::vec4(1), picture);
             go->SetActive(false);
         }
         ctx.WriteTemplate("UI/Prefabs/PopupHeadShotPanel", *root);

@@ -117,8 +117,10 @@ game::WeaponLevelUp* UpgradeRow(UiScreensKit& kit, GameObject* parent, const Typ
     }
     GameObject* now = kit.Label("tx_now", row, {1, 0.5f}, {-230, 0}, {150, 70}, 44, UiScreensKit::kWhite);
     now->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleRight;
+    UiScreensKit::FitOneLine(*now->GetComponent<engine::Text>());
     GameObject* add = kit.Label("tx_add", row, {1, 0.5f}, {-80, 0}, {130, 70}, 36, UiScreensKit::kVideo);
     add->GetComponent<engine::Text>()->alignment = engine::TextAnchor::MiddleLeft;
+    UiScreensKit::FitOneLine(*add->GetComponent<engine::Text>());
     auto* component = row->AddComponent<game::WeaponLevelUp>();
     component->weaponUpType = entry.type;
     component->b_Max = entry.levels;
@@ -129,13 +131,17 @@ void BuildWorkshop(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("WeaponUpPanel");
     kit.Image(kit.Stretch("bg", root), UiScreensKit::kDark, "white", true);
     GameObject* content = kit.Content(root);
-    kit.Button("btn_Home", content, kCentre, {-420, 840}, {160, 120}, UiScreensKit::kSecondary, "armoury_back",
+    kit.GoldCounter(content, {24, -24});
+    kit.Ribbon(content, kCentre, {50, 880}, "workshop_title", 420);
+    kit.Button("btn_Home", content, kCentre, {410, 880}, {200, 120}, UiScreensKit::kSecondary, "armoury_back",
                UiScreensKit::kWhite);
-    kit.Label("@workshop_title", content, kCentre, {60, 840}, {700, 110}, 76, UiScreensKit::kGold);
 
     // The model stage: the weapon lies across it, muzzle to the right.
     GameObject* stage = kit.Card("stage", content, kCentre, {0, 490}, {980, 520});
     stage->AddComponent<engine::RectMask2D>();
+    // A lit backdrop, so that a dark rifle stands out from it.
+    kit.Image(kit.Element("light", stage, {0, 0}, {1, 1}, {0, 0}, {-24, -24}), glm::vec4(0.45f, 0.53f, 0.63f, 0.6f));
+    kit.Image(kit.At("floor", stage, {0.5f, 0}, {0, 80}, {932, 140}), glm::vec4(0.75f, 0.81f, 0.88f, 0.3f));
     GameObject* model = kit.At("tran_model", stage, kCentre, {0, -20}, {10, 10});
     model->transform()->SetLocalScale(glm::vec3(560.0f));
     // Muzzle to the right, a little raised, turned a little towards the viewer.
@@ -171,7 +177,7 @@ void BuildWorkshop(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* levelGroup = kit.At("weaponUpButton", content, kCentre, {0, 0}, {1080, 1920});
     GameObject* gold = kit.Button("btn_up_gold", levelGroup, kCentre, at, size, UiScreensKit::kPrimary, "",
                                   UiScreensKit::kPrimaryText);
-    kit.Image(kit.At("icon_gold", gold, kCentre, {-170, 0}, {90, 90}), UiScreensKit::kWhite, "icon_gold");
+    kit.Image(kit.At("icon_gold", gold, kCentre, {-170, 0}, {90, 90}), UiScreensKit::kWhite, "gold_coin");
     kit.Label("tx_Price", gold, kCentre, {50, 0}, {400, 150}, 66, UiScreensKit::kPrimaryText);
     kit.Button("btn_up_ads", levelGroup, kCentre, at, size, UiScreensKit::kVideo, "workshop_video_one",
                UiScreensKit::kWhite, true);

@@ -83,6 +83,39 @@ void DressBody(Skeleton& s, const BodyStyle& style) {
                 head.Pop();
             }
         }
+        // A giant's face that reads through the scope: a heavy brow over the eyes, a nose, a dark
+        // mouth, ears; armoured giants wear a helmet with a rim in the armour's edge colour. (Small
+        // humans keep their budget; the beasts keep their own heads.)
+        const bool face = pr.plan == BodyPlan::Biped && seg > 6;
+        const Colour shade = style.skin.Scaled(0.78f);
+        if (face) {
+            head.SetColour(shade);
+            head.PushTranslate(base + glm::vec3(0, size * 0.68f, size * 0.38f));
+            Block(head, {size * 0.6f, size * 0.1f, size * 0.14f}, size * 0.03f, seg);
+            head.Pop();
+            head.PushTRS(base + glm::vec3(0, size * 0.44f, size * 0.47f), {-12, 0, 0});
+            Block(head, {size * 0.12f, size * 0.2f, size * 0.12f}, size * 0.03f, seg);
+            head.Pop();
+            for (const float x : {-size * 0.42f, size * 0.42f}) {
+                head.PushTranslate(base + glm::vec3(x, size * 0.5f, 0));
+                Block(head, {size * 0.08f, size * 0.2f, size * 0.14f}, size * 0.02f, seg);
+                head.Pop();
+            }
+            head.SetColour(palette::ui::kTextOutline);
+            head.PushTranslate(base + glm::vec3(0, size * 0.24f, size * 0.43f));
+            head.Box({size * 0.3f, size * 0.05f, size * 0.04f});
+            head.Pop();
+            if (style.armour) {
+                head.SetColour(palette::character::kArmour);
+                head.PushTRS(base + glm::vec3(0, size * 0.85f, -size * 0.02f), {0, 0, 0}, {0.9f, 0.55f, 0.98f});
+                head.Sphere(size * 0.5f, seg, std::max(4, seg / 2 + 1));
+                head.Pop();
+                head.SetColour(palette::character::kArmourEdge);
+                head.PushTranslate(base + glm::vec3(0, size * 0.82f, -size * 0.02f));
+                head.Cylinder(size * 0.46f, size * 0.46f, size * 0.06f, seg);
+                head.Pop();
+            }
+        }
         head.SetColour(style.skin);
         AddLimb(head, at(bn::kNeck), base + glm::vec3(0, size * 0.2f, 0), limb * 0.8f, limb * 0.75f, seg);
         s.Bind(parts::kHead, bn::kHead, head);

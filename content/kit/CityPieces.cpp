@@ -613,6 +613,36 @@ void CityPieces::Container(MeshBuilder& b, Colour colour) {
     b.ClearFixedUV();
 }
 
+void CityPieces::Ship(MeshBuilder& b, float length, Colour hull, std::uint32_t seed) {
+    Rand r(seed);
+    const float L = length, W = length * 0.16f, H = length * 0.09f;
+    // The hull: a prism pointed at the bow, standing from below the waterline up to the deck.
+    const std::vector<glm::vec2> plan = {{-W / 2, -L / 2}, {W / 2, -L / 2}, {W / 2, L * 0.3f}, {0, L / 2},
+                                         {-W / 2, L * 0.3f}};
+    b.SetFixedUV(PlainUV());
+    b.SetColour(hull);
+    b.Extrude(plan, -H * 0.3f, H);
+    // The waterline band, a little proud of the hull.
+    b.SetColour(palette::harbour::kContainerRed.Scaled(0.8f));
+    b.PushTRS({0, 0, 0}, {0, 0, 0}, {1.02f, 1.0f, 1.005f});
+    b.Extrude(plan, -H * 0.3f, H * 0.18f);
+    b.Pop();
+    // Containers on deck in rows of the harbour's colours.
+    const int rows = std::max(2, static_cast<int>(L * 0.5f / 6.5f));
+    for (int i = 0; i < rows; ++i)
+        for (const float x : {-W * 0.25f, W * 0.25f}) {
+            const int high = 1 + r.Pick(2);
+            for (int k = 0; k < high; ++k)
+                PlainBox(b, {x, H + 1.3f + 2.6f * static_cast<float>(k), -L * 0.15f + 6.5f * static_cast<float>(i)},
+                         {W * 0.45f, 2.5f, 6.0f}, palette::harbour::kContainers[r.Pick(4)]);
+        }
+    // The bridge house at the stern, its windows, and the funnel.
+    PlainBox(b, {0, H + H * 0.9f, -L * 0.38f}, {W * 0.85f, H * 1.8f, L * 0.12f}, palette::ui::kWhite);
+    PlainBox(b, {0, H + H * 1.55f, -L * 0.38f + L * 0.061f}, {W * 0.7f, H * 0.3f, 0.1f}, city::kWindow);
+    PlainCylinder(b, {0, H * 3.0f, -L * 0.45f}, W * 0.14f, W * 0.12f, H * 1.6f, 8, palette::harbour::kCrane);
+    b.ClearFixedUV();
+}
+
 void CityPieces::FarShore(MeshBuilder& b, float length, float height, std::uint32_t seed) {
     Rand r(seed);
     std::vector<glm::vec2> hill;

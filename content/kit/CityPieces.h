@@ -83,6 +83,9 @@ public:
     static void Crane(MeshBuilder& b, float height, float reach);
     // A 12.2 × 2.6 × 2.6 shipping container along z.
     static void Container(MeshBuilder& b, Colour colour);
+    // A cargo ship about `length` long along z (bow +z), floating on y = 0: dark hull with a waterline
+    // stripe, a deck of containers, the bridge house at the stern and a funnel.
+    static void Ship(MeshBuilder& b, float length, Colour hull, std::uint32_t seed);
     // A low far shore silhouette along x, for the horizon of harbour levels.
     static void FarShore(MeshBuilder& b, float length, float height, std::uint32_t seed);
 

@@ -26,9 +26,19 @@ inline constexpr std::string_view kSeeThrough = "Entities/Materials/Kit/SeeThrou
 // The sky gradient picture on an unlit material (a dome or a backdrop quad).
 inline constexpr std::string_view kSky = "Entities/Materials/Kit/Sky";
 
+// Effects: particles drawn with the soft pictures of ParticleSprites.h (unlit; the particle colour
+// tints the picture). Smoke and dust puffs and debris blend; sparks, flashes and coins add light.
+inline constexpr std::string_view kFxPuff = "Entities/Materials/Kit/FxPuff";
+inline constexpr std::string_view kFxSpark = "Entities/Materials/Kit/FxSpark";
+inline constexpr std::string_view kFxDebris = "Entities/Materials/Kit/FxDebris";
+inline constexpr std::string_view kFxFlash = "Entities/Materials/Kit/FxFlash";
+inline constexpr std::string_view kFxCoin = "Entities/Materials/Kit/FxCoin";
+
 // Shader names the materials use.
 inline constexpr std::string_view kShaderLit = "Standard";
 inline constexpr std::string_view kShaderUnlit = "Unlit";
 inline constexpr std::string_view kShaderTransparent = "Unlit/Transparent";
+inline constexpr std::string_view kShaderParticle = "Particles/Alpha Blended";
+inline constexpr std::string_view kShaderParticleAdd = "Particles/Additive";
 
 }  // namespace kit::materials

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/builders/BuildContext.h"
+#include "content/kit/Icons.h"
 #include "content/kit/Palette.h"
 
 namespace kit {
@@ -413,15 +414,22 @@ Image PlayIcon(int size) {
 }
 
 Image ForGameAtlas(const std::string& name, int size) {
-    if (name == "jinbi" || name == "gold_coin") return Coin(size);
+    if (name == "jinbi" || name == "gold_coin" || name == "icon_gold") return Coin(size);
     if (name == "icon_video") return PlayIcon(size);
+    // Small: images stretch it, and its gutter repeats its edge.
+    if (name == "white") return Image(16, 16, glm::vec4(1.0f));
     if (name.rfind("icon_bullet_", 0) == 0) return AmmoIcon(name.substr(5), size);
     static const char* const kWeapons[] = {"98k",     "awm",     "crossbow", "justin2", "m1garand",
                                            "barrett", "bow",     "ak47",     "m200",    "spear",
                                            "javelin", "gold98k", "tomahawk", "rpg",     "det"};
     for (const char* w : kWeapons)
         if (name == std::string("icon_") + w) return RewardIcon(w, size);
-    return Image();
+    return icons::ByName(name, size);
+}
+
+glm::vec4 GameAtlasBorder(const std::string& name, int size) {
+    if (name == "bg_icon1" || name == "bg_icon2") return glm::vec4(static_cast<float>(size) * 0.25f);
+    return glm::vec4(0.0f);
 }
 
 }  // namespace sprites
@@ -429,6 +437,7 @@ Image ForGameAtlas(const std::string& name, int size) {
 AtlasPacker::AtlasPacker(int width) : m_width(width) {}
 
 bool AtlasPacker::Add(std::string name, Image picture, const glm::vec4& border) {
+    if (picture.width() <= 0 || picture.height() <= 0) return false;
     for (const Entry& e : m_entries)
         if (e.name == name) return false;
     constexpr int gutter = 2;
@@ -450,9 +459,36 @@ Image AtlasPacker::Texture() const {
     while (height < m_cursorY + m_shelf)
         height *= 2;
     Image out(m_width, std::max(height, 4));
-    for (const Entry& e : m_entries)
-        out.Draw(e.picture, e.x, e.y);
+    constexpr int gutter = 2;
+    for (const Entry& e : m_entries) {
+        const int w = e.picture.width(), h = e.picture.height();
+        for (int y = -gutter; y < h + gutter; ++y)
+            for (int x = -gutter; x < w + gutter; ++x)
+                out.Set(e.x + x, e.y + y, e.picture.Get(std::clamp(x, 0, w - 1), std::clamp(y, 0, h - 1)));
+    }
     return out;
+}
+
+bool AtlasPacker::Contains(const std::string& name) const {
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.name == name; });
+}
+
+int PackGameAtlas(content::BuildContext& ctx, AtlasPacker& packer, const std::vector<std::string>& names,
+                  int size) {
+    int refused = 0;
+    for (const std::string& name : names) {
+        Image picture = sprites::ForGameAtlas(name, size);
+        if (picture.width() == 0) {
+            ctx.Error("the game atlas has no picture for the sprite \"" + name + "\"");
+            ++refused;
+            continue;
+        }
+        if (!packer.Add(name, std::move(picture), sprites::GameAtlasBorder(name, size))) {
+            ctx.Error("the game atlas lists the sprite \"" + name + "\" twice");
+            ++refused;
+        }
+    }
+    return refused;
 }
 
 bool AtlasPacker::Write(content::BuildContext& ctx, const std::string& atlasPath,

@@ -47,26 +47,34 @@ inline constexpr glm::vec4 kRibbonBorder{48.0f, 16.0f, 48.0f, 16.0f};
 // The small play triangle of video-reward buttons.
 Image PlayIcon(int size = 64);
 
-// The kit's picture for a "UI/Game" atlas sprite name, `size` square: "jinbi" and "gold_coin" (the
-// coin), "icon_video" (play mark), "icon_" + an ammunition or weapon key (reward icons). An empty
-// image (width 0) for names the kit draws no picture for.
+// The kit's picture for a "UI/Game" atlas sprite name, `size` square: "jinbi", "gold_coin" and
+// "icon_gold" (the coin), "icon_video" (play mark), "white" (a plain white block that images tint),
+// "icon_" + an ammunition or weapon key (reward icons), and every name of icons::Names() (banners,
+// settings, sign-in, workshop, attribute and scene-style icons). An empty image (width 0) for names
+// the kit draws no picture for.
 Image ForGameAtlas(const std::string& name, int size);
+// Nine-slice borders (left, bottom, right, top) of the game-atlas pictures drawn to be stretched: the
+// sign-in cards keep their rounded corners at any cell size. Zero for the others.
+glm::vec4 GameAtlasBorder(const std::string& name, int size);
 
 }  // namespace sprites
 
 // Packs named pictures into one atlas texture (shelves, in the order added) and writes the texture
-// and the ".atlas" the engine's SpriteAtlas reads. Pictures keep a 2-pixel clear gutter.
+// and the ".atlas" the engine's SpriteAtlas reads. Each picture keeps a 2-pixel gutter filled with its
+// own edge pixels, so that filtering at a sprite's edge never mixes in a neighbour or a clear border
+// (a white block stretched over a panel keeps solid edges).
 class AtlasPacker {
 public:
     explicit AtlasPacker(int width = 1024);
-    // False (and nothing added) for a name already present.
+    // False (and nothing added) for a name already present or an empty picture.
     bool Add(std::string name, Image picture, const glm::vec4& border = glm::vec4(0.0f));
     std::size_t size() const { return m_entries.size(); }
     // Writes "<texturePath>.png" and "<atlasPath>.atlas". The texture's height is the next power of two.
     bool Write(content::BuildContext& ctx, const std::string& atlasPath,
                const std::string& texturePath) const;
-    // The packed texture and the atlas document, for tests.
+    // The packed texture, for tests.
     Image Texture() const;
+    bool Contains(const std::string& name) const;
 
 private:
     struct Entry {
@@ -79,5 +87,11 @@ private:
     int m_cursorX = 0, m_cursorY = 0, m_shelf = 0;
     std::vector<Entry> m_entries;
 };
+
+// Packs the kit's picture (ForGameAtlas) of each name into `packer`. A name the kit draws no picture
+// for is refused: nothing is packed for it and the build records an error naming it. Returns the
+// number of names refused.
+int PackGameAtlas(content::BuildContext& ctx, AtlasPacker& packer, const std::vector<std::string>& names,
+                  int size);
 
 }  // namespace kit

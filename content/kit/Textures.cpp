@@ -127,6 +127,9 @@ void DrawCell(Image& img, CityCell cell) {
                             (0.5f + 0.5f * std::sin((static_cast<float>(y) + 6 * std::sin(x * 0.1f)) * 0.4f));
                     img.Set(cx + x, cy + y, Grey(v));
                 }
+            // The plain spot CityPieces::PlainUV samples: pure white, so plain faces show their
+            // vertex colour as the palette gives it.
+            if (cell == CityCell::Sand) img.FillRect(o + glm::vec2(S * 0.4f), o + glm::vec2(S * 0.6f), Grey(1.0f));
             break;
         case CityCell::Rock:
             for (int y = 0; y < kCityCellSize; ++y)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,14 +19,27 @@ class World;
 // their own receiver name.
 //
 // Writing never fails towards the caller: with no data directory the event is dropped, and a file that
-// cannot be opened or written is reported once in the log and the event dropped. Each line is flushed
-// as it is written, so a process that dies keeps every event delivered before. Main thread only.
+// cannot be opened or written is reported once in the log and the event dropped. Each line is written
+// through at once, so a process that dies keeps every event delivered before. Main thread only.
+//
+// Only a regular file is written (as with remote.json and the store): a FIFO, a folder or a device
+// under the name is reported and left alone, and opening never blocks. The file is capped: a line
+// that would take it past the rotation size first moves it to "analytics.jsonl.1" (replacing the
+// older one), so at most twice the size is kept and seeded runs still give identical files.
 class AnalyticsService {
 public:
     explicit AnalyticsService(World& world);
+    ~AnalyticsService();
+    AnalyticsService(const AnalyticsService&) = delete;
+    AnalyticsService& operator=(const AnalyticsService&) = delete;
 
     static constexpr const char* kFileName = "analytics.jsonl";
     static constexpr const char* kEngineReceiver = "engine";
+    static constexpr const char* kOldFileName = "analytics.jsonl.1";
+    static constexpr std::uint64_t kDefaultRotationBytes = 1024 * 1024;
+
+    // The size at which the file is rotated (tests use a small one).
+    void SetRotationBytes(std::uint64_t bytes) { m_rotationBytes = bytes; }
 
     // The engine's own receiver: a custom event with its parameters unchanged (null for none).
     void CustomEvent(std::string_view eventName, const AnalyticsParameters* parameters);
@@ -53,8 +66,14 @@ private:
     // Appends one formatted line; false (reported once) when it cannot be written.
     bool WriteLine(const std::string& line);
 
+    void Close();
+    // Moves the full file aside as kOldFileName and opens a fresh one.
+    bool Rotate();
+
     World& m_world;
-    std::ofstream m_out;
+    int m_fd = -1;
+    std::uint64_t m_size = 0;
+    std::uint64_t m_rotationBytes = kDefaultRotationBytes;
     std::filesystem::path m_openPath;
     bool m_failureReported = false;
 };

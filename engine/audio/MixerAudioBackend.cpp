@@ -141,6 +141,9 @@ void MixerAudioBackend::Start(VoiceId voice, const std::shared_ptr<AudioClip>& c
     if (!conv) return;
     const int channel = FreeChannel();
     if (channel < 0) return;
+    // Silent until the audio system sets the voice's gain (next call): a muted voice must not sound
+    // for the device's first buffer at the channel's last volume.
+    Mix_Volume(channel, 0);
     if (Mix_PlayChannel(channel, conv->chunk, loop ? -1 : 0) < 0) return;
     m_busy[static_cast<std::size_t>(channel)] = true;
     m_channels[voice] = channel;

@@ -48,6 +48,8 @@ void ParticleSystem::Fields(FieldArchive& a) {
     a.Field("startSpeed", m_startSpeed);
     a.Field("startSize", m_startSize);
     a.Field("startColor", m_startColor);
+    a.Field("endAlpha", m_endAlpha);
+    a.Field("endSize", m_endSize);
     a.Field("gravityModifier", m_gravityModifier);
     a.Field("maxParticles", m_maxParticles);
     a.Field("simulationSpace", m_simulationSpace);
@@ -169,6 +171,26 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     for (const ParticleSystem* s : Family(withChildren))
         if (s->isEmitting() || !s->m_particles.empty()) return true;
     return false;
+}
+
+namespace {
+
+// 0 at birth, 1 at death.
+float Age(const Particle& p) {
+    if (p.startLifetime <= 0.0f) return 1.0f;
+    return std::clamp(1.0f - p.remainingLifetime / p.startLifetime, 0.0f, 1.0f);
+}
+
+}  // namespace
+
+float ParticleSystem::DrawnSize(const Particle& p) const {
+    return p.startSize * (1.0f + (m_endSize - 1.0f) * Age(p));
+}
+
+glm::vec4 ParticleSystem::DrawnColor(const Particle& p) const {
+    glm::vec4 c = p.startColor;
+    c.w *= 1.0f + (m_endAlpha - 1.0f) * Age(p);
+    return c;
 }
 
 int ParticleSystem::GetParticles(std::vector<Particle>& out) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -105,6 +106,15 @@ public:
     void SetStartSize(float size) { m_startSize = size; }
     const glm::vec4& startColor() const { return m_startColor; }
     void SetStartColor(const glm::vec4& c) { m_startColor = c; }
+    // Over a particle's life its drawn opacity goes from its colour's alpha to that times `endAlpha`,
+    // and its drawn size from its start size to that times `endSize` (both 1: unchanged). Drawing only.
+    float endAlpha() const { return m_endAlpha; }
+    void SetEndAlpha(float factor) { m_endAlpha = factor; }
+    float endSize() const { return m_endSize; }
+    void SetEndSize(float factor) { m_endSize = factor; }
+    // The drawn size and colour of a live particle at its age.
+    float DrawnSize(const Particle& p) const;
+    glm::vec4 DrawnColor(const Particle& p) const;
     float gravityModifier() const { return m_gravityModifier; }
     void SetGravityModifier(float m) { m_gravityModifier = m; }
     int maxParticles() const { return m_maxParticles; }
@@ -149,6 +159,9 @@ public:
     // soft white discs. Drawing only: the simulation never reads it.
     std::shared_ptr<Material> sharedMaterial() const { return m_material.Get(); }
     void SetSharedMaterial(std::shared_ptr<Material> material) { m_material.Set(std::move(material)); }
+    // Names a material resource, loaded when first drawn (what content tools write).
+    void SetMaterialPath(std::string path) { m_material = AssetHandle<Material>(std::move(path)); }
+    const std::string& materialPath() const { return m_material.path(); }
 
     void Fields(FieldArchive& archive) override;
 
@@ -181,6 +194,8 @@ private:
     float m_startSpeed = 5.0f;
     float m_startSize = 1.0f;
     glm::vec4 m_startColor{1.0f};
+    float m_endAlpha = 1.0f;
+    float m_endSize = 1.0f;
     float m_gravityModifier = 0.0f;
     int m_maxParticles = 1000;
     ParticleSimulationSpace m_simulationSpace = ParticleSimulationSpace::Local;

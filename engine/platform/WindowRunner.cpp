@@ -59,17 +59,22 @@ void WindowRunner::Draw() {
     if (m_paused) {
         UiBatcher::AppendRect({{0, 0}, {sw, sh}}, {0, 0, 0, 0.55f}, overlay);
         const float size = std::max(18.0f, sh * 0.045f);
-        b.AppendLabel("Paused", {sw * 0.5f - size * 1.7f, sh * 0.5f + size * 0.3f}, size, {1, 1, 1, 1}, overlay);
+        const char* title = "Paused";
+        b.AppendLabel(title, {sw * 0.5f - UiBatcher::LabelWidth(title, size) * 0.5f, sh * 0.5f + size * 0.3f}, size,
+                      {1, 1, 1, 1}, overlay);
         const float small = size * 0.45f;
-        b.AppendLabel("Esc or click to resume", {sw * 0.5f - small * 5.4f, sh * 0.5f - size * 0.8f}, small,
+        const char* hint = "Esc or click to resume";
+        b.AppendLabel(hint, {sw * 0.5f - UiBatcher::LabelWidth(hint, small) * 0.5f, sh * 0.5f - size * 0.8f}, small,
                       {0.85f, 0.88f, 0.92f, 1}, overlay);
     }
     if (m_stats) {
         char line[64];
         std::snprintf(line, sizeof line, "%.1f fps  %.2f ms", m_fps, m_frameSeconds * 1000.0);
-        const float size = 16.0f;
-        UiBatcher::AppendRect({{4, sh - size * 1.6f - 4}, {4 + size * 9.5f, sh - 4}}, {0, 0, 0, 0.6f}, overlay);
-        b.AppendLabel(line, {10, sh - size * 1.2f - 4}, size, {1, 1, 0.6f, 1}, overlay);
+        // Bottom left, clear of the gold counter; the box is as wide as the line it holds.
+        const float size = 16.0f, pad = 6.0f;
+        const float width = UiBatcher::LabelWidth(line, size);
+        UiBatcher::AppendRect({{4, 4}, {4 + width + 2 * pad, 4 + size * 1.6f}}, {0, 0, 0, 0.6f}, overlay);
+        b.AppendLabel(line, {4 + pad, 4 + size * 0.45f}, size, {1, 1, 0.6f, 1}, overlay);
     }
     if (!overlay.empty()) m_renderer->DrawOverlay(overlay, sw, sh);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -126,8 +127,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 // Checks that `db` holds exactly the prefs table with sound rows. Reads only.
 Verdict Inspect(sqlite3* db, std::string* reason) {
+    // The full check, not quick_check: only it compares each index with its table, and a damaged key
+    // index reads a stored key as absent or lets a second row under the same key in. The store is a
+    // few KiB, so the check costs little at open.
     std::string check;
-    int rc = ForEachRow(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) {
+    int rc = ForEachRow(db, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) {
         check = ColumnText(s, 0);
         return false;
     });
@@ -290,10 +294,10 @@ bool Execute(sqlite3* db, const char* sql, std::string* error) {
 
 // WAL: a reader (a tool looking at the file) never blocks the game's commit, and a commit appends
 // to the log instead of rewriting pages, so a kill mid-write leaves the file sound.
-// synchronous=FULL: a flush happens on pause, quit or after something the player earned, rarely
-// enough that one fsync per flush is cheap, and a Flush that returned true must survive a power
-// cut too. NORMAL would only guard against process death, and could drop the last flushes after
-// an OS crash or a phone losing power.
+// synchronous=NORMAL: a commit is handed to the operating system without waiting for the disk, so
+// no frame waits on a sync and a killed process still loses nothing committed. Only a power loss
+// or an OS crash can drop the last commits, and the log keeps the file consistent even then. The
+// syncs happen at checkpoints, which the store runs only when asked (a pause) and at close.
 bool MakeDurable(sqlite3* db, std::string* error) {
     std::string mode;
     const int rc = ForEachRow(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
@@ -308,7 +312,7 @@ bool MakeDurable(sqlite3* db, std::string* error) {
         // Some file systems cannot share the WAL index; the rollback journal still commits atomically.
         Log::Warning("Preference store: write-ahead log unavailable, using journal mode " + mode);
     }
-    return Execute(db, "PRAGMA synchronous=FULL", error);
+    return Execute(db, "PRAGMA synchronous=NORMAL", error);
 }
 
 DbHandle OpenFresh(const fs::path& file, std::string* error) {
@@ -316,6 +320,49 @@ DbHandle OpenFresh(const fs::path& file, std::string* error) {
     if (!db) return nullptr;
     if (!MakeDurable(db.get(), error) || !Execute(db.get(), kCreateTable, error)) return nullptr;
     return db;
+}
+
+// A path as an SQLite URI: every byte outside the unreserved set is percent-encoded.
+std::string FileUri(const fs::path& file, std::string_view query) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    uri += '?';
+    uri += query;
+    return uri;
+}
+
+// A connection that only reads `file`, for a store whose directory or file cannot be written. A
+// WAL database needs its -shm index, which a read-only directory cannot get: then the file is read
+// as immutable, which is sound only when no log with commits sits beside it.
+DbHandle OpenReadOnly(const fs::path& file, std::string* reason) {
+    const auto attempt = [&](std::string_view query) -> DbHandle {
+        sqlite3* raw = nullptr;
+        const std::string uri = FileUri(file, query);
+        const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        DbHandle db(raw);
+        if (rc != SQLITE_OK) {
+            *reason = ErrorOf(db.get());
+            return nullptr;
+        }
+        sqlite3_extended_result_codes(db.get(), 1);
+        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+        if (Inspect(db.get(), reason) != Verdict::Valid) return nullptr;
+        return db;
+    };
+    if (DbHandle db = attempt("mode=ro")) return db;
+    std::error_code ec;
+    const fs::path wal = WithSuffix(file, "-wal");
+    if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return nullptr;
+    return attempt("immutable=1");
 }
 
 std::string MemoryFallbackNote() {
@@ -328,7 +375,9 @@ PreferenceStore::PreferenceStore(sqlite3* db) : db_(db) {}
 
 PreferenceStore::~PreferenceStore() {
     holdDepth_ = 0;
-    if (!Flush()) Log::Error("Preference store: unflushed writes lost on close");
+    if (!Flush())
+        Log::Error("Preference store: " + std::to_string(pending_.size() + (pendingDeleteAll_ ? 1 : 0)) +
+                   " unsaved writes lost on close");
     for (sqlite3_stmt*& stmt : statements_)
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
@@ -344,6 +393,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Adopt(sqlite3* db, std::string
             return nullptr;  // the destructor finalizes and closes
         }
     }
+    // Replaces SQLite's automatic checkpoint (which would sync inside a commit, on the frame's path):
+    // the log is folded in only by Checkpoint and at close.
+    sqlite3_wal_hook(db, &PreferenceStore::OnWalCommit, store.get());
     return store;
 }
 
@@ -368,7 +420,8 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
         if (store) store->setAsidePath_ = std::move(setAside);
         return store;
     };
-    const auto persistent = [&file](DbHandle db, fs::path setAside = {}) -> std::unique_ptr<PreferenceStore> {
+    const auto persistent = [&file](DbHandle db, fs::path setAside = {},
+                                    bool readOnly = false) -> std::unique_ptr<PreferenceStore> {
         std::string error;
         auto store = Adopt(db.release(), &error);
         if (!store) {
@@ -378,7 +431,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
         }
         store->file_ = file;
         store->persistent_ = true;
+        store->readOnly_ = readOnly;
         store->setAsidePath_ = std::move(setAside);
+        if (readOnly)
+            Log::Report("Preferences file " + Quoted(file) +
+                        " cannot be written; the progress in it is shown, but nothing is saved this run");
         return store;
     };
 
@@ -414,6 +471,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
             verdict = Inspect(db.get(), &reason);
             if (verdict == Verdict::NotAStore || verdict == Verdict::Unusable) db.reset();
         }
+        if (verdict == Verdict::Unusable) {
+            // A file the game may read but not write (a read-only directory cannot hold the log's
+            // index): the player's progress is still shown.
+            std::string readOnlyReason;
+            if (DbHandle readOnly = OpenReadOnly(file, &readOnlyReason))
+                return persistent(std::move(readOnly), {}, true);
+        }
     }
 
     switch (verdict) {
@@ -421,6 +485,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
         case Verdict::Empty:
             if (db) {
                 sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+                // SQLite opens a write-protected file for reading only, whatever was asked.
+                if (verdict == Verdict::Valid && sqlite3_db_readonly(db.get(), "main") == 1)
+                    return persistent(std::move(db), {}, true);
                 if (!MakeDurable(db.get(), &reason) || !Execute(db.get(), kCreateTable, &reason)) {
                     return inMemory("Preferences file " + Quoted(file) + " cannot be used (" + reason +
                                     "); " + MemoryFallbackNote());
@@ -455,6 +522,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
+    bool absent = false;
+    if (PendingFor(key, &absent)) return true;
+    if (absent) return false;
     sqlite3_stmt* stmt = statements_[kHas];
     ResetOnExit reset(stmt);
     BindText(stmt, 1, key);
@@ -493,7 +563,32 @@ void PreferenceStore::ReportBadValue(std::string_view key, const char* wanted, c
                  " is read; the default is used");
 }
 
+const PreferenceStore::PendingWrite* PreferenceStore::PendingFor(std::string_view key, bool* absent) const {
+    const auto it = pending_.find(key);
+    if (it == pending_.end()) {
+        *absent = pendingDeleteAll_;
+        return nullptr;
+    }
+    *absent = it->second.deleted;
+    return it->second.deleted ? nullptr : &it->second;
+}
+
+namespace {
+
+int SqlTypeOf(const std::variant<std::int64_t, double, std::string>& value) {
+    return value.index() == 0 ? SQLITE_INTEGER : value.index() == 1 ? SQLITE_FLOAT : SQLITE_TEXT;
+}
+
+}  // namespace
+
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    bool absent = false;
+    if (const PendingWrite* write = PendingFor(key, &absent)) {
+        if (write->kind == kKindInt) return static_cast<int>(std::get<std::int64_t>(write->value));
+        ReportBadValue(key, kKindInt, write->kind, SqlTypeOf(write->value));
+        return defaultValue;
+    }
+    if (absent) return defaultValue;
     ResetOnExit reset(statements_[kGet]);
     sqlite3_stmt* row = FindValue(key, kKindInt, SQLITE_INTEGER, SQLITE_INTEGER);
     if (!row) return defaultValue;
@@ -505,6 +600,13 @@ int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+    bool absent = false;
+    if (const PendingWrite* write = PendingFor(key, &absent)) {
+        if (write->kind == kKindFloat) return static_cast<float>(std::get<double>(write->value));
+        ReportBadValue(key, kKindFloat, write->kind, SqlTypeOf(write->value));
+        return defaultValue;
+    }
+    if (absent) return defaultValue;
     ResetOnExit reset(statements_[kGet]);
     sqlite3_stmt* row = FindValue(key, kKindFloat, SQLITE_FLOAT, SQLITE_INTEGER);
     if (!row) return defaultValue;
@@ -512,6 +614,13 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    bool absent = false;
+    if (const PendingWrite* write = PendingFor(key, &absent)) {
+        if (write->kind == kKindString) return std::get<std::string>(write->value);
+        ReportBadValue(key, kKindString, write->kind, SqlTypeOf(write->value));
+        return std::string(defaultValue);
+    }
+    if (absent) return std::string(defaultValue);
     ResetOnExit reset(statements_[kGet]);
     sqlite3_stmt* row = FindValue(key, kKindString, SQLITE_TEXT, SQLITE_TEXT);
     if (!row) return std::string(defaultValue);
@@ -519,22 +628,29 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 }
 
 bool PreferenceStore::BeginWriteIfNeeded() {
-    CommitIfDue();
+    // While the file's transaction lacks part of the journal, new writes wait in the journal too:
+    // the next flush sends everything in one transaction.
+    if (replayNeeded_) return false;
     if (!sqlite3_get_autocommit(db_)) return true;
     sqlite3_stmt* begin = statements_[kBegin];
     ResetOnExit reset(begin);
-    if (sqlite3_step(begin) != SQLITE_DONE) return false;
-    pendingSince_ = std::chrono::steady_clock::now();
-    return true;
+    if (sqlite3_step(begin) == SQLITE_DONE) return true;
+    if (!commitsFailing_) LogFailure("begin a write to", "the store");
+    replayNeeded_ = true;
+    return false;
+}
+
+bool PreferenceStore::HasPending() const {
+    return pendingDeleteAll_ || !pending_.empty();
 }
 
 void PreferenceStore::CommitIfDue() {
-    if (holdDepth_ > 0 || sqlite3_get_autocommit(db_)) return;
+    if (holdDepth_ > 0 || !HasPending()) return;
     if (std::chrono::steady_clock::now() - pendingSince_ >= maxPending_) Flush();
 }
 
 bool PreferenceStore::FlushIfDue() {
-    if (holdDepth_ > 0 || sqlite3_get_autocommit(db_)) return true;
+    if (holdDepth_ > 0 || !HasPending()) return true;
     if (std::chrono::steady_clock::now() - pendingSince_ < maxPending_) return true;
     return Flush();
 }
@@ -557,30 +673,55 @@ bool PreferenceStore::ReleaseCommits() {
     return Flush();
 }
 
-sqlite3_stmt* PreferenceStore::StartSet(std::string_view key, const char* kind) {
-    if (!BeginWriteIfNeeded()) {
-        LogFailure("write", key);
-        return nullptr;
-    }
-    sqlite3_stmt* stmt = statements_[kSet];
-    BindText(stmt, 1, key);
-    sqlite3_bind_text(stmt, 2, kind, -1, SQLITE_STATIC);
-    return stmt;
-}
-
-void PreferenceStore::FinishSet(std::string_view key) {
-    sqlite3_stmt* stmt = statements_[kSet];
-    ResetOnExit reset(stmt);
-    if (writeObserver_) writeObserver_(key);
-    if (sqlite3_step(stmt) != SQLITE_DONE) LogFailure("write", key);
+void PreferenceStore::Remember(std::string_view key, PendingWrite write) {
+    if (!HasPending()) pendingSince_ = std::chrono::steady_clock::now();
+    const auto it = pending_.find(key);
+    if (it != pending_.end())
+        it->second = std::move(write);
+    else
+        pending_.emplace(std::string(key), std::move(write));
     reportedKeys_.erase(std::string(key));
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    if (sqlite3_stmt* stmt = StartSet(key, kKindInt)) {
-        sqlite3_bind_int64(stmt, 3, value);
-        FinishSet(key);
+bool PreferenceStore::WriteRow(std::string_view key, const PendingWrite& write) {
+    if (writeObserver_) writeObserver_(key);
+    if (write.deleted) {
+        sqlite3_stmt* stmt = statements_[kDelete];
+        ResetOnExit reset(stmt);
+        BindText(stmt, 1, key);
+        return sqlite3_step(stmt) == SQLITE_DONE;
     }
+    sqlite3_stmt* stmt = statements_[kSet];
+    ResetOnExit reset(stmt);
+    BindText(stmt, 1, key);
+    sqlite3_bind_text(stmt, 2, write.kind, -1, SQLITE_STATIC);
+    if (const auto* i = std::get_if<std::int64_t>(&write.value))
+        sqlite3_bind_int64(stmt, 3, *i);
+    else if (const auto* d = std::get_if<double>(&write.value))
+        sqlite3_bind_double(stmt, 3, *d);
+    else
+        BindText(stmt, 3, std::get<std::string>(write.value));
+    return sqlite3_step(stmt) == SQLITE_DONE;
+}
+
+void PreferenceStore::AbandonTransaction() {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    replayNeeded_ = true;
+}
+
+void PreferenceStore::Apply(std::string_view key, PendingWrite write) {
+    // Writes older than the pending limit are committed before this one joins the journal.
+    CommitIfDue();
+    Remember(key, std::move(write));
+    if (!BeginWriteIfNeeded()) return;
+    const PendingWrite& stored = pending_.find(key)->second;
+    if (WriteRow(key, stored)) return;
+    if (!commitsFailing_) LogFailure(stored.deleted ? "delete" : "write", key);
+    AbandonTransaction();
+}
+
+void PreferenceStore::SetInt(std::string_view key, int value) {
+    Apply(key, PendingWrite{kKindInt, std::int64_t{value}, false});
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
@@ -588,53 +729,107 @@ void PreferenceStore::SetFloat(std::string_view key, float value) {
         Log::Warning("Preference store: refused to store NaN under '" + std::string(key) + "'");
         return;
     }
-    if (sqlite3_stmt* stmt = StartSet(key, kKindFloat)) {
-        sqlite3_bind_double(stmt, 3, static_cast<double>(value));
-        FinishSet(key);
-    }
+    Apply(key, PendingWrite{kKindFloat, static_cast<double>(value), false});
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-    if (sqlite3_stmt* stmt = StartSet(key, kKindString)) {
-        BindText(stmt, 3, value);
-        FinishSet(key);
-    }
+    Apply(key, PendingWrite{kKindString, std::string(value), false});
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    if (!BeginWriteIfNeeded()) {
-        LogFailure("delete", key);
-        return;
-    }
-    sqlite3_stmt* stmt = statements_[kDelete];
-    ResetOnExit reset(stmt);
-    BindText(stmt, 1, key);
-    if (writeObserver_) writeObserver_(key);
-    if (sqlite3_step(stmt) != SQLITE_DONE) LogFailure("delete", key);
+    Apply(key, PendingWrite{nullptr, std::int64_t{0}, true});
 }
 
 void PreferenceStore::DeleteAll() {
+    CommitIfDue();
+    if (!HasPending()) pendingSince_ = std::chrono::steady_clock::now();
+    pending_.clear();
+    pendingDeleteAll_ = true;
+    reportedKeys_.clear();
+    if (!BeginWriteIfNeeded()) return;
     sqlite3_stmt* stmt = statements_[kDeleteAll];
     ResetOnExit reset(stmt);
-    if (!BeginWriteIfNeeded()) {
-        LogFailure("delete", "every key");
-        return;
-    }
     if (writeObserver_) writeObserver_("");
-    if (sqlite3_step(stmt) != SQLITE_DONE) LogFailure("delete", "every key");
-    reportedKeys_.clear();
+    if (sqlite3_step(stmt) == SQLITE_DONE) return;
+    if (!commitsFailing_) LogFailure("delete", "every key");
+    AbandonTransaction();
+}
+
+bool PreferenceStore::Replay() {
+    {
+        sqlite3_stmt* begin = statements_[kBegin];
+        ResetOnExit reset(begin);
+        if (sqlite3_step(begin) != SQLITE_DONE) return false;
+    }
+    if (pendingDeleteAll_) {
+        sqlite3_stmt* stmt = statements_[kDeleteAll];
+        ResetOnExit reset(stmt);
+        if (writeObserver_) writeObserver_("");
+        if (sqlite3_step(stmt) != SQLITE_DONE) {
+            AbandonTransaction();
+            return false;
+        }
+    }
+    for (const auto& [key, write] : pending_) {
+        if (!WriteRow(key, write)) {
+            AbandonTransaction();
+            return false;
+        }
+    }
+    replayNeeded_ = false;
+    return true;
 }
 
 bool PreferenceStore::Flush() {
-    if (holdDepth_ > 0 || sqlite3_get_autocommit(db_)) return true;
-    sqlite3_stmt* commit = statements_[kCommit];
-    ResetOnExit reset(commit);
-    if (writeObserver_) writeObserver_("COMMIT");
-    if (sqlite3_step(commit) == SQLITE_DONE) return true;
-    // A busy commit leaves the transaction open and can be retried; other failures roll it back.
-    Log::Error(std::string("Preference store: flush failed: ") + sqlite3_errmsg(db_) +
-               (sqlite3_get_autocommit(db_) ? " (pending writes lost)" : " (writes kept pending)"));
+    if (holdDepth_ > 0 || !HasPending()) return true;
+    bool sent = true;
+    if (replayNeeded_ || sqlite3_get_autocommit(db_)) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sent = Replay();
+    }
+    if (sent) {
+        sqlite3_stmt* commit = statements_[kCommit];
+        ResetOnExit reset(commit);
+        if (writeObserver_) writeObserver_("COMMIT");
+        if (sqlite3_step(commit) == SQLITE_DONE) {
+            pending_.clear();
+            pendingDeleteAll_ = false;
+            if (commitsFailing_) Log::Warning("Preference store: saving again; the kept writes are committed");
+            commitsFailing_ = false;
+            return true;
+        }
+        // A busy commit leaves the transaction open and can be retried as it is; any other failure
+        // has rolled it back (or would leave it half-known), so the journal is sent again next time.
+        if (sqlite3_get_autocommit(db_) || (sqlite3_extended_errcode(db_) & 0xff) != SQLITE_BUSY)
+            AbandonTransaction();
+    }
+    if (!commitsFailing_)
+        Log::Error(std::string("Preference store: flush failed: ") + sqlite3_errmsg(db_) + " (" +
+                   std::to_string(pending_.size() + (pendingDeleteAll_ ? 1 : 0)) +
+                   " writes kept in memory; every flush retries them)");
+    commitsFailing_ = true;
+    // FlushIfDue retries once the pending limit has passed again, not every frame.
+    pendingSince_ = std::chrono::steady_clock::now();
     return false;
+}
+
+int PreferenceStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) {
+    static_cast<PreferenceStore*>(self)->walFrames_ = frames;
+    return SQLITE_OK;
+}
+
+bool PreferenceStore::Checkpoint(int minFrames) {
+    if (!persistent_ || readOnly_ || walFrames_ < minFrames) return true;
+    // A checkpoint cannot run inside this connection's own write transaction; the next pause does it.
+    if (!sqlite3_get_autocommit(db_)) return true;
+    int logFrames = 0;
+    int folded = 0;
+    if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded) != SQLITE_OK) {
+        Log::Warning(std::string("Preference store: checkpoint failed: ") + sqlite3_errmsg(db_));
+        return false;
+    }
+    if (folded >= logFrames) walFrames_ = 0;
+    return true;
 }
 
 void PreferenceStore::LogFailure(std::string_view action, std::string_view key) const {

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/core/DurableStore.h"
 
@@ -28,8 +32,22 @@ namespace engine {
 // neither a kill nor another connection ever waits on more than a couple of seconds of writes.
 // HoldCommits/ReleaseCommits make a group of writes one transaction whatever flushes happen inside
 // it (a first login, a purchase): killed at any point, the file holds all of the group or none.
-// Reads see the store's own unflushed writes. The destructor flushes. Nothing is cached in memory:
-// every read goes to the file, so rows written by another connection are seen once it commits.
+// Reads see the store's own unflushed writes. The destructor flushes. Only the writes not yet
+// committed are kept in memory; every other read goes to the file, so rows written by another
+// connection are seen once it commits.
+//
+// A commit that fails (a full disk, an I/O error, a file that cannot be written) loses nothing: the
+// store keeps every write made since its last successful commit in memory, reads keep seeing them,
+// and each later flush sends them all again in one transaction, so progress lands as played once
+// space returns. SavesFailing() tells the player's screens so. A file that can be read but not
+// written (a read-only directory or file) is opened read-only: the player's progress is shown and
+// every flush fails the same way.
+//
+// Durability: the write-ahead log with synchronous=NORMAL. A commit reaches the operating system
+// without waiting for the disk, so a killed process loses nothing committed; only a power loss or an
+// OS crash can lose the last commits, never the file's consistency. The log is folded into the file
+// only by Checkpoint (the one call that waits on the disk, for the host to make at a pause) and when
+// the store closes.
 //
 // The player's store is kept whatever single rows hold: a row whose kind or value type is not what
 // a getter asks for reads as that getter's default, reported once per key on the log (as a warning,
@@ -71,12 +89,25 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
-    // Commits the writes made since the last flush. True when there was nothing to commit or the
-    // commit succeeded; on failure the writes stay pending and a later Flush retries them. Inside a
-    // hold it commits nothing and returns true: the outermost ReleaseCommits commits.
+    // Commits the writes made since the last successful commit. True when there was nothing to commit
+    // or the commit succeeded; on failure the writes stay pending in memory and a later Flush
+    // retries them all. Inside a hold it commits nothing and returns true: the outermost
+    // ReleaseCommits commits.
     bool Flush() override;
-    // Flushes when writes have been pending for the pending limit or longer; true otherwise.
+    // Flushes when writes have been pending for the pending limit or longer (after a failed commit:
+    // when the limit has passed since that attempt); true otherwise.
     bool FlushIfDue();
+    // True while writes are kept in memory because the last commit failed, and always for a store
+    // opened read-only: the player's progress is not reaching the disk.
+    bool SavesFailing() const { return readOnly_ || commitsFailing_; }
+    // True when the file could be read but not written.
+    bool IsReadOnly() const { return readOnly_; }
+    // Folds the write-ahead log into the file once it holds `minFrames` pages or more, without
+    // waiting for readers. Syncs the disk: call it where a frame may wait (a level end's pause).
+    // True when nothing was due or the checkpoint ran.
+    bool Checkpoint(int minFrames = 64);
+    // Pages in the write-ahead log after the last commit (0 without one).
+    int WalFrames() const { return walFrames_; }
     // How long writes may stay uncommitted before the next write or FlushIfDue commits them.
     void SetMaxPending(std::chrono::milliseconds limit);
 
@@ -99,6 +130,13 @@ public:
     const std::filesystem::path& FilePath() const { return file_; }
 
 private:
+    // One key's write since the last successful commit; no value means deleted.
+    struct PendingWrite {
+        const char* kind = nullptr;
+        std::variant<std::int64_t, double, std::string> value;
+        bool deleted = false;
+    };
+
     enum Statement { kGet, kHas, kSet, kDelete, kDeleteAll, kBegin, kCommit, kStatementCount };
 
     explicit PreferenceStore(sqlite3* db);
@@ -110,19 +148,37 @@ private:
     void ReportBadValue(std::string_view key, const char* wanted, const std::string& storedKind,
                         int storedType) const;
     void CommitIfDue();
-    // The write pair: StartSet opens the pending transaction if needed and binds key and kind,
-    // leaving the value (parameter 3) to the caller; FinishSet runs it. Null when nothing can be
-    // written.
-    sqlite3_stmt* StartSet(std::string_view key, const char* kind);
-    void FinishSet(std::string_view key);
     bool BeginWriteIfNeeded();
     void LogFailure(std::string_view action, std::string_view key) const;
+    // Records a write in the pending journal; the DB copy is made by the caller.
+    void Remember(std::string_view key, PendingWrite write);
+    // The pending write of `key`, or null when the file's row (if any) holds its value. Sets
+    // `*absent` when the key is pending deletion.
+    const PendingWrite* PendingFor(std::string_view key, bool* absent) const;
+    // Opens a transaction and sends the whole pending journal again; false (rolled back) on failure.
+    bool Replay();
+    bool HasPending() const;
+    // Records a write in the journal and copies it into the file's open transaction.
+    void Apply(std::string_view key, PendingWrite write);
+    // Binds a pending value as parameter 3 of the set statement and runs it.
+    bool WriteRow(std::string_view key, const PendingWrite& write);
+    // After a failed statement or commit: drops what the file's transaction holds and marks the
+    // journal to be sent again.
+    void AbandonTransaction();
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int frames);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statements_[kStatementCount] = {};
     std::filesystem::path file_;
     std::filesystem::path setAsidePath_;
     bool persistent_ = false;
+    bool readOnly_ = false;
+    bool commitsFailing_ = false;
+    // The file's open transaction lacks some of the journal: the next flush rolls it back and replays.
+    bool replayNeeded_ = false;
+    bool pendingDeleteAll_ = false;
+    std::map<std::string, PendingWrite, std::less<>> pending_;
+    int walFrames_ = 0;
     int holdDepth_ = 0;
     std::chrono::steady_clock::time_point pendingSince_{};
     std::chrono::milliseconds maxPending_{2000};

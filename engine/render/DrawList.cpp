@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -98,7 +100,8 @@ private:
 
 void AddMeshItems(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
                   const std::shared_ptr<Mesh>& mesh, const RendererComponent& renderer,
-                  const glm::mat4& model, float distance, int outline) {
+                  const glm::mat4& model, float distance, int outline, float nearest = 0.0f,
+                  float farthest = 0.0f) {
     const auto materials = renderer.sharedMaterials();
     const int subs = std::max(1, mesh->subMeshCount());
     for (int s = 0; s < subs; ++s) {
@@ -112,6 +115,8 @@ void AddMeshItems(std::vector<DrawItem>& opaque, std::vector<DrawItem>& transpar
         item.state = MaterialState::From(item.material.get());
         item.model = model;
         item.distance = distance;
+        item.nearest = nearest;
+        item.farthest = farthest;
         item.castsShadow = renderer.shadowCastingMode() != ShadowCastingMode::Off;
         item.receivesShadow = renderer.receiveShadows();
         item.outline = outline;
@@ -213,6 +218,48 @@ glm::mat4 DrawList::ViewProjection(const Camera& camera, float aspect) {
     return proj * camera.worldToCameraMatrix();
 }
 
+glm::mat4 DrawList::ShadowMatrix(const Camera& camera, float aspect, const glm::vec3& lightDir, float shadowDistance,
+                                 int mapSize, float casterReach) {
+    const float nearPlane = camera.nearClipPlane(), farPlane = camera.farClipPlane();
+    const float reach = std::clamp(shadowDistance, nearPlane, farPlane);
+    // The corners of the view between the near plane and the shadow distance, from the lens itself: an
+    // inverse projection loses them to rounding when the far plane is thousands of near planes away.
+    const glm::vec3 eye = camera.transform()->position();
+    const glm::quat rotation = camera.transform()->rotation();
+    const auto halfHeight = [&](float depth) {
+        return camera.orthographic() ? camera.orthographicSize()
+                                     : depth * std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    };
+    glm::vec3 corners[8];
+    for (int i = 0; i < 8; ++i) {
+        const float depth = i < 4 ? nearPlane : reach;
+        const float h = halfHeight(depth);
+        const glm::vec3 local((i & 1) ? h * aspect : -h * aspect, (i & 2) ? h : -h, depth);
+        corners[i] = eye + rotation * local;
+    }
+    const glm::vec3 dir = glm::length(lightDir) > 0.0f ? glm::normalize(lightDir) : glm::vec3(0, -1, 0);
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::mat4 view = glm::lookAtLH(glm::vec3(0.0f), dir, up);
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& c : corners) {
+        const glm::vec3 l = glm::vec3(view * glm::vec4(c, 1.0f));
+        lo = glm::min(lo, l);
+        hi = glm::max(hi, l);
+    }
+    // A square around the view's shadow in light space, its side rounded up to one of eight steps an
+    // octave, so that turning the camera a little keeps the texel size; its corner moves in whole
+    // texels, so that moving the camera keeps the texels on the ground.
+    float side = std::max({hi.x - lo.x, hi.y - lo.y, 0.01f});
+    const float step = std::exp2(std::floor(std::log2(side)) - 3.0f);
+    side = std::ceil(side / step) * step;
+    const float texel = side / static_cast<float>(std::max(mapSize, 1));
+    const glm::vec2 mid = (glm::vec2(lo) + glm::vec2(hi)) * 0.5f;
+    const glm::vec2 origin = glm::floor((mid - side * 0.5f) / texel) * texel;
+    const glm::mat4 proj = glm::orthoLH_NO(origin.x, origin.x + side, origin.y, origin.y + side,
+                                           lo.z - std::max(casterReach, 0.0f), hi.z);
+    return proj * view;
+}
+
 void DrawList::Collect(World& world, const Camera& camera, float aspect, const FrameEffects* effects) {
     Clear();
     const glm::mat4 viewProj = ViewProjection(camera, aspect);
@@ -232,8 +279,9 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
         float radius;
         WorldSphere(*mesh, model, c, radius);
         if (!frustum.Sees(c, radius)) continue;
+        const float centreDistance = glm::length(c - eye);
         AddMeshItems(opaque, transparent, mesh, *r, model, SortDistance(eye, forward, c),
-                     outlines.For(*r->gameObject()));
+                     outlines.For(*r->gameObject()), std::max(0.0f, centreDistance - radius), centreDistance + radius);
     }
     for (SkinnedMeshRenderer* r : world.FindObjectsOfType<SkinnedMeshRenderer>(false)) {
         if (!r->enabled() || !InMask(mask, *r->gameObject())) continue;
@@ -248,8 +296,9 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
         if (bones) radius *= 2.0f;
         if (!frustum.Sees(c, radius)) continue;
         const std::size_t first = opaque.size(), firstBlended = transparent.size();
+        const float centreDistance = glm::length(c - eye);
         AddMeshItems(opaque, transparent, mesh, *r, model, SortDistance(eye, forward, c),
-                     outlines.For(*r->gameObject()));
+                     outlines.For(*r->gameObject()), std::max(0.0f, centreDistance - radius), centreDistance + radius);
         for (std::size_t i = first; i < opaque.size(); ++i)
             opaque[i].bones = bones;
         for (std::size_t i = firstBlended; i < transparent.size(); ++i)
@@ -317,7 +366,9 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
     const glm::vec3 right = camera.transform()->rotation() * glm::vec3(1, 0, 0);
     const glm::vec3 up = camera.transform()->rotation() * glm::vec3(0, 1, 0);
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>(false)) {
-        if (!ps->enabled() || !InMask(mask, *ps->gameObject()) || ps->particleCount() == 0) continue;
+        if (!ps->enabled() || !InMask(mask, *ps->gameObject()) || ps->particleCount() == 0 ||
+            OnCanvas(*ps->gameObject()))
+            continue;
         const auto& particles = ps->particles();
         std::vector<std::pair<float, glm::vec3>> order;
         order.reserve(particles.size());
@@ -325,7 +376,7 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
         std::vector<std::size_t> index;
         for (std::size_t i = 0; i < particles.size(); ++i) {
             const glm::vec3 w = ps->ToWorld(particles[i].position);
-            const float size = particles[i].startSize;
+            const float size = ps->DrawnSize(particles[i]);
             if (!frustum.Sees(w, size)) continue;
             order.emplace_back(SortDistance(eye, forward, w), w);
             index.push_back(i);
@@ -346,12 +397,13 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
         for (std::size_t k : sorted) {
             const Particle& p = particles[index[k]];
             const glm::vec3& w = order[k].second;
-            const float h = p.startSize * 0.5f;
+            const float h = ps->DrawnSize(p) * 0.5f;
+            const glm::vec4 colour = ps->DrawnColor(p);
             const auto base = static_cast<std::uint32_t>(batch.vertices.size());
-            batch.vertices.push_back({w + (-right - up) * h, normal, {0, 1}, p.startColor});
-            batch.vertices.push_back({w + (-right + up) * h, normal, {0, 0}, p.startColor});
-            batch.vertices.push_back({w + (right + up) * h, normal, {1, 0}, p.startColor});
-            batch.vertices.push_back({w + (right - up) * h, normal, {1, 1}, p.startColor});
+            batch.vertices.push_back({w + (-right - up) * h, normal, {0, 1}, colour});
+            batch.vertices.push_back({w + (-right + up) * h, normal, {0, 0}, colour});
+            batch.vertices.push_back({w + (right + up) * h, normal, {1, 0}, colour});
+            batch.vertices.push_back({w + (right - up) * h, normal, {1, 1}, colour});
             for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
                 batch.indices.push_back(base + i);
         }
@@ -405,12 +457,21 @@ void DrawList::EndFrame() {
     }
 }
 
-std::vector<DrawItem> DrawList::ShadowCasters(World& world, int layerMask) {
+std::vector<DrawItem> DrawList::ShadowCasters(World& world, int layerMask, const glm::mat4* lightViewProj) {
     std::vector<DrawItem> out;
+    std::optional<Frustum> volume;
+    if (lightViewProj) volume.emplace(*lightViewProj);
     auto add = [&](const RendererComponent& r, const std::shared_ptr<Mesh>& mesh, const glm::mat4& model,
                    const std::vector<glm::mat4>* bones) {
         if (!r.enabled() || !mesh || mesh->vertexCount() == 0) return;
         if (r.shadowCastingMode() == ShadowCastingMode::Off || !InMask(layerMask, *r.gameObject())) return;
+        if (volume) {
+            glm::vec3 c;
+            float radius;
+            WorldSphere(*mesh, bones ? r.transform()->localToWorldMatrix() : model, c, radius);
+            if (bones) radius *= 2.0f;
+            if (!volume->Sees(c, radius)) return;
+        }
         const auto materials = r.sharedMaterials();
         const int subs = std::max(1, mesh->subMeshCount());
         for (int s = 0; s < subs; ++s) {

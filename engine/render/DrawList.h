@@ -68,6 +68,9 @@ struct DrawItem {
     // identity); null for meshes drawn whole with `model`.
     const std::vector<glm::mat4>* bones = nullptr;
     float distance = 0.0f;  // from the camera, for sorting
+    // How near and how far from the camera its bounds reach (0, 0 when unknown, e.g. canvas models).
+    float nearest = 0.0f;
+    float farthest = 0.0f;
     bool castsShadow = false;
     bool receivesShadow = false;
     int outline = -1;  // index into FrameEffects::outlines
@@ -92,8 +95,9 @@ public:
 
     // Walks the world's enabled renderers for `camera` at the given aspect (width over height).
     void Collect(World& world, const Camera& camera, float aspect, const FrameEffects* effects);
-    // Every enabled mesh renderer that casts shadows, whatever camera looks (layers in `mask`).
-    std::vector<DrawItem> ShadowCasters(World& world, int layerMask);
+    // Every enabled mesh renderer that casts shadows, whatever camera looks (layers in `mask`); with
+    // `lightViewProj`, only those whose bounds reach into that volume (the shadow map's).
+    std::vector<DrawItem> ShadowCasters(World& world, int layerMask, const glm::mat4* lightViewProj = nullptr);
     void Clear();
     // Drops the baked meshes of renderers not drawn since the last call.
     void EndFrame();
@@ -108,6 +112,13 @@ public:
 
     // The camera's view-projection matrix at that aspect (OpenGL clip space).
     static glm::mat4 ViewProjection(const Camera& camera, float aspect);
+    // The sun's view-projection for a `mapSize`² shadow map covering what `camera` sees up to
+    // `shadowDistance` (a square around that part of its view as the sun sees it, its size kept in
+    // steps so that turning the camera a little keeps the map's scale), with casters up to
+    // `casterReach` further towards the sun. The map is moved in whole texels, so shadow edges stay put
+    // while the camera moves. `lightDir` points from the sun.
+    static glm::mat4 ShadowMatrix(const Camera& camera, float aspect, const glm::vec3& lightDir, float shadowDistance,
+                                  int mapSize, float casterReach);
 
 private:
     struct Baked {

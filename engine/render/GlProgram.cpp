@@ -12,13 +12,12 @@ namespace {
 
 const char* VersionLine() {
     return epoxy_is_desktop_gl() ? "#version 330 core\n"
-                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+                                 : "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 }
 
-GLuint Compile(GLenum type, const char* body, std::string* error, const std::string& name) {
+GLuint Compile(GLenum type, const std::vector<const char*>& parts, std::string* error, const std::string& name) {
     const GLuint shader = glCreateShader(type);
-    const char* parts[2] = {VersionLine(), body};
-    glShaderSource(shader, 2, parts, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(parts.size()), parts.data(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -44,9 +43,23 @@ GlProgram::~GlProgram() {
 
 bool GlProgram::Build(const std::string& name, const char* vertexBody, const char* fragmentBody,
                       std::string* error) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, error, name);
+    return Build(name, {vertexBody}, {fragmentBody}, {}, error);
+}
+
+bool GlProgram::Build(const std::string& name, std::initializer_list<const char*> vertexParts,
+                      std::initializer_list<const char*> fragmentParts, const std::vector<std::string>& defines,
+                      std::string* error) {
+    std::string defineLines;
+    for (const std::string& d : defines)
+        defineLines += "#define " + d + " 1\n";
+    const auto stage = [&](std::initializer_list<const char*> parts) {
+        std::vector<const char*> all{VersionLine(), defineLines.c_str()};
+        all.insert(all.end(), parts.begin(), parts.end());
+        return all;
+    };
+    const GLuint vs = Compile(GL_VERTEX_SHADER, stage(vertexParts), error, name);
     if (!vs) return false;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error, name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, stage(fragmentParts), error, name);
     if (!fs) {
         glDeleteShader(vs);
         return false;

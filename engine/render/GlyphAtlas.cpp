@@ -11,13 +11,21 @@ namespace {
 constexpr int kPadding = 1;
 }
 
-GlyphAtlas::GlyphAtlas() : m_coverage(static_cast<std::size_t>(kSize) * kSize, 0) {}
+GlyphAtlas::GlyphAtlas() : m_coverage(static_cast<std::size_t>(kSize) * kSize, 0) {
+    Reset();
+    m_generation = 0;
+}
 
 void GlyphAtlas::Reset() {
     std::fill(m_coverage.begin(), m_coverage.end(), 0);
+    // The solid block in the corner, so that plain rectangles can share the page's draws.
+    for (int y = 0; y < kSolidSize; ++y)
+        std::fill_n(m_coverage.begin() + static_cast<std::ptrdiff_t>(y) * kSize, kSolidSize, std::uint8_t{255});
     m_entries.clear();
     m_empty.clear();
-    m_shelfX = m_shelfY = m_shelfHeight = 0;
+    m_shelfX = kSolidSize;
+    m_shelfY = 0;
+    m_shelfHeight = kSolidSize;
     m_full = false;
     m_dirty = true;
     ++m_generation;

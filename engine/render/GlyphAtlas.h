@@ -20,6 +20,9 @@ class Texture;
 class GlyphAtlas {
 public:
     static constexpr int kSize = 1024;
+    // A block of full coverage in the page's top-left corner: a quad sampling kSolidUv is plain white.
+    static constexpr int kSolidSize = 4;
+    static constexpr float kSolidUv = (kSolidSize * 0.5f) / kSize;
 
     struct Entry {
         glm::vec2 uvTopLeft{0.0f};

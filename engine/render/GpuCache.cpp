@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <meshoptimizer.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/fx/Mesh.h"
@@ -49,7 +51,15 @@ void GpuCache::Upload(MeshEntry& e, const Mesh& mesh) {
             meshopt_optimizeOverdraw(sub.data(), sub.data(), sub.size(), &verts[0].position.x, verts.size(),
                                      sizeof(SceneVertex), 1.05f);
         }
-        e.subMeshes.push_back({static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(sub.size())});
+        float longest = 0.0f;
+        for (std::size_t t = 0; t + 2 < sub.size(); t += 3) {
+            const glm::vec3& a = pos[sub[t]];
+            const glm::vec3& b = pos[sub[t + 1]];
+            const glm::vec3& c = pos[sub[t + 2]];
+            longest = std::max({longest, glm::dot(a - b, a - b), glm::dot(b - c, b - c), glm::dot(c - a, c - a)});
+        }
+        e.subMeshes.push_back({static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(sub.size()),
+                               std::sqrt(longest)});
         indices.insert(indices.end(), sub.begin(), sub.end());
     }
     if (!e.vao) glGenVertexArrays(1, &e.vao);

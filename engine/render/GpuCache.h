@@ -21,6 +21,7 @@ public:
     struct SubRange {
         std::uint32_t first = 0;  // index offset
         std::uint32_t count = 0;
+        float longestEdge = 0.0f;  // of its triangles, in mesh space
     };
     struct MeshEntry {
         unsigned vao = 0, vbo = 0, ibo = 0, skinVbo = 0;

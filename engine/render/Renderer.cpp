@@ -31,6 +31,11 @@ namespace engine {
 namespace {
 
 constexpr int kShadowMapSize = 1024;
+// A face whose fog distance, interpolated between its corners, may be off by more than this share of
+// the fog's range is fogged per pixel instead.
+constexpr float kPixelFogError = 0.02f;
+// How far behind the camera's view, towards the sun, casters still throw shadows into it (units).
+constexpr float kShadowCasterReach = 150.0f;
 
 std::shared_ptr<Texture> SolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     return Texture::FromPixels(1, 1, {r, g, b, a});
@@ -71,8 +76,26 @@ void SetBlend(BlendMode mode) {
 
 }  // namespace
 
+// What every scene program of a pass shares: set on a variant the first time it is used in the pass.
+struct SceneGlobals {
+    glm::mat4 viewProj{1.0f};
+    glm::vec3 lightDir{0.0f, -1.0f, 0.0f};
+    glm::vec3 lightColor{1.0f};
+    glm::vec3 sky{1.0f};
+    glm::vec3 ground{1.0f};
+    glm::vec3 camPos{0.0f};
+    bool fog = false;
+    glm::vec3 fogColor{1.0f};
+    glm::vec2 fogRange{0.0f, 1.0f};
+    glm::mat4 shadowMatrix{1.0f};
+};
+
 struct Renderer::Impl {
-    GlProgram scene, depth, outline, ui, post, sky;
+    GlProgram scenes[shaders::kSceneVariants];
+    GlProgram depth, outline, ui, post, sky;
+    SceneGlobals globals;
+    std::uint64_t globalsStamp = 1;
+    std::uint64_t variantStamps[shaders::kSceneVariants] = {};
     GpuCache cache;
     GlyphAtlas atlas;
     UiBatcher batcher{atlas};
@@ -84,9 +107,15 @@ struct Renderer::Impl {
     // The 3D view.
     unsigned fbo = 0, colorTex = 0, depthRb = 0;
     glm::ivec2 fboSize{0};
+    // The screen effects at the 3D view's size when it is smaller than the window.
+    unsigned postFbo = 0, postTex = 0;
+    glm::ivec2 postSize{0};
     // The sun's depth.
     unsigned shadowFbo = 0, shadowTex = 0;
     DrawList list;
+    // The frame's canvas geometry, kept to reuse its memory.
+    std::vector<UiVertex> uiVertices;
+    std::vector<std::uint32_t> uiIndices;
     // Main textures by path: weak, so an unloaded texture is not kept; misses are remembered.
     struct TextureSlot {
         std::weak_ptr<Texture> texture;
@@ -104,6 +133,49 @@ struct Renderer::Impl {
         if (depthRb) glDeleteRenderbuffers(1, &depthRb);
         if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
         if (shadowTex) glDeleteTextures(1, &shadowTex);
+        if (postFbo) glDeleteFramebuffers(1, &postFbo);
+        if (postTex) glDeleteTextures(1, &postTex);
+    }
+
+    void SetGlobals(const SceneGlobals& g) {
+        globals = g;
+        ++globalsStamp;
+    }
+
+    // Binds a scene variant with this pass's globals.
+    GlProgram& UseScene(unsigned variant) {
+        GlProgram& p = scenes[variant];
+        p.Use();
+        if (variantStamps[variant] == globalsStamp) return p;
+        variantStamps[variant] = globalsStamp;
+        const SceneGlobals& g = globals;
+        p.Set("uViewProj", g.viewProj);
+        p.Set("uLightDir", g.lightDir);
+        p.Set("uLightColor", g.lightColor);
+        p.Set("uSky", g.sky);
+        p.Set("uGround", g.ground);
+        p.Set("uCamPos", g.camPos);
+        p.Set("uFog", g.fog ? 1 : 0);
+        p.Set("uFogColor", g.fogColor);
+        p.Set("uFogRange", g.fogRange);
+        p.Set("uShadowMatrix", g.shadowMatrix);
+        p.Set("uTex", 0);
+        p.Set("uShadowMap", 1);
+        return p;
+    }
+
+    // Whether interpolating the fog distance between a face's corners would show (see kPixelFogError):
+    // the chord of a face of length L seen from distance d at its nearest is off by up to L² / 8d.
+    bool NeedsPixelFog(const DrawItem& item) {
+        if (!globals.fog || item.dynamic >= 0 || !item.mesh) return false;
+        if (item.farthest <= globals.fogRange.x) return false;
+        const GpuCache::MeshEntry* e = cache.MeshFor(item.mesh);
+        if (!e || item.subMesh >= static_cast<int>(e->subMeshes.size())) return false;
+        const float scale = std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                                      glm::length(glm::vec3(item.model[2]))});
+        const float edge = e->subMeshes[static_cast<std::size_t>(item.subMesh)].longestEdge * scale;
+        const float error = edge * edge / (8.0f * std::max(item.nearest, 0.5f));
+        return error > kPixelFogError * std::max(globals.fogRange.y - globals.fogRange.x, 1.0f);
     }
 
     std::shared_ptr<Texture> TextureAt(World& world, const std::string& path) {
@@ -169,6 +241,20 @@ struct Renderer::Impl {
         fboSize = size;
     }
 
+    void EnsurePostTarget(glm::ivec2 size) {
+        if (postFbo && size == postSize) return;
+        if (!postFbo) glGenFramebuffers(1, &postFbo);
+        if (!postTex) glGenTextures(1, &postTex);
+        glActiveTexture(GL_TEXTURE0 + GpuCache::kUploadUnit);
+        glBindTexture(GL_TEXTURE_2D, postTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, postFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, postTex, 0);
+        postSize = size;
+    }
+
     void EnsureShadowTarget() {
         if (shadowFbo) return;
         glGenFramebuffers(1, &shadowFbo);
@@ -177,8 +263,11 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, shadowTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        // Compared and filtered by the sampler: a lookup is the lit share of the four nearest texels.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -203,21 +292,26 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, name);
     }
 
-    // Sets the scene program's per-item uniforms and main texture for `item`.
+    // Binds the scene variant `item` needs and sets its per-item uniforms and main texture.
     void SetItem(World& world, const DrawItem& item, bool shadowed) {
         const MaterialState& s = item.state;
         std::shared_ptr<Texture> tex = TextureAt(world, s.texturePath);
         if (!tex && item.dynamic >= 0 && list.dynamic[static_cast<std::size_t>(item.dynamic)].defaultParticleTexture)
             tex = disc;
+        unsigned variant = 0;
+        if (shadowed && s.lit && item.receivesShadow) variant |= shaders::kSceneShadows;
+        if (tex) variant |= shaders::kSceneTextured;
+        if (NeedsPixelFog(item)) variant |= shaders::kSceneFogPixel;
+        GlProgram& scene = UseScene(variant);
         scene.Set("uModel", item.model);
         SetSkin(scene, item);
         scene.Set("uNormalMatrix", glm::mat3(glm::transpose(glm::inverse(item.model))));
         scene.Set("uColor", s.color);
         scene.Set("uEmission", s.emission);
         scene.Set("uLit", s.lit ? 1 : 0);
-        scene.Set("uUseTex", tex ? 1 : 0);
-        scene.Set("uShadow", shadowed && s.lit && item.receivesShadow ? 1 : 0);
-        BindTexture(0, tex ? cache.TextureFor(tex) : cache.TextureFor(white));
+        // Ribbons and billboards are drawn without culling, so either side may face the camera.
+        scene.Set("uTwoSided", item.dynamic >= 0 ? 1 : 0);
+        if (tex) BindTexture(0, cache.TextureFor(tex));
     }
 
     // The first enabled light, or the default sun.
@@ -268,9 +362,20 @@ Renderer::~Renderer() = default;
 
 bool Renderer::Init(std::string* error) {
     Impl& d = *m_impl;
-    if (!d.scene.Build("scene", shaders::kSceneVertex, shaders::kSceneFragment, error)) return false;
-    if (!d.depth.Build("depth", shaders::kDepthVertex, shaders::kDepthFragment, error)) return false;
-    if (!d.outline.Build("outline", shaders::kOutlineVertex, shaders::kOutlineFragment, error)) return false;
+    for (unsigned v = 0; v < shaders::kSceneVariants; ++v) {
+        std::vector<std::string> defines;
+        if (v & shaders::kSceneShadows) defines.emplace_back("SHADOWS");
+        if (v & shaders::kSceneTextured) defines.emplace_back("TEXTURED");
+        if (v & shaders::kSceneFogPixel) defines.emplace_back("FOG_PIXEL");
+        if (!d.scenes[v].Build("scene", {shaders::kSkinBlock, shaders::kLightBlock, shaders::kSceneVertex},
+                               {shaders::kFogBlock, shaders::kShadowBlock, shaders::kSceneFragment}, defines, error))
+            return false;
+    }
+    if (!d.depth.Build("depth", {shaders::kSkinBlock, shaders::kDepthVertex}, {shaders::kDepthFragment}, {}, error))
+        return false;
+    if (!d.outline.Build("outline", {shaders::kSkinBlock, shaders::kOutlineVertex}, {shaders::kOutlineFragment}, {},
+                         error))
+        return false;
     if (!d.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     if (!d.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error)) return false;
     if (!d.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
@@ -315,21 +420,16 @@ void Renderer::Render(World& world, int width, int height) {
     const std::vector<Camera*> cameras = Camera::allCameras();
     m_stats.cameras = static_cast<int>(cameras.size());
 
-    // Shadow map of the sun around what the first camera looks at.
+    // Shadow map of the sun over what the first camera sees up to the shadow distance.
     glm::mat4 shadowMatrix(1.0f);
     const bool shadows = settings.ShadowsDrawn() && lightShadows && !cameras.empty();
     if (shadows) {
         d.EnsureShadowTarget();
         const Camera& cam = *cameras.front();
-        const float reach = std::min(settings.shadowDistance(), cam.farClipPlane());
-        const glm::vec3 eye = cam.transform()->position();
-        const glm::vec3 fwd = cam.transform()->rotation() * glm::vec3(0, 0, 1);
-        const float radius = reach * 0.5f;
-        const glm::vec3 centre = eye + fwd * radius;
-        const glm::vec3 up = std::abs(lightDir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        const glm::mat4 view = glm::lookAtLH(centre - lightDir * radius * 3.0f, centre, up);
-        const glm::mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.0f, radius * 6.0f);
-        shadowMatrix = proj * view;
+        const glm::vec4 r = glm::clamp(cam.rect(), glm::vec4(0.0f), glm::vec4(1.0f));
+        const float aspect = cam.aspect() * (r.w > 0.0f ? r.z / r.w : 1.0f);
+        shadowMatrix = DrawList::ShadowMatrix(cam, aspect, lightDir, settings.shadowDistance(), kShadowMapSize,
+                                              kShadowCasterReach);
         glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glDisable(GL_SCISSOR_TEST);
@@ -338,12 +438,16 @@ void Renderer::Render(World& world, int width, int height) {
         glDepthFunc(GL_LESS);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
+        // The faces turned from the sun go into the map: the lit faces are then never compared with
+        // their own depth, and each caster costs about half its triangles.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         d.depth.Use();
         d.depth.Set("uViewProj", shadowMatrix);
-        const std::vector<DrawItem> casters = d.list.ShadowCasters(world, cameras.front()->cullingMask());
+        const std::vector<DrawItem> casters = d.list.ShadowCasters(world, cam.cullingMask(), &shadowMatrix);
         m_stats.shadowCasters = static_cast<int>(casters.size());
         for (const DrawItem& item : casters) {
             d.depth.Set("uModel", item.model);
@@ -352,12 +456,14 @@ void Renderer::Render(World& world, int width, int height) {
             ++m_stats.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
         m_stats.shadowMap = true;
     }
 
     // Software rasterisers pay for every full-screen pass: without screen effects at full resolution
     // the cameras draw straight into the window.
-    const bool direct = scale == 1.0f && effects.post.Neutral();
+    const bool neutral = effects.post.Neutral();
+    const bool direct = scale == 1.0f && neutral;
     glBindFramebuffer(GL_FRAMEBUFFER, direct ? 0 : d.fbo);
     glViewport(0, 0, sceneSize.x, sceneSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -386,22 +492,10 @@ void Renderer::Render(World& world, int width, int height) {
         const float aspect = cam->aspect() * (r.w > 0.0f ? r.z / r.w : 1.0f);
         const glm::mat4 viewProj = DrawList::ViewProjection(*cam, aspect);
         switch (cam->clearFlags()) {
-            case CameraClearFlags::Skybox: {
+            case CameraClearFlags::Skybox:
+                // The sky itself is drawn after the opaque pass, only where nothing covers it.
                 glClear(GL_DEPTH_BUFFER_BIT);
-                glDisable(GL_DEPTH_TEST);
-                glDepthMask(GL_FALSE);
-                glDisable(GL_BLEND);
-                glDisable(GL_CULL_FACE);
-                d.sky.Use();
-                d.sky.Set("uInverseViewProj", glm::inverse(viewProj));
-                d.sky.Set("uZenith", glm::vec3(settings.skyZenithColor()));
-                d.sky.Set("uHorizon", glm::vec3(settings.skyHorizonColor()));
-                glBindVertexArray(d.emptyVao);
-                glDrawArrays(GL_TRIANGLES, 0, 3);
-                ++m_stats.drawCalls;
-                glDepthMask(GL_TRUE);
                 break;
-            }
             case CameraClearFlags::SolidColor: {
                 const glm::vec4 c = cam->backgroundColor();
                 glClearColor(c.x, c.y, c.z, 1.0f);
@@ -418,20 +512,18 @@ void Renderer::Render(World& world, int width, int height) {
         d.list.Collect(world, *cam, aspect, &effects);
         const glm::vec3 eye = cam->transform()->position();
 
-        d.scene.Use();
-        d.scene.Set("uViewProj", viewProj);
-        d.scene.Set("uLightDir", lightDir);
-        d.scene.Set("uLightColor", lightColor);
-        d.scene.Set("uSky", glm::vec3(settings.ambientSkyColor()));
-        d.scene.Set("uGround", glm::vec3(settings.ambientGroundColor()));
-        d.scene.Set("uCamPos", eye);
-        d.scene.Set("uFog", settings.fog() ? 1 : 0);
-        d.scene.Set("uFogColor", glm::vec3(settings.fogColor()));
-        d.scene.Set("uFogRange", glm::vec2(settings.fogStartDistance(), settings.fogEndDistance()));
-        d.scene.Set("uShadowMatrix", shadowMatrix);
-        d.scene.Set("uShadowTexel", 1.0f / kShadowMapSize);
-        d.scene.Set("uTex", 0);
-        d.scene.Set("uShadowMap", 1);
+        SceneGlobals g;
+        g.viewProj = viewProj;
+        g.lightDir = lightDir;
+        g.lightColor = lightColor;
+        g.sky = glm::vec3(settings.ambientSkyColor());
+        g.ground = glm::vec3(settings.ambientGroundColor());
+        g.camPos = eye;
+        g.fog = settings.fog();
+        g.fogColor = glm::vec3(settings.fogColor());
+        g.fogRange = glm::vec2(settings.fogStartDistance(), settings.fogEndDistance());
+        g.shadowMatrix = shadowMatrix;
+        d.SetGlobals(g);
         d.BindTexture(1, shadows ? d.shadowTex : d.cache.TextureFor(d.white));
 
         auto drawItem = [&](const DrawItem& item) {
@@ -470,13 +562,27 @@ void Renderer::Render(World& world, int width, int height) {
             d.outline.Set("uModel", item.model);
             d.SetSkin(d.outline, item);
             d.outline.Set("uWidth", o.width * scale);
-            d.outline.Set("uColor", o.color);
+            // The outline fades into the fog with its object: unfogged, it would stay behind as a
+            // line drawing of a body the fog has already taken.
+            const float fog = settings.FogFactor(item.distance);
+            d.outline.Set("uColor", glm::vec4(glm::mix(glm::vec3(o.color), glm::vec3(settings.fogColor()), fog), o.color.w));
             m_stats.triangles += d.DrawGeometry(item);
             ++m_stats.drawCalls;
         }
-        if (outlined) {
-            glCullFace(GL_BACK);
-            d.scene.Use();
+        if (outlined) glCullFace(GL_BACK);
+
+        // The sky at the far plane: the depth test leaves only the pixels nothing opaque covers.
+        if (cam->clearFlags() == CameraClearFlags::Skybox) {
+            glDepthMask(GL_FALSE);
+            glDepthFunc(GL_LEQUAL);
+            glDisable(GL_CULL_FACE);
+            d.sky.Use();
+            d.sky.Set("uInverseViewProj", glm::inverse(viewProj));
+            d.sky.Set("uZenith", glm::vec3(settings.skyZenithColor()));
+            d.sky.Set("uHorizon", glm::vec3(settings.skyHorizonColor()));
+            glBindVertexArray(d.emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++m_stats.drawCalls;
         }
 
         glDepthMask(GL_FALSE);
@@ -494,15 +600,36 @@ void Renderer::Render(World& world, int width, int height) {
         SetBlend(BlendMode::Opaque);
     }
 
-    // The 3D view onto the window, with the screen effects.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    // The 3D view onto the window, with the screen effects. A smaller 3D view gets its effects at its
+    // own size and is then stretched onto the window by a blit, the cheapest full-screen copy.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    if (!direct) PostPass(effects.post, width, height);
+    if (!direct) {
+        if (scale == 1.0f) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+            PostPass(effects.post, width, height, d.colorTex);
+        } else {
+            unsigned source = d.fbo;
+            if (!neutral) {
+                d.EnsurePostTarget(sceneSize);
+                glBindFramebuffer(GL_FRAMEBUFFER, d.postFbo);
+                glViewport(0, 0, sceneSize.x, sceneSize.y);
+                PostPass(effects.post, sceneSize.x, sceneSize.y, d.colorTex);
+                source = d.postFbo;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, sceneSize.x, sceneSize.y, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
 
     // Canvases: those of cameras in camera order, then overlays; by sorting order within each.
     DrawCanvases(world, cameras);
@@ -511,7 +638,7 @@ void Renderer::Render(World& world, int width, int height) {
     glBindVertexArray(0);
 }
 
-void Renderer::PostPass(const PostEffect& p, int width, int height) {
+void Renderer::PostPass(const PostEffect& p, int width, int height, unsigned sceneTexture) {
     Impl& d = *m_impl;
     d.post.Use();
     d.post.Set("uScene", 0);
@@ -524,7 +651,7 @@ void Renderer::PostPass(const PostEffect& p, int width, int height) {
     d.post.Set("uVignetteCenter", p.vignetteCenter);
     d.post.Set("uVignetteColor", p.vignetteColor);
     d.post.Set("uAspect", static_cast<float>(width) / static_cast<float>(height));
-    d.BindTexture(0, d.colorTex);
+    d.BindTexture(0, sceneTexture);
     glBindVertexArray(d.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_stats.drawCalls;
@@ -566,24 +693,58 @@ void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, f
         glBindBuffer(GL_ARRAY_BUFFER, d.uiVbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, d.uiIbo);
     };
-    uiState();
+    // Every quad goes up in one buffer; consecutive batches drawn with the same texture (plain ones
+    // with the glyph page's solid block) become one draw, so the draws are the switches of atlas.
+    struct Run {
+        unsigned texture = 0;
+        std::size_t first = 0, count = 0;
+        const UiBatch* model = nullptr;
+    };
+    std::vector<Run> runs;
+    std::vector<UiVertex>& vertices = d.uiVertices;
+    std::vector<std::uint32_t>& indices = d.uiIndices;
+    vertices.clear();
+    indices.clear();
+    const std::shared_ptr<Texture> page = d.atlas.texture();
     for (const UiBatch& b : batches) {
         if (b.model) {
-            if (!world) continue;
-            DrawCanvasModel(*world, b, screenW, screenH);
-            uiState();
+            if (world) runs.push_back({0, 0, 0, &b});
             continue;
         }
         if (b.indices.empty()) continue;
-        const std::shared_ptr<Texture> tex = d.batcher.DrawnTexture(b);
-        d.BindTexture(0, d.cache.TextureFor(tex ? tex : d.white));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(UiVertex)), b.vertices.data(),
+        const std::shared_ptr<Texture> tex = b.texture ? d.batcher.DrawnTexture(b) : page;
+        const unsigned name = d.cache.TextureFor(tex ? tex : d.white);
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
+        if (!b.texture)
+            for (std::size_t i = base; i < vertices.size(); ++i)
+                vertices[i].uv = glm::vec2(GlyphAtlas::kSolidUv);
+        const std::size_t first = indices.size();
+        for (std::uint32_t i : b.indices)
+            indices.push_back(base + i);
+        if (!runs.empty() && !runs.back().model && runs.back().texture == name)
+            runs.back().count += b.indices.size();
+        else
+            runs.push_back({name, first, b.indices.size(), nullptr});
+    }
+    uiState();
+    if (!vertices.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
                      GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
-                     b.indices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STREAM_DRAW);
+    }
+    for (const Run& r : runs) {
+        if (r.model) {
+            DrawCanvasModel(*world, *r.model, screenW, screenH);
+            uiState();
+            continue;
+        }
+        d.BindTexture(0, r.texture);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
-        m_stats.triangles += b.indices.size() / 3;
+        m_stats.triangles += r.count / 3;
     }
     glDepthMask(GL_TRUE);
     SetBlend(BlendMode::Opaque);
@@ -616,17 +777,15 @@ void Renderer::DrawCanvasModel(World& world, const UiBatch& batch, float screenW
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    d.scene.Use();
-    d.scene.Set("uViewProj", viewProj);
-    d.scene.Set("uLightDir", sun.direction);
-    d.scene.Set("uLightColor", sun.color);
-    d.scene.Set("uSky", glm::vec3(settings.ambientSkyColor()));
-    d.scene.Set("uGround", glm::vec3(settings.ambientGroundColor()));
-    d.scene.Set("uCamPos", glm::vec3(screenW / 2, screenH / 2, -deep));
-    d.scene.Set("uFog", 0);
-    d.scene.Set("uTex", 0);
-    d.scene.Set("uShadowMap", 1);
-    d.BindTexture(1, d.cache.TextureFor(d.white));
+    SceneGlobals g;
+    g.viewProj = viewProj;
+    g.lightDir = sun.direction;
+    g.lightColor = sun.color;
+    g.sky = glm::vec3(settings.ambientSkyColor());
+    g.ground = glm::vec3(settings.ambientGroundColor());
+    g.camPos = glm::vec3(screenW / 2, screenH / 2, -deep);
+    g.fog = false;
+    d.SetGlobals(g);
     for (const DrawItem& item : items) {
         SetBlend(item.state.blend);
         d.SetItem(world, item, false);

@@ -65,7 +65,8 @@ public:
     std::uint64_t meshUploads() const;
 
 private:
-    void PostPass(const PostEffect& effect, int width, int height);
+    // The screen effects over `sceneTexture` into the bound framebuffer of `width` × `height`.
+    void PostPass(const PostEffect& effect, int width, int height, unsigned sceneTexture);
     void DrawCanvases(World& world, const std::vector<Camera*>& cameras);
     // One model batch (UiBatcher) lit in screen pixels over what is drawn so far.
     void DrawCanvasModel(World& world, const UiBatch& batch, float screenW, float screenH);

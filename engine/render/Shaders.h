@@ -1,10 +1,78 @@
 #pragma once
 
-// The renderer's shader bodies (GLSL 3.30 core / GLSL ES 3.00 common subset; GlProgram adds the
-// version line). Vertex inputs: 0 position, 1 normal, 2 uv, 3 colour, 4 bone indices, 5 bone weights
-// (skinned meshes: up to four bones a vertex, 32 bones a mesh, within the uniform space GLES 3 promises).
+// The renderer's shader sources (GLSL 3.30 core / GLSL ES 3.00 common subset). GlProgram puts the
+// version line, a program's variant defines and the shared blocks it names before each body. Vertex
+// inputs: 0 position, 1 normal, 2 uv, 3 colour, 4 bone indices, 5 bone weights (skinned meshes: up to
+// four bones a vertex, 32 bones a mesh, within the uniform space GLES 3 promises).
+//
+// Software rasterisers pay per pixel for every instruction and every varying of a fragment stage, so
+// the scene shader lights and fogs per vertex and its fragment stage only mixes: the meshes are flat
+// shaded (a face has one normal, so per-vertex light is the same light), and the distance to the
+// camera is interpolated and turned into fog per pixel, which holds for faces small against their
+// distance. Large faces (ground, road, sea) take the FOG_PIXEL variant, which measures each pixel's
+// distance. Work a quality does not need is compiled out, not branched around: without SHADOWS the
+// shadow lookup does not exist.
 namespace engine::shaders {
 
+// Scene program variants, combined as bits; each combination is its own program.
+enum SceneVariant : unsigned {
+    kSceneShadows = 1u,   // lit receivers look the sun's shadow map up per pixel (quality 2)
+    kSceneTextured = 2u,  // the material has a main texture
+    kSceneFogPixel = 4u,  // fog distance measured per pixel (large faces)
+    kSceneVariants = 8u,
+};
+
+// GPU skinning: up to four bones a vertex; uSkinned 0 draws the mesh rigidly.
+inline constexpr const char* kSkinBlock = R"(
+layout(location = 4) in vec4 aBones;
+layout(location = 5) in vec4 aWeights;
+uniform int uSkinned;
+uniform mat4 uBones[32];
+mat4 Skin() {
+    if (uSkinned == 0) return mat4(1.0);
+    return aWeights.x * uBones[int(aBones.x)] + aWeights.y * uBones[int(aBones.y)] +
+           aWeights.z * uBones[int(aBones.z)] + aWeights.w * uBones[int(aBones.w)];
+}
+)";
+
+// The sun (a directional light) and the hemisphere ambient between ground and sky colours, for a
+// unit normal on the side the viewer sees.
+inline constexpr const char* kLightBlock = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+vec3 Ambient(vec3 n) { return mix(uGround, uSky, n.y * 0.5 + 0.5); }
+vec3 Sun(vec3 n) { return uLightColor * max(dot(n, -uLightDir), 0.0); }
+)";
+
+// Linear fog from uFogRange.x (none) to uFogRange.y (all fog colour) by distance from the camera.
+inline constexpr const char* kFogBlock = R"(
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+float FogFactor(float d) {
+    if (uFog == 0) return 0.0;
+    return clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+}
+)";
+
+// The sun's visibility at this pixel from the shadow map, 0 shadowed .. 1 lit: one filtered comparison
+// weighs the four texels around the point (the map compares and filters, so it is one lookup).
+inline constexpr const char* kShadowBlock = R"(
+#ifdef SHADOWS
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+float ShadowLight() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
+}
+#endif
+)";
+
+// Needs kSkinBlock, kLightBlock, kFogBlock. uTwoSided: the geometry is drawn without culling, so the
+// normal is turned to the side the camera sees (a flat face is seen from one side as a whole).
 inline constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,105 +81,103 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform int uLit;
+uniform int uTwoSided;
+uniform vec3 uCamPos;
+out vec4 vShade;
+#ifdef SHADOWS
 uniform mat4 uShadowMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-layout(location = 4) in vec4 aBones;
-layout(location = 5) in vec4 aWeights;
-uniform int uSkinned;
-uniform mat4 uBones[32];
-mat4 Skin() {
-    if (uSkinned == 0) return mat4(1.0);
-    return aWeights.x * uBones[int(aBones.x)] + aWeights.y * uBones[int(aBones.y)] +
-           aWeights.z * uBones[int(aBones.z)] + aWeights.w * uBones[int(aBones.w)];
-}
+out vec3 vSunShade;
 out vec4 vShadow;
+#endif
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef FOG_PIXEL
+out vec3 vWorld;
+#else
+out float vFogDistance;
+#endif
 void main() {
     mat4 skin = Skin();
     vec4 world = uModel * (skin * vec4(aPosition, 1.0));
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * (mat3(skin) * aNormal);
-    vUv = aUv;
-    vColor = aColor;
+    vec4 base = uColor * aColor;
+    vec3 light = vec3(1.0);
+#ifdef SHADOWS
+    vec3 sun = vec3(0.0);
+#endif
+    if (uLit == 1) {
+        vec3 n = normalize(uNormalMatrix * (mat3(skin) * aNormal));
+        if (uTwoSided == 1 && dot(n, uCamPos - world.xyz) < 0.0) n = -n;
+#ifdef SHADOWS
+        light = Ambient(n);
+        sun = Sun(n);
+#else
+        light = Ambient(n) + Sun(n);
+#endif
+    }
+    vShade = vec4(base.rgb * light, base.a);
+#ifdef SHADOWS
+    vSunShade = base.rgb * sun;
     vShadow = uShadowMatrix * world;
+#endif
+#ifdef TEXTURED
+    vUv = aUv;
+#endif
+#ifdef FOG_PIXEL
+    vWorld = world.xyz;
+#else
+    vFogDistance = distance(world.xyz, uCamPos);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
+// Needs kFogBlock and kShadowBlock.
 inline constexpr const char* kSceneFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+in vec4 vShade;
+#ifdef SHADOWS
+in vec3 vSunShade;
+#endif
+#ifdef TEXTURED
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadow;
-uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform sampler2D uTex;
-uniform int uUseTex;
-uniform int uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
+#endif
+#ifdef FOG_PIXEL
+in vec3 vWorld;
 uniform vec3 uCamPos;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform int uShadow;
-uniform sampler2D uShadowMap;
-uniform float uShadowTexel;
+#else
+in float vFogDistance;
+#endif
+uniform vec3 uEmission;
 out vec4 fragColor;
-
-float ShadowLight() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015;
-    float lit = 0.0;
-    for (int y = -1; y <= 1; y += 2)
-        for (int x = -1; x <= 1; x += 2) {
-            float d = texture(uShadowMap, p.xy + vec2(float(x), float(y)) * 0.5 * uShadowTexel).r;
-            lit += (p.z - bias > d) ? 0.0 : 1.0;
-        }
-    return lit * 0.25;
-}
-
 void main() {
-    vec4 base = uColor * vColor;
-    if (uUseTex == 1) base *= texture(uTex, vUv);
-    vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        if (uShadow == 1 && diffuse > 0.0) diffuse *= ShadowLight();
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        rgb = rgb * (ambient + uLightColor * diffuse);
-    }
+    vec3 rgb = vShade.rgb;
+    float alpha = vShade.a;
+#ifdef SHADOWS
+    if (vSunShade.r + vSunShade.g + vSunShade.b > 0.0) rgb += vSunShade * ShadowLight();
+#endif
+#ifdef TEXTURED
+    vec4 t = texture(uTex, vUv);
+    rgb *= t.rgb;
+    alpha *= t.a;
+#endif
     rgb += uEmission;
-    if (uFog == 1) {
-        float d = distance(vWorld, uCamPos);
-        float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        rgb = mix(rgb, uFogColor, f);
-    }
-    fragColor = vec4(rgb, base.a);
+#ifdef FOG_PIXEL
+    float fog = FogFactor(distance(vWorld, uCamPos));
+#else
+    float fog = FogFactor(vFogDistance);
+#endif
+    fragColor = vec4(mix(rgb, uFogColor, fog), alpha);
 }
 )";
 
+// Needs kSkinBlock.
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-layout(location = 4) in vec4 aBones;
-layout(location = 5) in vec4 aWeights;
-uniform int uSkinned;
-uniform mat4 uBones[32];
-mat4 Skin() {
-    if (uSkinned == 0) return mat4(1.0);
-    return aWeights.x * uBones[int(aBones.x)] + aWeights.y * uBones[int(aBones.y)] +
-           aWeights.z * uBones[int(aBones.z)] + aWeights.w * uBones[int(aBones.w)];
-}
 void main() { gl_Position = uViewProj * uModel * (Skin() * vec4(aPosition, 1.0)); }
 )";
 
@@ -120,7 +186,7 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
-// Outlines: the back faces pushed out along their normals by a width in pixels.
+// Outlines: the back faces pushed out along their normals by a width in pixels. Needs kSkinBlock.
 inline constexpr const char* kOutlineVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -128,15 +194,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
 uniform float uWidth;
-layout(location = 4) in vec4 aBones;
-layout(location = 5) in vec4 aWeights;
-uniform int uSkinned;
-uniform mat4 uBones[32];
-mat4 Skin() {
-    if (uSkinned == 0) return mat4(1.0);
-    return aWeights.x * uBones[int(aBones.x)] + aWeights.y * uBones[int(aBones.y)] +
-           aWeights.z * uBones[int(aBones.z)] + aWeights.w * uBones[int(aBones.w)];
-}
 void main() {
     mat4 m = uViewProj * uModel * Skin();
     vec4 clip = m * vec4(aPosition, 1.0);
@@ -215,7 +272,8 @@ void main() {
 }
 )";
 
-// The sky behind everything: a gradient by the view direction through each pixel.
+// The sky where nothing else was drawn: a gradient by the view direction through each pixel, at the
+// far plane, drawn after the opaque pass with the depth test so that covered pixels cost nothing.
 inline constexpr const char* kSkyVertex = R"(
 uniform mat4 uInverseViewProj;
 out vec3 vDir;

@@ -7,6 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/resources/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/resources/Texture.h"
@@ -23,6 +25,57 @@
 namespace engine {
 
 namespace {
+
+// A soft white disc for canvas particles without a picture of their own (as in the 3D passes).
+const std::shared_ptr<Texture>& SoftDisc() {
+    static const std::shared_ptr<Texture> disc = [] {
+        constexpr int n = 32;
+        std::vector<std::uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
+                const float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+                const float a = std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) * 3.0f, 0.0f, 1.0f);
+                std::uint8_t* p = &px[static_cast<std::size_t>(y * n + x) * 4];
+                p[0] = p[1] = p[2] = 255;
+                p[3] = static_cast<std::uint8_t>(a * 255.0f);
+            }
+        return Texture::FromPixels(n, n, std::move(px));
+    }();
+    return disc;
+}
+
+// The particles of a system below a canvas, as camera-facing quads in the canvas's pixels: positions
+// from the simulation, sizes scaled with the system's object like the graphics around it.
+void AppendParticles(const ParticleSystem& ps, const Rect* clip, std::vector<UiBatch>& out) {
+    if (ps.particleCount() == 0) return;
+    std::shared_ptr<Texture> texture;
+    glm::vec4 tint(1.0f);
+    if (const auto material = ps.sharedMaterial()) {
+        tint = material->color();
+        if (!material->mainTexture().empty()) texture = Resources::Get().Load<Texture>(material->mainTexture());
+    }
+    if (!texture) texture = SoftDisc();
+    const glm::mat4 m = ps.transform()->localToWorldMatrix();
+    const float scale = glm::length(glm::vec3(m[0]));
+    std::vector<UiVertex> verts;
+    std::vector<std::uint32_t> idx;
+    verts.reserve(static_cast<std::size_t>(ps.particleCount()) * 4);
+    idx.reserve(static_cast<std::size_t>(ps.particleCount()) * 6);
+    for (const Particle& p : ps.particles()) {
+        const glm::vec3 c = ps.ToWorld(p.position);
+        const float h = ps.DrawnSize(p) * scale * 0.5f;
+        const glm::vec4 colour = ps.DrawnColor(p) * tint;
+        const auto base = static_cast<std::uint32_t>(verts.size());
+        verts.push_back({{c.x - h, c.y - h, c.z}, {0, 1}, colour});
+        verts.push_back({{c.x - h, c.y + h, c.z}, {0, 0}, colour});
+        verts.push_back({{c.x + h, c.y + h, c.z}, {1, 0}, colour});
+        verts.push_back({{c.x + h, c.y - h, c.z}, {1, 1}, colour});
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            idx.push_back(base + i);
+    }
+    UiBatcher::Append(out, texture, verts, idx, clip);
+}
 
 // The screen rectangle every enabled mask above (and on) the object lets through; false when none.
 bool MaskRect(const GameObject& go, Rect& out) {
@@ -141,8 +194,27 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
     const int pixelSize = std::max(1, static_cast<int>(std::lround(layout.fontSize() * scale)));
     const Rect r = rt->rect();
     const bool truncate = text.verticalOverflow == Text::VerticalWrap::Truncate;
+    // The rim goes first, so every glyph lies on top of every rim (neighbouring letters included).
+    const float baseAlpha = std::max(text.color.w, 1e-4f);
+    const glm::vec4 rimColour{glm::vec3(text.outlineColor),
+                              std::clamp(text.outlineColor.w * colour.w / baseAlpha, 0.0f, 1.0f)};
+    const bool rim = text.outlineColor.w > 0.0f && rimColour.w > 0.0f;
+    const float rimWidth = std::max(text.outlineWidth, 1.0f / scale);
+    struct Pass {
+        glm::vec2 offset;
+        glm::vec4 colour;
+    };
+    std::vector<Pass> passes;
+    if (rim) {
+        constexpr float d = 0.7071f;
+        for (const glm::vec2 dir : {glm::vec2(1, 0), glm::vec2(-1, 0), glm::vec2(0, 1), glm::vec2(0, -1),
+                                    glm::vec2(d, d), glm::vec2(-d, d), glm::vec2(d, -d), glm::vec2(-d, -d)})
+            passes.push_back({dir * rimWidth, rimColour});
+    }
+    passes.push_back({glm::vec2(0.0f), colour});
     std::vector<UiVertex> verts;
     std::vector<std::uint32_t> idx;
+    for (const Pass& pass : passes)
     for (const TextLayout::Line& line : layout.lines()) {
         if (line.glyphCount == 0) continue;
         const TextLayout::Glyph& first = layout.glyphs()[line.firstGlyph];
@@ -156,8 +228,8 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
             if (!glyph.font) continue;
             const GlyphAtlas::Entry* e = m_atlas.Find(*glyph.font, glyph.glyph, pixelSize);
             if (!e) continue;
-            const float x0 = glyph.pen.x + static_cast<float>(e->xOffset) / scale;
-            const float y1 = glyph.pen.y - static_cast<float>(e->yOffset) / scale;
+            const float x0 = glyph.pen.x + pass.offset.x + static_cast<float>(e->xOffset) / scale;
+            const float y1 = glyph.pen.y + pass.offset.y - static_cast<float>(e->yOffset) / scale;
             const float x1 = x0 + static_cast<float>(e->width) / scale;
             const float y0 = y1 - static_cast<float>(e->height) / scale;
             const glm::vec2 corners[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
@@ -167,7 +239,7 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
                                       e->uvBottomRight};
             const auto base = static_cast<std::uint32_t>(verts.size());
             for (int i = 0; i < 4; ++i)
-                verts.push_back({glm::vec3(toWorld * glm::vec4(corners[i], 0.0f, 1.0f)), uvs[i], colour});
+                verts.push_back({glm::vec3(toWorld * glm::vec4(corners[i], 0.0f, 1.0f)), uvs[i], pass.colour});
             for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
                 idx.push_back(base + i);
         }
@@ -175,10 +247,27 @@ void UiBatcher::AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& o
     Append(out, m_glyphKey, verts, idx, clip);
 }
 
-void UiBatcher::AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, float pixelSize,
-                            const glm::vec4& colour, std::vector<UiBatch>& out) {
+float UiBatcher::LabelWidth(const std::string& utf8, float pixelSize) {
     const auto chain = FontLibrary::Instance().FallbackChain(FontLibrary::kDefaultFamily);
-    if (chain.empty()) return;
+    if (chain.empty()) return 0;
+    const float px = static_cast<float>(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    float width = 0;
+    for (std::uint32_t cp : TextLayout::DecodeUtf8(utf8)) {
+        const Font* font = chain.front().get();
+        for (const auto& f : chain)
+            if (f->HasGlyph(cp)) {
+                font = f.get();
+                break;
+            }
+        width += font->Advance(font->GlyphIndex(cp), px);
+    }
+    return width;
+}
+
+float UiBatcher::AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, float pixelSize,
+                             const glm::vec4& colour, std::vector<UiBatch>& out) {
+    const auto chain = FontLibrary::Instance().FallbackChain(FontLibrary::kDefaultFamily);
+    if (chain.empty()) return baselineLeft.x;
     const int px = std::max(1, static_cast<int>(std::lround(pixelSize)));
     std::vector<UiVertex> verts;
     std::vector<std::uint32_t> idx;
@@ -206,6 +295,7 @@ void UiBatcher::AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, flo
         pen.x += font->Advance(glyph, static_cast<float>(px));
     }
     Append(out, m_glyphKey, verts, idx, nullptr);
+    return pen.x;
 }
 
 void UiBatcher::Walk(GameObject& go, const Canvas& owner, std::vector<UiBatch>& out, bool root) {
@@ -230,6 +320,11 @@ void UiBatcher::Walk(GameObject& go, const Canvas& owner, std::vector<UiBatch>& 
             if (!m_mesh.texture) tex.reset();
             Append(out, tex, m_mesh.vertices, m_mesh.indices, clipped ? &clip : nullptr);
         }
+    }
+    if (const ParticleSystem* ps = go.GetComponent<ParticleSystem>(); ps && ps->enabled()) {
+        Rect clip;
+        const bool clipped = MaskRect(go, clip);
+        AppendParticles(*ps, clipped ? &clip : nullptr, out);
     }
     if (const MeshRenderer* r = go.GetComponent<MeshRenderer>(); r && r->enabled()) {
         UiBatch model;

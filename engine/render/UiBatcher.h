@@ -46,7 +46,8 @@ struct UiCanvasDraw {
 // root canvas (and each nested canvas that overrides sorting) in hierarchy order, with group opacity,
 // clipped by the RectMask2D rectangles above it, texts as glyph quads from the atlas. Consecutive
 // graphics sharing a texture share a batch, so a screen costs a few draw calls. An enabled mesh
-// renderer below a canvas becomes a model batch at its place in that order (3D passes leave it out).
+// renderer below a canvas becomes a model batch at its place in that order, and a particle system's
+// particles become quads there (3D passes leave both out).
 class UiBatcher {
 public:
     explicit UiBatcher(GlyphAtlas& atlas);
@@ -62,9 +63,12 @@ public:
 
     // A text's glyph quads in world space (its canvas's pixels), with its effective colour.
     void AppendText(Text& text, const Rect* clip, std::vector<UiBatch>& out);
-    // A label at a screen position (its baseline's left end), for the host's own overlays.
-    void AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, float pixelSize, const glm::vec4& colour,
-                     std::vector<UiBatch>& out);
+    // A label at a screen position (its baseline's left end), for the host's own overlays. Returns how
+    // far it reaches: the pen's x after the last character.
+    float AppendLabel(const std::string& utf8, glm::vec2 baselineLeft, float pixelSize, const glm::vec4& colour,
+                      std::vector<UiBatch>& out);
+    // The advance of such a label, without drawing it.
+    static float LabelWidth(const std::string& utf8, float pixelSize);
     // A plain rectangle.
     static void AppendRect(const Rect& r, const glm::vec4& colour, std::vector<UiBatch>& out);
     // Adds geometry to the last batch when it uses the same texture, else starts a new one. Quads

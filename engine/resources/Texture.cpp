@@ -4,7 +4,8 @@
 #include <iterator>
 
 #include <stb_image.h>
-#include <stb_image_write.h>
+
+#include "engine/resources/PngEncoder.h"
 
 namespace engine {
 
@@ -59,7 +60,18 @@ bool Texture::SavePng(const std::filesystem::path& file, std::string* error) con
         if (error) *error = "the texture has no pixels";
         return false;
     }
-    if (!stbi_write_png(file.string().c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4)) {
+    const std::string bytes = PngEncoder::Encode(m_width, m_height, m_pixels);
+    if (bytes.empty()) {
+        if (error) *error = "cannot encode the picture for " + file.string();
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        // A half-written picture would read as a broken file later: leave none.
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
         if (error) *error = "cannot write " + file.string();
         return false;
     }

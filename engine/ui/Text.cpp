@@ -92,6 +92,8 @@ void Text::Fields(FieldArchive& a) {
     a.Field("resizeTextForBestFit", resizeTextForBestFit);
     a.Field("resizeTextMinSize", resizeTextMinSize);
     a.Field("resizeTextMaxSize", resizeTextMaxSize);
+    a.Field("outlineColor", outlineColor);
+    a.Field("outlineWidth", outlineWidth);
 }
 
 }  // namespace engine

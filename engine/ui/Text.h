@@ -30,6 +30,11 @@ public:
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
+    // A rim around every glyph, drawn under the text at `outlineWidth` canvas units (at least one
+    // screen pixel) in eight directions, so that white text reads over a bright 3D view. Drawn only
+    // when its alpha is above 0; it fades with the text's own opacity.
+    glm::vec4 outlineColor{0.0f, 0.0f, 0.0f, 0.0f};
+    float outlineWidth = 2;
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }

@@ -131,6 +131,23 @@ constexpr FlagSpec kFlags[] = {
          o.fixedDelta = *s;
          return {};
      }},
+    {"--quality", "", "0|1|2",
+     "the render quality, overriding the device class: 0 low\n"
+     "(no shadows, a smaller 3D view, 30 fps), 1 middle (the\n"
+     "desktop's default), 2 best (the sun's shadows)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v != "0" && v != "1" && v != "2") return "needs 0, 1 or 2";
+         o.platform.quality = v[0] - '0';
+         return {};
+     }},
+    {"--frame-stats", "", "",
+     "print at exit the frames, frames per second and the frame\n"
+     "work's p50, p99 and max in ms (measured before the frame\n"
+     "cap's wait)",
+     [](GameOptions& o, std::string_view) -> std::string {
+         o.frameStats = true;
+         return {};
+     }},
     {"--script", "", "FILE",
      "play a script of steps, one per line: wait S, frames N,\n"
      "click NAME, tap X Y, press X Y, drag X Y, release, clock +S,\n"
@@ -168,6 +185,26 @@ constexpr FlagSpec kFlags[] = {
      [](GameOptions& o, std::string_view v) -> std::string {
          if (v.empty()) return "needs a file name";
          o.report = std::string(v);
+         return {};
+     }},
+    {"--level", "", "KEY",
+     "play this level on every start: a level-table key such as\n"
+     "Desert14 or HarborBoss, or level_test; with --autoplay the\n"
+     "run ends after one try (or after --levels N tries). An\n"
+     "unknown key lists the nearest keys and exits with status 2",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a level key";
+         o.level = std::string(v);
+         return {};
+     }},
+    {"--chapter", "", "N",
+     "before the first level, set the progress (chapter, scene\n"
+     "styles, kill progress, bonus counter) as unbroken wins from\n"
+     "chapter 1 would leave it at chapter N (1 to 100000)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         const auto n = WholeNumber<int>(v);
+         if (!n || *n <= 0 || *n > 100000) return "needs a whole number from 1 to 100000";
+         o.chapter = *n;
          return {};
      }},
     {"--ads", "", "MODE",

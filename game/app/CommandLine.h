@@ -27,12 +27,19 @@ struct GameOptions {
     std::optional<std::string> autoplay;    // --autoplay[=MODE]: "play", "idle" or "monkey"
     std::optional<int> levels;              // --levels N: stop after N levels ended (> 0)
     std::optional<std::string> report;      // --report FILE: one JSON line per level ended
+    // --level KEY: every level of the run is this level-table row (or the test level "level_test"),
+    // whatever the store's signs would choose; start-up refuses a key it cannot find.
+    std::optional<std::string> level;
+    // --chapter N: before the first level, the store's progress is set as unbroken wins from
+    // chapter 1 up to chapter N would leave it (chapter, scene styles, kill progress, bonus counter).
+    std::optional<int> chapter;
     double fixedDelta = 1.0 / 60.0;         // real seconds per frame in headless runs, in (0, 1]
+    bool frameStats = false;                // --frame-stats: print the frame-work figures at exit
     // --lang en|zh: the system language the platform stand-in reports, as a phone would ("english" or
     // "chinese"); unset, it comes from the environment (LC_ALL, LC_MESSAGES, LANG).
     std::optional<std::string> language;
     // The local stand-ins of the services outside the game: --ads, --publisher, --remote (repeatable:
-    // every pair is kept, a later one wins), --ad-quality-key.
+    // every pair is kept, a later one wins), --ad-quality-key, --quality.
     PlatformOptions platform;
 };
 

@@ -1,10 +1,14 @@
 #include "game/app/DeviceQualityUtils.h"
 
 #include "game/app/GameApplication.h"
+#include "game/platform/PlatformSdks.h"
+
+#include <optional>
 
 namespace game {
 
 DeviceQualityUtils::QualityType DeviceQualityUtils::GetDeviceQuality() {
+    if (const std::optional<int> level = PlatformSdks::Get().options.quality) return FromQualityLevel(*level);
     return FromSystemVersion(GameApplication::Instance()->GetSystemVersion());
 }
 
@@ -13,6 +17,12 @@ DeviceQualityUtils::QualityType DeviceQualityUtils::FromSystemVersion(int versio
     if (version >= 25) return QualityType::Middle;
     if (version == -1) return QualityType::Middle;
     return QualityType::Low;
+}
+
+DeviceQualityUtils::QualityType DeviceQualityUtils::FromQualityLevel(int level) {
+    if (level <= 0) return QualityType::Low;
+    if (level == 1) return QualityType::Middle;
+    return QualityType::Best;
 }
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -14,6 +17,8 @@
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/GameApplication.h"
+#include "game/app/InstallationFault.h"
+#include "game/app/LevelRequest.h"
 #include "game/app/LoadingScene.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
@@ -21,7 +26,9 @@
 #include "game/data/GameSetting.h"
 #include "game/enemies/EnemyHooks.h"
 #include "game/platform/AnalyseTools.h"
+#include "game/services/MusicPlayer.h"
 #include "game/services/PoolManager.h"
+#include "game/services/SampleSound2D.h"
 #include "game/services/SKUtils.h"
 #include "game/services/TimerManager.h"
 #include "game/ui/UGUIAnimationEvent.h"
@@ -52,7 +59,28 @@ void Call(const std::function<void()>& f) {
     if (f) f();
 }
 
-MapTemplate::RowPtr Lookup(const std::string& key) { return key.empty() ? nullptr : MapTemplate::Tem(key); }
+// Whether the row's level template can be made. A missing or unreadable template skips that level
+// with one warning; the campaign goes on with the others.
+bool Buildable(const MapTemplate::RowPtr& row) {
+    if (!row) return false;
+    PoolManager* pool = PoolManager::Instance();
+    if (!pool || pool->CanCreate(row->LevelPrefab, PoolType::Map_1)) return true;
+    engine::World& world = pool->gameObject()->world();
+    struct Skipped {
+        explicit Skipped(engine::World&) {}
+        std::set<std::string> keys;
+    };
+    if (world.Service<Skipped>().keys.insert(row->key).second)
+        engine::Log::Warning("MapTemplate: level '" + row->key + "' skipped: its template Entities/Prefabs/Map_1/" +
+                             row->LevelPrefab + " is missing or unreadable");
+    return false;
+}
+
+MapTemplate::RowPtr Lookup(const std::string& key) {
+    if (key.empty()) return nullptr;
+    MapTemplate::RowPtr row = MapTemplate::Tem(key);
+    return Buildable(row) ? row : nullptr;
+}
 
 }  // namespace
 
@@ -125,6 +153,11 @@ void GameController::Start() {
             bind("EndMovieView", &GameController::EndMovieView);
         }
     }
+    // A chapter asked for on the command line is set once, before the first level and its weapon grant.
+    if (LevelRequest& request = gameObject()->world().Service<LevelRequest>(); request.chapter && !request.chapterApplied) {
+        request.chapterApplied = true;
+        LevelRequest::ApplyChapter(gameObject()->world(), *request.chapter);
+    }
     UpdateWeapon();
     LoadMap();
     OpenHomePanel();
@@ -157,10 +190,16 @@ void GameController::LoadMap() {
     }
     engine::Random& rng = gameObject()->world().random();
     temp_map = nullptr;
+    // A level asked for on the command line is played on every start; the signs stay as they are.
+    const std::string& requested = gameObject()->world().Service<LevelRequest>().level;
+    const bool requestedTest = requested == kTestLevel;
+    if (!requested.empty() && !requestedTest) temp_map = Lookup(requested);
 
     // 1. A pending bonus level, offered once whether or not it is won.
-    const std::string award = Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
-    if ((temp_map = Lookup(award))) Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
+    if (!temp_map) {
+        const std::string award = Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
+        if ((temp_map = Lookup(award))) Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "");
+    }
     // 2. A pending boss level; a win clears it.
     if (!temp_map)
         temp_map = Lookup(Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, ""));
@@ -175,19 +214,43 @@ void GameController::LoadMap() {
                 if (auto pick = rng.Pick(s.LevelList.size())) temp_map = Lookup(s.LevelList[*pick]);
         }
     }
-    // 5. Any level of the normal pool.
+    // 5. Any level of the normal pool that can be built (a draw that finds a broken one draws again
+    // among the rest, so an intact installation draws exactly as before).
     if (!temp_map) {
-        const auto& rows = GameManager::Inst().MapTemp();
-        if (auto pick = rng.Pick(rows.size())) temp_map = rows[*pick];
+        std::vector<MapTemplate::RowPtr> rows = GameManager::Inst().MapTemp();
+        while (!temp_map) {
+            const auto pick = rng.Pick(rows.size());
+            if (!pick) break;
+            if (Buildable(rows[*pick]))
+                temp_map = rows[*pick];
+            else
+                rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(*pick));
+        }
     }
     if (!temp_map) {
-        engine::Log::Error("MapTemplate: no level row to play (no scene style level and no row with ABTest 0)");
+        // Nothing can be played: the run ends with the reason instead of waiting for ever.
+        const std::string reason =
+            GameManager::Inst().MapTemp().empty()
+                ? "MapTemplate: no level row to play (no scene style level and no row with ABTest 0)"
+                : "MapTemplate: no level can be built (every level template is missing or unreadable)";
+        engine::Log::Error(reason);
+        InstallationFault::Of(gameObject()->world()).Report(reason);
         return;
     }
 
     PoolManager* pool = PoolManager::Instance();
     MapController* level = nullptr;
-    if (b_Test) {
+    if (requestedTest) {
+        // The test level under its own key, so that results and reports name what was played.
+        auto row = std::make_shared<MapTemplate>(*temp_map);
+        row->key = kTestLevel;
+        row->LevelPrefab = kTestLevel;
+        row->IsBoss = false;
+        temp_map = row;
+        if (pool)
+            if (engine::GameObject* go = pool->CreatePool(kTestLevel, PoolType::Map, transform()))
+                level = go->GetComponent<MapController>();
+    } else if (b_Test) {
         level = gameObject()->GetComponentInChildren<MapController>(true);
         if (!level && pool)
             if (engine::GameObject* go = pool->CreatePool(kTestLevel, PoolType::Map, transform()))
@@ -256,6 +319,7 @@ void GameController::ClosePanel(engine::Ref<UITool>& panel) {
 
 void GameController::OpenHomePanel() {
     engine::Ref<GameController> self(this);
+    if (SampleSound2D* sound = SampleSound2D::Find()) sound->PlayMusic(MusicPlayer::kHomeTrack);
     if (UITool* home = OpenPanel(kHomePanel, UIManager::Canvas(), false)) {
         sHomePanel = home;
         if (ScreenOps().Home)
@@ -308,6 +372,8 @@ void GameController::OnStartGame() {
     SendLevelEvent("StartGame", n, false);
     if (VornApplication* app = VornApplication::Current()) app->UmengLevelStart(std::to_string(n));
     ClosePanel(sHomePanel);
+    if (SampleSound2D* sound = SampleSound2D::Find())
+        sound->PlayMusic(MusicPlayer::TrackForSceneType(temp_map ? temp_map->SceneType : 0));
     StartMovieAnimation();
     if (temp_map && temp_map->LevelIndex == -1) EndMovieView();
 }
@@ -401,7 +467,9 @@ void GameController::GameWin() {
         }
     }
     // The end of a level is a flush point: signs and items in use written during it are committed.
+    // Its pause is also where the store's log may be folded into the file (that waits on the disk).
     GamePlayerPrefs::Save();
+    GamePlayerPrefs::Checkpoint();
     engine::Ref<GameController> self(this);
     if (TimerManager* timers = TimerManager::Instance())
         timers->DoTime(kWinDelay, [self] {
@@ -485,6 +553,7 @@ void GameController::GameLose() {
     if (playerView && PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, false);
     ClosePanel(sGamePanel);
     GamePlayerPrefs::Save();
+    GamePlayerPrefs::Checkpoint();
 
     engine::Ref<GameController> self(this);
     engine::Tweens::DelayedCall(kLoseDelay, [self] {

@@ -1,6 +1,12 @@
 #include "game/app/GameProgram.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +15,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
@@ -21,12 +28,15 @@
 #include "engine/resources/Template.h"
 #include "engine/rig/RigEffects.h"
 #include "game/app/GameApplication.h"
+#include "game/app/InstallationFault.h"
+#include "game/app/LevelRequest.h"
 #include "game/app/LoadingScene.h"
 #include "game/autoplay/AutoPlayer.h"
 #include "game/autoplay/ScriptRunner.h"
 #include "game/data/GameSetting.h"
 #include "game/platform/PlatformSdks.h"
 #include "game/platform/VornUtils.h"
+#include "game/ui/SaveWarning.h"
 #include "game/ui/UILocaliser.h"
 
 namespace game {
@@ -38,6 +48,8 @@ std::atomic<bool> g_stopRequested{false};
 extern "C" void OnStopSignal(int) {
     g_stopRequested.store(true);
 }
+
+constexpr const char* kStoreFileName = "prefs.sqlite3";
 
 // The scene the program starts in; its GameApplication runs the start-up.
 constexpr const char* kStartScene = GameApplication::kApplicationScene;
@@ -56,11 +68,38 @@ bool StopForScript(const ScriptRunner& runner, int& status) {
     return runner.quitRequested();
 }
 
-// The first of the scenes the start-up passes through that is missing or holds no object; empty when
-// all are there.
+// Whether some object of the scene document carries a component of one of `types`.
+bool SceneHasComponent(const nlohmann::json& objects, std::initializer_list<const char*> types) {
+    if (!objects.is_array()) return false;
+    for (const nlohmann::json& object : objects) {
+        if (!object.is_object()) continue;
+        if (const auto components = object.find("components");
+            components != object.end() && components->is_array())
+            for (const nlohmann::json& component : *components)
+                if (component.is_object() && component.contains("type") && component["type"].is_string())
+                    for (const char* type : types)
+                        if (component["type"].get<std::string>() == type) return true;
+        if (const auto children = object.find("children"); children != object.end())
+            if (SceneHasComponent(*children, types)) return true;
+    }
+    return false;
+}
+
+// The first of the scenes the start-up passes through that is missing, holds no object or lacks the
+// controller that moves the start-up on; empty when all are there.
 std::string MissingInstallationScene(engine::World& world) {
-    for (const char* name : {GameApplication::kApplicationScene, GameApplication::kLoadingScene,
-                             LoadingScene::kBlankScene, "GameScene"}) {
+    struct StartScene {
+        const char* name;
+        std::initializer_list<const char*> controllers;
+    };
+    const StartScene scenes[] = {
+        {GameApplication::kApplicationScene, {"GameApplication"}},
+        {GameApplication::kLoadingScene, {"LoadingSceneFade", "LoadingScene"}},
+        {LoadingScene::kBlankScene, {"LoadingBlankScene"}},
+        {"GameScene", {"GameController"}},
+    };
+    for (const StartScene& scene : scenes) {
+        const char* name = scene.name;
         if (!world.scenes().Exists(name)) return std::string("the scene '") + name + "' is missing";
         const std::string path = std::string("Scenes/") + name;
         const auto asset = world.resources().Load<engine::SceneAsset>(path);
@@ -73,8 +112,26 @@ std::string MissingInstallationScene(engine::World& world) {
         const nlohmann::json& doc = asset->document;
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].empty())
             return std::string("the scene '") + name + "' is empty";
+        // Without its controller the start-up would stay in this scene for ever.
+        if (!SceneHasComponent(doc["objects"], scene.controllers))
+            return std::string("the scene '") + name + "' has no " + *scene.controllers.begin() + " component";
     }
     return {};
+}
+
+// For scripts/kill-loop: COLOSSUS_KILL_AT_COMMIT=N ends the process with SIGKILL just before the
+// store's N-th commit, as a crash at that exact point would. Any other value, or none, changes nothing.
+void InstallCommitKill(engine::World& world) {
+    const char* text = std::getenv("COLOSSUS_KILL_AT_COMMIT");
+    engine::PreferenceStore* store = world.prefs();
+    if (!text || !store) return;
+    long long target = 0;
+    const std::string_view value(text);
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), target);
+    if (ec != std::errc() || end != value.data() + value.size() || target <= 0) return;
+    store->SetWriteObserver([target, commits = 0LL](std::string_view what) mutable {
+        if (what == "COMMIT" && ++commits == target) ::kill(::getpid(), SIGKILL);
+    });
 }
 
 }  // namespace
@@ -108,7 +165,7 @@ int GameProgram::Run() {
     std::unique_ptr<engine::DataDirectoryLock> dataLock;
     std::error_code dirError;
     if (std::filesystem::is_directory(dataDir, dirError)) {
-        dataLock = engine::DataDirectoryLock::Acquire(dataDir, &error);
+        dataLock = engine::DataDirectoryLock::Acquire(dataDir, &error, dataDir / kStoreFileName);
         if (!dataLock && error.rfind("another game", 0) == 0) {
             std::fprintf(stderr, "colossus: %s\n", error.c_str());
             return 1;
@@ -118,7 +175,13 @@ int GameProgram::Run() {
     // Declared after the lock, so the store's last flush happens while the lock is still held.
     engine::World world;
     world.SetDataDirectory(dataDir);
-    world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / "prefs.sqlite3"));
+    world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / kStoreFileName));
+    if (dataLock && world.prefs() && world.prefs()->WasRecovered() && !dataLock->RelockStore(&error)) {
+        std::fprintf(stderr, "colossus: %s\n", error.c_str());
+        world.Quit();
+        return 1;
+    }
+    InstallCommitKill(world);
 
     if (m_options.resources) world.resources().SetRoot(*m_options.resources);
     {
@@ -162,11 +225,27 @@ int GameProgram::Run() {
         world.Quit();
         return 1;
     }
+    if (m_options.level) {
+        // A key the table does not hold would quietly play whatever the store chooses.
+        if (!LevelRequest::Known(*m_options.level)) {
+            std::string nearest;
+            for (const std::string& key : LevelRequest::Nearest(*m_options.level))
+                nearest += (nearest.empty() ? "" : ", ") + key;
+            std::fprintf(stderr, "colossus: --level: no level '%s'; nearest: %s\n", m_options.level->c_str(),
+                         nearest.c_str());
+            world.Quit();
+            return kUsageExitStatus;
+        }
+        world.Service<LevelRequest>().level = *m_options.level;
+    }
+    if (m_options.chapter) world.Service<LevelRequest>().chapter = *m_options.chapter;
     if (!world.scenes().LoadScene(kStartScene)) {
         std::fprintf(stderr, "colossus: the scene '%s' cannot be loaded\n", kStartScene);
         world.Quit();
         return 1;
     }
+    // Progress that cannot reach the disk is told on screen, whatever screen is up.
+    SaveWarning::Install(world);
 
     bool headless = m_options.headless;
     std::unique_ptr<engine::Window> window;
@@ -223,8 +302,11 @@ int GameProgram::Run() {
             }
         }
         autoPlayer = std::make_unique<AutoPlayer>(world, *AutoPlayer::ParseMode(*m_options.autoplay),
-                                                  m_options.levels.value_or(0));
-        if (scriptRunner) autoPlayer->holdWhile = [&scriptRunner] { return !scriptRunner->finished(); };
+                                                  m_options.levels.value_or(m_options.level ? 1 : 0));
+        if (scriptRunner)
+            autoPlayer->holdWhile = [&scriptRunner] {
+                return !scriptRunner->finished() && !scriptRunner->handingOver();
+            };
         autoPlayer->onLevel = [&report](const AutoPlayer::LevelRecord& record) {
             std::printf("%s\n", AutoPlayer::LevelLine(record).c_str());
             std::fflush(stdout);
@@ -241,19 +323,41 @@ int GameProgram::Run() {
 
     const std::int64_t frameLimit = m_options.frames ? *m_options.frames : -1;
     std::int64_t frames = 0;
+    engine::FrameStats frameStats;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point loopStart = Clock::now();
     while (!g_stopRequested.load() && (frameLimit < 0 || frames < frameLimit)) {
         if (runner) {
             // Frames count game frames: paused frames do not step the world.
             if (!runner->Frame()) break;
+            if (const InstallationFault& fault = InstallationFault::Of(world); fault.Raised()) {
+                std::fprintf(stderr, "colossus: %s (resources %s); the installation is damaged\n",
+                             fault.Message().c_str(), world.resources().root().string().c_str());
+                status = 1;
+                break;
+            }
             frames = runner->framesStepped();
+            const Clock::time_point flushStart = Clock::now();
             if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
+            // The runner's figure stops before the cap's wait; a flush that waits for the disk is the
+            // frame's work too.
+            frameStats.Add(runner->lastFrameSeconds() +
+                           std::chrono::duration<double>(Clock::now() - flushStart).count());
             if (scriptRunner && StopForScript(*scriptRunner, status)) break;
             if (autoPlayer && autoPlayer->finished()) break;
             continue;
         }
+        const Clock::time_point frameStart = Clock::now();
         world.Step(m_options.fixedDelta);
+        if (const InstallationFault& fault = InstallationFault::Of(world); fault.Raised()) {
+            std::fprintf(stderr, "colossus: %s (resources %s); the installation is damaged\n", fault.Message().c_str(),
+                         world.resources().root().string().c_str());
+            status = 1;
+            break;
+        }
         // Writes without a flush of their own (signs, items in use) reach the file within seconds.
         if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
+        frameStats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
         ++frames;
         if (scriptRunner && StopForScript(*scriptRunner, status)) break;
         if (autoPlayer && autoPlayer->finished()) break;
@@ -262,6 +366,7 @@ int GameProgram::Run() {
             std::this_thread::sleep_for(std::chrono::duration<double>(m_options.fixedDelta));
         }
     }
+    frameStats.SetWallSeconds(std::chrono::duration<double>(Clock::now() - loopStart).count());
     if (runner && m_options.screenshot) {
         if (!runner->SaveScreenshot(*m_options.screenshot, &error)) {
             std::fprintf(stderr, "colossus: cannot write the screenshot %s: %s\n",
@@ -279,6 +384,7 @@ int GameProgram::Run() {
 
     const std::string lastScene = world.scenes().ActiveSceneName();
     world.Quit();
+    if (m_options.frameStats) std::printf("colossus: %s\n", frameStats.Summary().c_str());
     std::printf("colossus: stopped after %lld frames (%s, scene '%s')\n", static_cast<long long>(frames),
                 headless ? "headless" : "window", lastScene.c_str());
     return status;

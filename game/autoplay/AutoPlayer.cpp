@@ -1,5 +1,6 @@
 #include "game/autoplay/AutoPlayer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,7 +11,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
@@ -23,6 +27,11 @@
 #include "game/level/MapController.h"
 #include "game/player/PlayerView.h"
 #include "game/player/RPGButton.h"
+#include "game/screens/AttributeLevelUp.h"
+#include "game/screens/NewWeaponPanel.h"
+#include "game/screens/TryWeaponPanel.h"
+#include "game/screens/WinPanel.h"
+#include "game/ui/UITool.h"
 
 namespace game {
 
@@ -34,12 +43,22 @@ constexpr int kHookOrder = 910;
 // The ways onwards from every screen between levels, in the order tried: the tutorial's one step (buy
 // the pointed-at attribute level), start, the win and lose screens' next and restart, then declining
 // offers and closing pop-ups.
-constexpr const char* kOnwards[] = {"attributeLevelUp/gold", "btn_StartGame", "btn_Next", "btn_Reset",
-                                    "btn_no", "btn_No", "btn_close", "btn_Close", "btn_Close2"};
+constexpr const char* kOnwards[] = {"attributeLevelUp/gold", "btn_StartGame", "btn_GetWeaponGold", "btn_Next",
+                                    "btn_Reset", "btn_no", "btn_No", "btn_close", "btn_Close", "btn_Close2"};
+// The video buttons of offer screens a player takes: a new weapon, an ammunition, a free damage level.
+constexpr const char* kVideoOffers[] = {"btn_GetWeaponAds", "btn_GetWeapon", "btn_ads"};
+// The ways out of a screen, for the monkey.
+constexpr const char* kCloses[] = {"btn_Close", "btn_close", "btn_Close2", "btn_No", "btn_no", "btn_Home"};
 
 // Where to put the crosshair on a character: its head while the head is on and in front of the
-// camera, else its body, else any part still on, else a little above its feet.
-glm::vec3 AimPoint(const engine::Component& character, const engine::Camera& camera) {
+// camera, else its body, else any part still on, else a little above its feet; with the radius of the
+// part there (metres), the room the crosshair has.
+struct AimSpot {
+    glm::vec3 point{0.0f};
+    float radius = 0.5f;
+};
+
+AimSpot AimPoint(const engine::Component& character, const engine::Camera& camera) {
     const PropGiantsBody* best = nullptr;
     auto rank = [](BodyPart part) { return part == BodyPart::Head ? 0 : part == BodyPart::Body ? 1 : 2; };
     for (const PropGiantsBody* part : character.gameObject()->GetComponentsInChildren<PropGiantsBody>(false)) {
@@ -47,14 +66,24 @@ glm::vec3 AimPoint(const engine::Component& character, const engine::Camera& cam
         if (camera.WorldToScreenPoint(part->transform()->position()).z <= 0) continue;
         if (!best || rank(part->en_BodyPart) < rank(best->en_BodyPart)) best = part;
     }
-    if (!best) return character.transform()->position() + glm::vec3(0, 2, 0);
+    if (!best) return {character.transform()->position() + glm::vec3(0, 2, 0), 0.5f};
     if (const engine::Collider* collider = best->co_Collider.Get(); collider && collider->enabled()) {
-        glm::vec3 position;
+        AimSpot spot;
         glm::quat rotation;
-        collider->ShapePose(position, rotation);
-        return position;
+        collider->ShapePose(spot.point, rotation);
+        const glm::vec3 scale = glm::abs(collider->transform()->lossyScale());
+        const float s = std::min({scale.x, scale.y, scale.z});
+        if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
+            const glm::vec3 size = box->size();
+            spot.radius = 0.5f * s * std::min({size.x, size.y, size.z});
+        } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider)) {
+            spot.radius = s * sphere->radius();
+        } else if (const auto* capsule = dynamic_cast<const engine::CapsuleCollider*>(collider)) {
+            spot.radius = s * capsule->radius();
+        }
+        return spot;
     }
-    return best->transform()->position();
+    return {best->transform()->position(), 0.5f};
 }
 
 // The live character that threatens the city most: the nearest to the player's eye.
@@ -70,6 +99,15 @@ engine::Component* NearestThreat(const std::vector<engine::Component*>& live, co
         }
     }
     return best;
+}
+
+// Whether a person would see one of the characters: in front of the camera and on the screen.
+bool AnyInView(const std::vector<engine::Component*>& live, const engine::Camera& camera, float width, float height) {
+    for (const engine::Component* c : live) {
+        const glm::vec3 p = camera.WorldToScreenPoint(c->transform()->position() + glm::vec3(0, 4, 0));
+        if (p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= width && p.y <= height) return true;
+    }
+    return false;
 }
 
 int GoldCount() {
@@ -185,7 +223,10 @@ void AutoPlayer::Tick() {
         return;
     }
     if (!playing) {
-        if (m_mode == Mode::Play && TryUpgrade()) return;
+        m_seenSince = -1;
+        if (m_mode == Mode::Play && (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() ||
+                                     TryClick("btn_GetWeaponGold") || TryVideoOffer()))
+            return;
         for (const char* name : kOnwards)
             if (TryClick(name)) return;
         return;
@@ -216,13 +257,94 @@ bool AutoPlayer::TryUpgrade() {
         m_goldBeforeUpgrade = -1;
         if (m_upgradeBudget <= 0) return false;
     }
-    // Only from the home screen, where the damage row stands beside the start button.
+    // Only from the home screen, where the attribute rows stand beside the start button.
     if (!UiFinder::FindClickable(m_world, "btn_StartGame")) return false;
+    if (!CanTap()) return true;
     const int before = GoldCount();
-    if (!TryClick(kUpgradeRow)) return false;
+    // Damage first, whenever it can be paid (its gold button shows only then); a sight or profit
+    // level when it costs a small share of the gold held.
+    const char* row = nullptr;
+    if (UiFinder::FindClickable(m_world, kUpgradeRow)) {
+        row = kUpgradeRow;
+    } else {
+        for (const auto& [name, share] : {std::pair{kSightRow, kSightShare}, std::pair{kProfitRow, kProfitShare}}) {
+            engine::GameObject* button = UiFinder::FindClickable(m_world, name);
+            const AttributeLevelUp* attribute = button ? button->GetComponentInParent<AttributeLevelUp>(true) : nullptr;
+            if (attribute && attribute->i_Price > 0 && static_cast<float>(attribute->i_Price) <= share * static_cast<float>(before)) {
+                row = name;
+                break;
+            }
+        }
+    }
+    if (!row || !TryClick(row)) {
+        m_upgradeBudget = 0;
+        return false;
+    }
     m_goldBeforeUpgrade = before;
     --m_upgradeBudget;
     return true;
+}
+
+bool AutoPlayer::TryMultiplierVideo() {
+    GameController* gc = GameController::Instance();
+    auto* win = gc ? dynamic_cast<WinPanel*>(gc->sWinPanel.Get()) : nullptr;
+    if (!win || win->b_next || m_multiplierTried.Get() == win->gameObject()) return false;
+    engine::GameObject* ads = UiFinder::FindClickable(m_world, "btn_Ads");
+    if (!ads || ads->GetComponentInParent<WinPanel>(true) != win) return false;
+    // Wait for the pointer to swing onto the top label, then press.
+    if (!CanTap() || win->GetCurrentRank() < 3.0f) return true;
+    if (!TryClick("btn_Ads")) return true;
+    m_multiplierTried = engine::Ref<engine::GameObject>(win->gameObject());
+    return true;
+}
+
+bool AutoPlayer::TryVideoOffer() {
+    std::erase_if(m_videoTried, [](const engine::Ref<engine::GameObject>& r) { return !r; });
+    for (const char* name : kVideoOffers) {
+        engine::GameObject* control = UiFinder::FindClickable(m_world, name);
+        if (!control) continue;
+        UITool* panel = control->GetComponentInParent<UITool>(true);
+        engine::GameObject* screen = panel ? panel->gameObject() : control;
+        const bool tried = std::any_of(m_videoTried.begin(), m_videoTried.end(),
+                                       [screen](const engine::Ref<engine::GameObject>& r) { return r.Get() == screen; });
+        if (tried) continue;
+        if (!CanTap()) return true;
+        if (!TryClick(name)) continue;
+        m_videoTried.emplace_back(screen);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TryDeclineWeapon() {
+    // This player aims through a scope: it keeps to scoped rifles, and plays with its own weapon
+    // rather than a lent one.
+    auto decline = [this](UITool& panel) {
+        for (const char* name : {"btn_No", "btn_no", "btn_Close"})
+            for (engine::GameObject* control : UiFinder::FindControls(m_world, name))
+                if (control->GetComponentInParent<UITool>(true) == &panel) {
+                    if (!CanTap()) return true;
+                    if (const auto centre = UiFinder::CentreOf(*control); centre && UiFinder::Reaches(m_world, *control, *centre)) {
+                        TapAt(*centre);
+                        return true;
+                    }
+                }
+        return false;
+    };
+    for (TryWeaponPanel* panel : m_world.FindObjectsOfType<TryWeaponPanel>())
+        if (decline(*panel)) return true;
+    for (NewWeaponPanel* panel : m_world.FindObjectsOfType<NewWeaponPanel>()) {
+        const WeaponTemplate* w = panel->temp_Weapon.get();
+        if (w && (w->en_WeaponType != WeaponType::Sniper || w->en_SightType != SightType::common) && decline(*panel))
+            return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::TryClosePanel() {
+    for (const char* name : kCloses)
+        if (TryClick(name)) return true;
+    return false;
 }
 
 void AutoPlayer::Monkey() {
@@ -235,6 +357,9 @@ void AutoPlayer::Monkey() {
         m_pressed = false;
         return;
     }
+    // A screen that can be closed is closed about as often as random taps open one, so that a long
+    // run keeps moving between screens instead of piling them up.
+    if (random.Range(0, 2) == 0 && TryClosePanel()) return;
     switch (random.Range(0, 4)) {
         case 0:
             input.Tap(point);
@@ -259,6 +384,7 @@ engine::Camera* AutoPlayer::ViewCamera() {
 void AutoPlayer::Release() {
     m_world.Service<engine::Input>().Scripted().Release();
     m_pressed = false;
+    m_seenSince = -1;
 }
 
 void AutoPlayer::Play() {
@@ -277,8 +403,20 @@ void AutoPlayer::Play() {
 
     if (!m_pressed) {
         // A person waits for the reload and for the view to come back before pressing again.
-        if (!view->TouchAccepted() || view->en_CameraState != PlayerView::CameraState::Main) return;
+        if (!view->TouchAccepted() || view->en_CameraState != PlayerView::CameraState::Main) {
+            m_seenSince = -1;
+            return;
+        }
         if (TryRewardWeapon()) return;
+        // A person presses a moment after seeing a target (or after looking around for one a while).
+        const double now = time.unscaledTime();
+        if (m_seenSince < 0) m_seenSince = now;
+        const auto& screenSize = m_world.Service<engine::Screen>();
+        if (!AnyInView(live, *camera, static_cast<float>(screenSize.width()), static_cast<float>(screenSize.height()))) {
+            if (now - m_seenSince < kLookAround) return;
+        } else if (now - m_seenSince < kReaction) {
+            return;
+        }
         // Press where no control lies, below the middle of the screen, as a thumb would.
         glm::vec2 at = Pixels(0.5f, 0.65f);
         if (UiFinder::OverUi(m_world, at)) at = Pixels(0.3f, 0.7f);
@@ -290,6 +428,10 @@ void AutoPlayer::Play() {
         m_lastError = glm::vec2(0.0f);
         m_pushed = glm::vec2(0.0f);
         m_onTarget = 0;
+        const glm::vec3 dir(m_world.random().Range(-1.0f, 1.0f), m_world.random().Range(-1.0f, 1.0f),
+                            m_world.random().Range(-1.0f, 1.0f));
+        m_aimOffset = glm::length(dir) > 1e-4f ? glm::normalize(dir) * m_world.random().Range(0.0f, kAimError)
+                                               : glm::vec3(0.0f);
         return;
     }
     // The scope rises a moment after the press; aiming starts when it is up.
@@ -300,10 +442,16 @@ void AutoPlayer::Play() {
 
     const auto& screen = m_world.Service<engine::Screen>();
     const glm::vec2 centre(static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f);
-    const glm::vec3 target = AimPoint(*NearestThreat(live, *camera), *camera);
+    const AimSpot spot = AimPoint(*NearestThreat(live, *camera), *camera);
+    // The hand's error stays inside the part a careful person aims at.
+    const glm::vec3 target = spot.point + m_aimOffset * std::min(1.0f, 0.5f * spot.radius / kAimError);
     const glm::vec3 onScreen = camera->WorldToScreenPoint(target);
     const glm::vec2 error = onScreen.z > 0 ? glm::vec2(onScreen.x, onScreen.y) - centre : glm::vec2(centre.x, 0);
-    if (glm::length(error) <= kAimTolerance)
+    // Inside half the part's width on screen counts as on target (at least kAimTolerance pixels).
+    const glm::vec3 edge = camera->WorldToScreenPoint(spot.point + camera->transform()->right() * spot.radius);
+    const glm::vec3 middle = camera->WorldToScreenPoint(spot.point);
+    const float room = edge.z > 0 && middle.z > 0 ? 0.5f * glm::length(glm::vec2(edge) - glm::vec2(middle)) : 0.0f;
+    if (glm::length(error) <= std::max(kAimTolerance, room))
         ++m_onTarget;
     else
         m_onTarget = 0;

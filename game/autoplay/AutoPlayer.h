@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -49,10 +51,21 @@ public:
     static constexpr float kAimGain = 0.12f;      // pointer pixels moved per pixel of aim error, a frame
     static constexpr float kMaxStep = 24.0f;      // the most the pointer moves in a frame, pixels
     static constexpr int kFlipFrames = 12;        // frames an axis's error may grow while pushed
-    // Before each level the player buys damage levels on the home screen while it can pay for them,
-    // at most this many at a time (the damage falls every chapter: a player who never upgrades stalls).
-    static constexpr int kUpgradesPerVisit = 3;
+    // A person's pace: real seconds from a target coming into view to the press, and how far from the
+    // chosen point the crosshair settles (metres, drawn anew for every shot).
+    static constexpr double kReaction = 0.3;
+    static constexpr float kAimError = 0.35f;
+    // With no target on screen, the press comes after this long looking around (real seconds).
+    static constexpr double kLookAround = 1.0;
+    // Before each level the player spends on the home screen, at most this many purchases at a time:
+    // damage levels while it can pay for them (the damage falls every chapter: a player who never
+    // upgrades stalls), a sight or profit level when it costs little of what it holds.
+    static constexpr int kUpgradesPerVisit = 4;
     static constexpr const char* kUpgradeRow = "RangeLevel/gold";
+    static constexpr const char* kSightRow = "ViewLevel/gold";
+    static constexpr const char* kProfitRow = "ProfitLevel/gold";
+    static constexpr float kSightShare = 0.25f;   // of the gold held
+    static constexpr float kProfitShare = 0.15f;
 
     // Parses "play", "idle" or "monkey".
     static std::optional<Mode> ParseMode(std::string_view text);
@@ -93,6 +106,13 @@ private:
     void Release();
     bool TryUpgrade();
     bool TryRewardWeapon();
+    // The win screen's multiplier video, pressed once per screen while the pointer is on the top label.
+    bool TryMultiplierVideo();
+    // A video button of an offer screen, tried once per screen (a refused video leaves it open).
+    bool TryVideoOffer();
+    bool TryClosePanel();
+    // Declines a lent weapon, and a new weapon that is no scoped rifle.
+    bool TryDeclineWeapon();
     static engine::Camera* ViewCamera();
     void Monkey();
     int LiveCharacters() const;
@@ -126,6 +146,12 @@ private:
     glm::vec2 m_pushed{0.0f};
     int m_growth[2] = {0, 0};
     int m_onTarget = 0;
+    // Reaction: when a target was first seen since the view last came back (real seconds, -1: none).
+    double m_seenSince = -1;
+    glm::vec3 m_aimOffset{0.0f};
+    // Screens whose video has been tried (a refused or failed one is not pressed again).
+    std::vector<engine::Ref<engine::GameObject>> m_videoTried;
+    engine::Ref<engine::GameObject> m_multiplierTried;
 };
 
 }  // namespace game

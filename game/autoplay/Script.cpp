@@ -108,12 +108,22 @@ std::string ParseStep(const std::vector<std::string_view>& w, ScriptStep& step) 
         step.text = std::string(w[1]);
         return {};
     }
+    if (verb == "play") {
+        step.kind = ScriptStep::Kind::Play;
+        const char* usage = "'play' takes game seconds (a number 0 or more) and maybe an object's name";
+        if (args != 1 && args != 2) return usage;
+        const auto s = Number(w[1]);
+        if (!s || *s < 0) return usage;
+        step.seconds = *s;
+        if (args == 2) step.text = std::string(w[2]);
+        return {};
+    }
     if (verb == "quit") {
         step.kind = ScriptStep::Kind::Quit;
         return needArgs(0, "nothing");
     }
     return "unknown step '" + std::string(verb) +
-           "' (wait, frames, click, tap, press, drag, release, clock, screenshot, quit)";
+           "' (wait, frames, click, tap, press, drag, release, clock, screenshot, quit, play)";
 }
 
 }  // namespace

@@ -10,19 +10,22 @@ namespace game {
 
 // One step of a play script. Points are fractions 0..1 of the screen, y counted down from the top.
 struct ScriptStep {
-    enum class Kind { Wait, Frames, Click, Tap, Press, Drag, Release, Clock, Screenshot, Quit };
+    enum class Kind { Wait, Frames, Click, Tap, Press, Drag, Release, Clock, Screenshot, Quit, Play };
 
     Kind kind = Kind::Wait;
-    double seconds = 0;  // Wait: game seconds; Clock: seconds the local clock jumps forward
+    double seconds = 0;  // Wait, Play: game seconds; Clock: seconds the local clock jumps forward
     long long frames = 0;
     double x = 0, y = 0;
-    std::string text;  // Click: the object's name or path ending; Screenshot: the file
+    std::string text;  // Click: the object's name or path ending; Screenshot: the file; Play: the object
+                       // whose appearance ends it (may be empty)
     int line = 0;      // 1-based line of the script file
 };
 
 // A text script of steps, one per line:
 //   wait S · frames N · click NAME · tap X Y · press X Y · drag X Y · release · clock +S ·
-//   screenshot FILE · quit
+//   screenshot FILE · quit · play S [NAME]
+// `play` hands the game to the built-in player (--autoplay) for up to S game seconds, or until an active
+// object named NAME exists; the script goes on after it. Without a built-in player it only waits.
 // Blank lines and everything after '#' are ignored; words are separated by blanks. Numbers are read in
 // the C locale.
 struct Script {

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Screen.h"
@@ -135,6 +138,18 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             std::string error;
             if (!m_screenshot(step.text, &error)) Fail(step, "cannot write the screenshot " + step.text + ": " + error);
             return true;
+        }
+        case ScriptStep::Kind::Play: {
+            const bool timeUp = time.time() - m_stepGameStart >= step.seconds - 1e-9;
+            bool appeared = false;
+            if (!step.text.empty())
+                for (const engine::Transform* t : m_world.FindObjectsOfType<engine::Transform>(false))
+                    if (t->gameObject()->name() == step.text) {
+                        appeared = true;
+                        break;
+                    }
+            m_handingOver = !(timeUp || appeared);
+            return !m_handingOver;
         }
         case ScriptStep::Kind::Quit:
             m_quit = true;

@@ -44,6 +44,8 @@ public:
 
     // Every step is done (or a step failed, or `quit` ran).
     bool finished() const { return m_finished; }
+    // A `play` step runs: the built-in player may act.
+    bool handingOver() const { return m_handingOver; }
     // `quit` ran: the program should stop.
     bool quitRequested() const { return m_quit; }
     // A step failed: "FILE:LINE: reason"; the program should stop with status 1.
@@ -63,6 +65,7 @@ private:
 
     engine::World& m_world;
     Script m_script;
+    bool m_handingOver = false;
     engine::World::HookId m_hook = 0;
     ScreenshotFn m_screenshot;
     std::size_t m_index = 0;

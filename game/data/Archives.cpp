@@ -48,11 +48,22 @@ void Archives::DeleteArchive(ArchivesType type, std::string_view key) {
     GamePlayerPrefs::DeleteKey(CountKey(type, key));
 }
 
+namespace {
+
+// Levels and counts are read within the stored-counter range; an offer chance is a percentage that
+// may sit below zero ("below any draw") and keeps the int range.
+int ReadCount(ArchivesType type, const std::string& key, int defaultValue) {
+    return type == ArchivesType::Probability ? GamePlayerPrefs::GetInt(key, defaultValue)
+                                             : GamePlayerPrefs::GetCount(key, defaultValue);
+}
+
+}  // namespace
+
 int Archives::GetArchiveCount(ArchivesType type, std::string_view key, int defaultValue) {
-    return GamePlayerPrefs::GetInt(CountKey(type, key), defaultValue);
+    return ReadCount(type, CountKey(type, key), defaultValue);
 }
 int Archives::GetArchiveCount(ArchivesType type, int defaultValue) {
-    return GamePlayerPrefs::GetInt(TotalKey(type), defaultValue);
+    return ReadCount(type, TotalKey(type), defaultValue);
 }
 
 void Archives::CountChanged(ArchivesType type, std::string_view itemKey, bool fireItem) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
@@ -12,6 +14,20 @@ namespace game {
 
 COLOSSUS_COMPONENT(CurrencyGold);
 
+namespace {
+
+struct LastCounter {
+    explicit LastCounter(engine::World&) {}
+    engine::Ref<CurrencyGold> counter;
+};
+
+}  // namespace
+
+CurrencyGold* CurrencyGold::Instance() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->Service<LastCounter>().counter.Get() : nullptr;
+}
+
 void CurrencyGold::Fields(engine::FieldArchive& archive) {
     CommonInheritTool::Fields(archive);
     archive.Field("tran_an", tran_an);
@@ -21,7 +37,10 @@ void CurrencyGold::Fields(engine::FieldArchive& archive) {
 }
 
 void CurrencyGold::Awake() {
-    Instance = this;
+    // Screens that cover the scene's counter show one of their own; the scene's stays the one
+    // gold flies to.
+    engine::Ref<CurrencyGold>& last = gameObject()->world().Service<LastCounter>().counter;
+    if (!last) last = this;
     MoneyManager* money = MoneyManager::Instance();
     if (!money) return;
     m_manager = money;
@@ -36,7 +55,10 @@ void CurrencyGold::OnDestroy() {
     if (c_CurrencyData && m_manager)
         c_CurrencyData->ED_OnBalanceChanged.Remove(this, &CurrencyGold::OnCurrencyChanged);
     c_CurrencyData = nullptr;
-    if (Instance == this) Instance = nullptr;
+    if (engine::GameObject* go = gameObject()) {
+        engine::Ref<CurrencyGold>& last = go->world().Service<LastCounter>().counter;
+        if (last.Get() == this) last.Reset();
+    }
 }
 
 void CurrencyGold::OnCurrencyChanged(int count) {

@@ -20,8 +20,8 @@ namespace game {
 // balance.
 class CurrencyGold : public CommonInheritTool {
 public:
-    // The counter created last; null once that counter is destroyed.
-    static inline CurrencyGold* Instance = nullptr;
+    // The current world's counter created last; null once that counter is destroyed.
+    static CurrencyGold* Instance();
 
     engine::Ref<engine::Transform> tran_an;  // the node other screens shake when gold arrives
     engine::Ref<engine::Image> sp_Icon;      // the currency icon; art only

@@ -92,7 +92,7 @@ void GameManager::InitFirstLogin() {
 }
 
 int GameManager::Chapter() const {
-    return GamePlayerPrefs::GetInt("GA-ChapterIndex", 1);
+    return GamePlayerPrefs::GetCount("GA-ChapterIndex", 1);
 }
 
 void GameManager::AddChapter() {

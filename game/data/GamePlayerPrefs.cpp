@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,9 @@ void GamePlayerPrefs::DeleteAll() {
 }
 void GamePlayerPrefs::Save() {
     if (auto* s = Store()) s->Flush();
+}
+void GamePlayerPrefs::Checkpoint() {
+    if (auto* s = Store()) s->Checkpoint();
 }
 
 GamePlayerPrefs::Transaction::Transaction() : m_store(Store()) {
@@ -197,6 +201,35 @@ void GamePlayerPrefs::SetDouble(std::string_view key, double d) {
     SetString(key, DoubleToString(d));
 }
 
+namespace {
+
+// The keys whose stored value was read clamped in this world: each is reported once.
+struct ClampedKeys {
+    explicit ClampedKeys(engine::World&) {}
+    std::set<std::string, std::less<>> reported;
+};
+
+void ReportClamped(std::string_view key, const std::string& stored, const std::string& read) {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (world) {
+        auto& keys = world->Service<ClampedKeys>().reported;
+        if (keys.contains(key)) return;
+        keys.emplace(key);
+    }
+    engine::Log::Warning("preferences: '" + std::string(key) + "' holds " + stored + ", out of range; read as " +
+                         read);
+}
+
+}  // namespace
+
+int GamePlayerPrefs::GetCount(std::string_view key, int defaultValue) {
+    const int value = GetInt(key, defaultValue);
+    if (value == defaultValue) return value;
+    const int clamped = std::clamp(value, 0, kMaxStoredCount);
+    if (clamped != value) ReportClamped(key, std::to_string(value), std::to_string(clamped));
+    return clamped;
+}
+
 double GamePlayerPrefs::GetDouble(std::string_view key, double defaultValue) {
     if (!HasKey(key)) return defaultValue;
     const std::string text = GetString(key);
@@ -241,6 +274,12 @@ std::optional<double> GamePlayerPrefs::GetMoment(std::string_view key) {
     if (!HasKey(key)) return 0.0;
     const std::optional<double> value = TryStringToDouble(GetString(key));
     if (!value || !std::isfinite(*value) || std::abs(*value) >= kMaxStoredMagnitude) return std::nullopt;
+    const double latest = Now() + kMaxMomentAhead;
+    if (*value < 0 || *value > latest) {
+        const double clamped = std::clamp(*value, 0.0, latest);
+        ReportClamped(key, DoubleToString(*value), DoubleToString(clamped));
+        return clamped;
+    }
     return value;
 }
 

@@ -26,6 +26,9 @@ public:
     // Flushes the store: one atomic commit of every write since the last flush. Inside a Transaction
     // the commit waits for the transaction's end.
     static void Save();
+    // Folds the store's write-ahead log into its file when it has grown: the one store call that waits
+    // on the disk, so it is made only where a frame may wait (the pause at a level's end).
+    static void Checkpoint();
 
     // Makes every write while it lives one commit (nestable): the store holds all of them or none,
     // whatever flushes happen inside. The outermost end commits, then runs the AfterCommit actions.
@@ -46,6 +49,15 @@ public:
     static bool InTransaction();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
+    // A stored counter (the chapter, an attribute level, a count) held to [0, kMaxStoredCount], so
+    // that no sum or product of the game's overflows. A stored value outside is read as the nearest
+    // end and reported once per key and world (the store is not rewritten); an absent key, or one
+    // holding exactly `defaultValue`, gives `defaultValue` unchanged.
+    static int GetCount(std::string_view key, int defaultValue = 0);
+    static constexpr int kMaxStoredCount = 1000000;
+    // A stored moment more than this far past the clock is read as now + this (a timer set in the
+    // future); one before the epoch as the epoch. Reported once per key and world.
+    static constexpr double kMaxMomentAhead = 86400;
     static void SetInt(std::string_view key, int value);
     // The stored text read as a 64-bit integer; the default when absent or not an integer.
     static std::int64_t GetLong(std::string_view key, std::int64_t defaultValue = 0);
@@ -97,7 +109,8 @@ public:
     // when absent or not a number, 0 for a negative amount (a clock set back), and amounts of 1e308
     // or more (infinity included) clamped to 1e308.
     static double GetAmount(std::string_view key, double defaultValue = 0);
-    // A stored moment (countdown end, timer start), or none when the key holds no usable moment.
+    // A stored moment (countdown end, timer start), or none when the key holds no usable moment; one
+    // before the epoch or more than kMaxMomentAhead past now is held to that range.
     static std::optional<double> GetMoment(std::string_view key);
 
 private:

@@ -252,7 +252,9 @@ const std::vector<std::string>& TableChecker::QuotedStringKeys() {
     static const std::vector<std::string> keys{
         "@HeadShot",  "@EyeShot", "@armshot", "@legshot",    "@wingshot", "@Penetrate", "@adsfail",
         "@adsunload", "@1004",    "@2118",    "@2122",       "@2123",     "@2015",      "@1023",
-        "@1024",      "@1025",    "@1125",    "@getsuccess", "@getfail",  "@daojishi",  "@receive"};
+        "@1024",      "@1025",    "@1125",    "@getsuccess", "@getfail",  "@daojishi",  "@receive",
+        // the warning shown while progress cannot be saved (game/ui/SaveWarning)
+        "@save_failed", "@save_free_space"};
     return keys;
 }
 

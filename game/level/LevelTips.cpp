@@ -12,31 +12,21 @@ namespace game {
 
 COLOSSUS_COMPONENT(LevelTips);
 
-namespace {
-
-template <class T>
-void ArrayField(engine::FieldArchive& archive, const char* name, std::array<engine::Ref<T>, LevelTips::kSlots>& a) {
-    std::vector<engine::Ref<T>> list(a.begin(), a.end());
-    archive.Field(name, list);
-    if (archive.IsReading())
-        for (std::size_t i = 0; i < a.size(); ++i)
-            a[i] = i < list.size() ? list[i] : engine::Ref<T>();
-}
-
-}  // namespace
 
 void LevelTips::Fields(engine::FieldArchive& archive) {
     CommonInheritTool::Fields(archive);
-    ArrayField(archive, "Tx_Levels", Tx_Levels);
-    ArrayField(archive, "EndLevels", EndLevels);
-    ArrayField(archive, "NowLevels", NowLevels);
+    archive.Field("Tx_Levels", Tx_Levels);
+    archive.Field("EndLevels", EndLevels);
+    archive.Field("NowLevels", NowLevels);
 }
 
 void LevelTips::LoadState() {
     CommonInheritTool::LoadState();
     for (int i = 0; i < kSlots; ++i) {
         engine::Transform* slot = transform()->Find("level_" + std::to_string(i));
-        if (!slot) continue;
+        if (!slot || static_cast<std::size_t>(i) >= Tx_Levels.size() ||
+            static_cast<std::size_t>(i) >= EndLevels.size() || static_cast<std::size_t>(i) >= NowLevels.size())
+            continue;
         engine::Transform* text = slot->Find("Text");
         Tx_Levels[i] = text ? text->gameObject()->GetComponent<engine::Text>() : nullptr;
         engine::Transform* end = slot->Find("end");
@@ -52,9 +42,10 @@ void LevelTips::Show(int chapter) {
     // Chapters count from 1; a chapter below 1 (never stored by the game) shows the first group.
     const int a = ((chapter - 1) % kSlots + kSlots) % kSlots;
     for (int i = 0; i < kSlots; ++i) {
-        if (Tx_Levels[i]) Tx_Levels[i]->SetText(std::to_string(chapter + i - a));
-        if (EndLevels[i]) EndLevels[i]->SetActive(i < a);
-        if (NowLevels[i]) NowLevels[i]->SetActive(i == a);
+        const auto slot = static_cast<std::size_t>(i);
+        if (slot < Tx_Levels.size() && Tx_Levels[slot]) Tx_Levels[slot]->SetText(std::to_string(chapter + i - a));
+        if (slot < EndLevels.size() && EndLevels[slot]) EndLevels[slot]->SetActive(i < a);
+        if (slot < NowLevels.size() && NowLevels[slot]) NowLevels[slot]->SetActive(i == a);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -15,9 +15,12 @@ class LevelTips : public CommonInheritTool {
 public:
     static constexpr int kSlots = 5;
 
-    std::array<engine::Ref<engine::Text>, kSlots> Tx_Levels;
-    std::array<engine::Ref<engine::GameObject>, kSlots> EndLevels;
-    std::array<engine::Ref<engine::GameObject>, kSlots> NowLevels;
+    // One entry a slot; a stored list shorter than kSlots leaves the missing slots blank. They are
+    // member lists because a template's references are bound into these very elements after its
+    // fields are read.
+    std::vector<engine::Ref<engine::Text>> Tx_Levels = std::vector<engine::Ref<engine::Text>>(kSlots);
+    std::vector<engine::Ref<engine::GameObject>> EndLevels = std::vector<engine::Ref<engine::GameObject>>(kSlots);
+    std::vector<engine::Ref<engine::GameObject>> NowLevels = std::vector<engine::Ref<engine::GameObject>>(kSlots);
 
     void Fields(engine::FieldArchive& archive) override;
     // Fills the slots from the children "level_0" .. "level_4": the text under "Text", the marks "end"

@@ -82,8 +82,8 @@ bool MapNode::DoFinish() {
                 auto pay = [gold] {
                     if (MoneyManager* money = MoneyManager::Instance())
                         money->Add(MoneyType::Gold, gold, kGoldOrigin);
-                    if (CurrencyGold::Instance && CurrencyGold::Instance->sp_Icon)
-                        engine::Tweens::DOShakeScale(CurrencyGold::Instance->sp_Icon->transform(), 1, 0.1f, 10, 90,
+                    if (CurrencyGold::Instance() && CurrencyGold::Instance()->sp_Icon)
+                        engine::Tweens::DOShakeScale(CurrencyGold::Instance()->sp_Icon->transform(), 1, 0.1f, 10, 90,
                                                      true);
                 };
                 engine::ED_1Param<ParticleFly*> onOpen;

@@ -30,6 +30,9 @@ struct PlatformOptions {
     std::vector<std::pair<std::string, std::string>> remote;
     // The ad-quality application key; none: the settings asset's key.
     std::optional<std::string> adQualityKey;
+    // The quality level the start-up step applies (`--quality`: 0 low, 1 middle, 2 best) instead of the
+    // one of the device class the platform version reports; none: the device class decides.
+    std::optional<int> quality;
 
     // Timing of the stand-ins (real seconds / frames), so tests can shorten them.
     double adLoadSeconds = 1.0;

@@ -11,6 +11,7 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/platform/Haptics.h"
 #include "game/platform/PlatformSdks.h"
+#include "game/services/MusicPlayer.h"
 #include "game/services/SampleSound2D.h"
 #include "game/services/Sound2D.h"
 #include "game/services/Sound3D.h"
@@ -102,6 +103,7 @@ void VornApplication::CreateStep() {
     if (!go->GetComponent<Sound2D>()) go->AddComponent<Sound2D>();
     if (!go->GetComponent<SampleSound2D>()) go->AddComponent<SampleSound2D>();
     if (!go->GetComponent<Sound3D>()) go->AddComponent<Sound3D>();
+    if (!go->GetComponent<MusicPlayer>()) go->AddComponent<MusicPlayer>();
     CanAdsByRemote = RemoteSettingBool(kCanAdsByRemoteKey, true);
     if (!go->transform()->parent()) go->world().DontDestroyOnLoad(go);
     isInitFinish = true;

@@ -323,6 +323,7 @@ void PlayerView::LoadWeapon(bool change) {
                     }))
                     m_recoilRunning = true;
             }
+        MountMuzzleFlash(row->key);
         if (b_InGame) {
             b_Reloading = false;
             PlayReloadingAn();
@@ -361,6 +362,30 @@ void PlayerView::LoadWeapon(bool change) {
         if (engine::Transform* sight = model->transform()->FindDeep("Camera_Sight"))
             ShotCamera->transform()->SetPosition(sight->position());
     if (ShotCamera) ShotCamera->SetFieldOfView(ScopedFieldOfView());
+    MountMuzzleFlash(row->key);
+}
+
+void PlayerView::MountMuzzleFlash(const std::string& weaponKey) {
+    PoolManager* pool = PoolManager::Instance();
+    if (!pool) return;
+    if (engine::GameObject* old = m_muzzleFlash.Get()) pool->RecycleObj(old);
+    m_muzzleFlash.Reset();
+    engine::Transform* parent = nullptr;
+    if (!b_Fps && pa_ShotEffect) parent = pa_ShotEffect->transform();
+    else if (b_Fps && tran_Fps) parent = tran_Fps.Get();
+    if (!parent) return;
+    engine::GameObject* flash = pool->CreatePool(kMuzzleFlashPrefix + weaponKey, PoolType::Effect, parent);
+    if (!flash) return;
+    flash->transform()->SetLocalPosition(glm::vec3(0.0f));
+    flash->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+    m_muzzleFlash = flash;
+}
+
+void PlayerView::PlayMuzzleFlash(const engine::Transform* at) {
+    engine::GameObject* flash = m_muzzleFlash.Get();
+    if (!flash || !at) return;
+    flash->transform()->SetPositionAndRotation(at->position(), at->rotation());
+    if (auto* ps = flash->GetComponent<engine::ParticleSystem>()) ps->Play();
 }
 
 float PlayerView::ScopedFieldOfView(float focus, int sightLevel) {

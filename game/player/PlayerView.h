@@ -54,6 +54,8 @@ public:
     enum class CameraState : int { Main = 0, Shoting = 1, Follow = 2 };
 
     static constexpr const char* kTouchPanelPath = "UI/Prefabs/TouchPanel";
+    // Each weapon's muzzle flash: the effect template "muzzle_" + weapon key (pool kind Effect).
+    static constexpr const char* kMuzzleFlashPrefix = "muzzle_";
     static constexpr const char* kProfilePath = "GameScene_Profiles/Volome Profile";
     static constexpr float kScopeSoundDelay = 0.1f;
     static constexpr float kScopeOpenDelay = 0.2f;
@@ -210,6 +212,8 @@ public:
     float ScopedFieldOfView() const;
     // A shot's damage: BaseDamage + 4 per damage level − 7 per chapter, never below MinDamage.
     static int ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter);
+    // What the firing step fires when the ammunition in use has no template.
+    static constexpr const char* kDefaultAmmunition = "bullet_0";
     // The damage of the weapon in use with the player's damage level and chapter.
     int ShotDamage() const;
     // The direction of a first-person shot from the base direction `n`: spread by the accumulated
@@ -246,6 +250,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The ammunition key last reported as having no template (one warning per key in a row).
+    std::string m_reportedAmmunition;
     // A timer on the game clock that is dropped when the view is gone.
     void After(float seconds, TimerId id, std::function<void()> fn);
     void SetCameraOn(engine::Camera* camera, bool on);
@@ -257,7 +263,14 @@ private:
     // its second.
     void EndBulletTimeAfterNearStop();
 
+    // Puts the flash of the weapon in use in place: under pa_ShotEffect in scope mode (its play plays
+    // the flash too), under the first-person rig otherwise; the previous weapon's goes back to the pool.
+    void MountMuzzleFlash(const std::string& weaponKey);
+    // A first-person shot: the flash at the fire point.
+    void PlayMuzzleFlash(const engine::Transform* at);
+
     bool m_recoilRunning = false;
+    engine::Ref<engine::GameObject> m_muzzleFlash;
     // Real time at which the latest near-stop ends.
     double m_nearStopUntil = 0;
     // The field of view the scope narrows to while pressed, fixed at the press.

@@ -2,6 +2,8 @@
 // along the muzzle, works out when the bullet reaches each target (distance ÷ speed) and schedules the
 // hits for those moments on the timer service; the bullet flies for show and for the follow camera.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include <glm/vec3.hpp>
 
@@ -54,7 +56,11 @@ void PlayerView::SortHits(std::vector<engine::RaycastHit>& hits) {
 }
 
 int PlayerView::ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter) {
-    return std::max(weapon.BaseDamage + 4 * rangeLevel - 7 * chapter, weapon.MinDamage);
+    // In 64 bits: stored levels and chapters are bounded, designer values are not.
+    const std::int64_t damage = static_cast<std::int64_t>(weapon.BaseDamage) + 4 * static_cast<std::int64_t>(rangeLevel) -
+                                7 * static_cast<std::int64_t>(chapter);
+    return static_cast<int>(std::clamp<std::int64_t>(std::max<std::int64_t>(damage, weapon.MinDamage),
+                                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int PlayerView::ShotDamage() const {
@@ -102,10 +108,22 @@ BulletController* PlayerView::DoShoting() {
         SKUtils::TapticImpact(TapticImpactType::Heavy);
         key = temp_Weapon->en_SightType == SightType::unfollow
                   ? std::string("bullet_rpg")
-                  : Archives::GetUseingArchiveItem(ArchivesType::Bullet, "bullet_0");
+                  : Archives::GetUseingArchiveItem(ArchivesType::Bullet, kDefaultAmmunition);
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(temp_Weapon->ShotSound);
     PoolManager* pool = PoolManager::Instance();
+    // An ammunition in use that has no template (a renamed or hand-edited key) would make every shot
+    // fail for good: this shot fires the standard round. The stored item stays as it is; the armoury
+    // reads it with its own rules.
+    if (pool && !b_Fps && temp_Weapon->en_SightType != SightType::unfollow && key != kDefaultAmmunition &&
+        !pool->CanCreate(key, PoolType::Bullet)) {
+        if (m_reportedAmmunition != key) {
+            m_reportedAmmunition = key;
+            engine::Log::Warning("the ammunition in use '" + key + "' has no template; firing " +
+                                 kDefaultAmmunition + " instead");
+        }
+        key = kDefaultAmmunition;
+    }
     engine::GameObject* go = pool ? pool->CreatePool(key, PoolType::Bullet, nullptr) : nullptr;
     if (!go) return nullptr;
     go->SetActive(true);
@@ -114,6 +132,8 @@ BulletController* PlayerView::DoShoting() {
     engine::Transform* from = b_Fps && weaponController ? weaponController->FireEffect() : tran_Muzzle.Get();
     if (from) go->transform()->SetPosition(from->position());
     if (tran_Muzzle) go->transform()->SetRotation(tran_Muzzle->rotation());
+    // A throw from the first-person rig; scope shots play the flash with pa_ShotEffect.
+    if (b_Fps) PlayMuzzleFlash(from);
     bullet->f_Damage = ShotDamage();
     bullet->b_Cirt = false;
     return bullet;
@@ -436,8 +456,10 @@ void PlayerView::DoShot(engine::GameObject* fpsBullet) {
     if (fpsBullet) {
         WeaponController* weapon = weaponController.Get();
         engine::Transform* bullet = fpsBullet->transform();
-        if (engine::Transform* fire = weapon ? weapon->FireEffect() : nullptr)
+        if (engine::Transform* fire = weapon ? weapon->FireEffect() : nullptr) {
             bullet->SetPositionAndRotation(fire->position(), fire->rotation());
+            PlayMuzzleFlash(fire);
+        }
         FpsBulletController* kind = fpsBullet->GetComponent<FpsBulletController>();
         if (kind) {
             kind->i_Damage = ShotDamage();

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
@@ -17,6 +18,7 @@
 #include "game/platform/AdManager.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/ScreenUtils.h"
+#include "game/screens/SignInPanel.h"
 #include "game/services/SoundManager.h"
 #include "game/services/TimerManager.h"
 #include "game/ui/ParticleFly.h"
@@ -26,6 +28,25 @@
 namespace game {
 
 COLOSSUS_COMPONENT(OffLinePanel);
+
+namespace {
+
+// The panels a world has open; a reload that destroys them leaves empty handles.
+struct OpenRewardPanels {
+    explicit OpenRewardPanels(engine::World&) {}
+    engine::Ref<OffLinePanel> offLine;
+    engine::Ref<engine::GameObject> signIn;
+};
+
+}  // namespace
+
+engine::Ref<OffLinePanel>& OffLinePanel::sOffLinePanel() {
+    return engine::World::Current().Service<OpenRewardPanels>().offLine;
+}
+
+engine::Ref<engine::GameObject>& OffLinePanel::sSignInPanel() {
+    return engine::World::Current().Service<OpenRewardPanels>().signIn;
+}
 
 void OffLinePanel::Fields(engine::FieldArchive& archive) {
     UITool::Fields(archive);
@@ -74,13 +95,13 @@ void OffLinePanel::OpenGame() {
     }
     away = std::min(away, bounds.y);
     if (UIManager* ui = UIManager::Instance()) ui->ShowMaskTime(1);
-    if (sOffLinePanel) return;
+    if (sOffLinePanel()) return;
     TimerManager* timers = TimerManager::Instance();
     if (!timers) return;
     // A second return within the delay replaces the first one's opening.
     timers->DoKill(TimerId(kOpenTimerId));
     if (auto* handler = timers->DoTime(0.7f, [away] {
-            if (!sOffLinePanel) OpenPanel(away);
+            if (!sOffLinePanel()) OpenPanel(away);
         }))
         handler->SetId(TimerId(kOpenTimerId));
 }
@@ -90,14 +111,14 @@ void OffLinePanel::OpenPanel(float seconds) {
     if (!ui) return;
     engine::ED_1Param<OffLinePanel*> setUp;
     setUp.Add([seconds](OffLinePanel* panel) { panel->OfflineTime = seconds; });
-    sOffLinePanel =
+    sOffLinePanel() =
         ui->Open<OffLinePanel>(kTemplate, UIManager::CanvasTop(), setUp, UIManager::OpenType::FadeIn);
 }
 
 void OffLinePanel::SignInCheck() {
-    if (sSignInPanel) return;
-    if (!PopupSignInPanel || !PopupSignInPanel()) return;
-    sSignInPanel = ScreenLinks::OpenPlain(kSignInTemplate, UIManager::CanvasTop(), false);
+    if (sSignInPanel()) return;
+    if (!SignInPanel::PopupSignInPanel()) return;
+    sSignInPanel() = ScreenLinks::OpenPlain(kSignInTemplate, UIManager::CanvasTop(), false);
 }
 
 void OffLinePanel::SuperOnAwake() {
@@ -167,7 +188,7 @@ void OffLinePanel::Collect(int multiple, const char* label) {
         ui->Close(this, UIManager::CloseType::FadeOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
     else
         DirectDestroy();
-    sOffLinePanel.Reset();
+    sOffLinePanel().Reset();
     // Collected: the next check finds no time away and turns to the calendar.
     GamePlayerPrefs::SetActionTimer(kLeaveTimer, 0);
     OpenGame();

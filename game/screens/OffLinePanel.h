@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -23,12 +21,10 @@ public:
     static constexpr const char* kLeaveTimer = "OfflineEarnings";
     static constexpr const char* kOpenTimerId = "OfflineEarningsPanel";
 
-    // The open offline panel and the open 7-day calendar; empty once they are gone.
-    static inline engine::Ref<OffLinePanel> sOffLinePanel;
-    static inline engine::Ref<engine::GameObject> sSignInPanel;
-    // Whether the sign-in calendar has a claim due (the calendar's PopupSignInPanel); until the
-    // calendar installs it no claim is ever due.
-    static inline std::function<bool()> PopupSignInPanel;
+    // The current world's open offline panel and open 7-day calendar; empty once they are gone. Each
+    // world (run of the game) has its own.
+    static engine::Ref<OffLinePanel>& sOffLinePanel();
+    static engine::Ref<engine::GameObject>& sSignInPanel();
 
     engine::Ref<engine::Transform> tran_Light;
     engine::Ref<engine::Text> tx_Earnings;

@@ -1,8 +1,11 @@
 #include "game/screens/OnlineGold.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 
+#include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "game/data/GameManager.h"
@@ -18,6 +21,21 @@
 namespace game {
 
 COLOSSUS_COMPONENT(OnlineGold);
+
+namespace {
+
+// Whether the world's game has focus: the pot fills only then.
+struct Focus {
+    explicit Focus(engine::World&) {}
+    bool online = true;
+};
+
+}  // namespace
+
+bool OnlineGold::b_Online() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return !world || world->Service<Focus>().online;
+}
 
 void OnlineGold::Fields(engine::FieldArchive& archive) {
     CommonInheritTool::Fields(archive);
@@ -58,11 +76,11 @@ void OnlineGold::Start() {
 }
 
 void OnlineGold::FixedUpdate() {
-    if (b_Online) DoDownTime();
+    if (b_Online()) DoDownTime();
 }
 
 void OnlineGold::UpdateMaxValue() {
-    i_OnlineLevel = GamePlayerPrefs::GetInt(kLevelKey, GameManager::Inst().Chapter());
+    i_OnlineLevel = GamePlayerPrefs::GetCount(kLevelKey, GameManager::Inst().Chapter());
     i_MaxGoldCount = CapFor(i_OnlineLevel, static_cast<int>(MapTemplate::Lis().size()));
     if (progress_Max) progress_Max->MaxValue = static_cast<float>(i_MaxGoldCount);
 }
@@ -77,8 +95,12 @@ void OnlineGold::DoDownTime() {
     // A clock set back before the cycle began reads as an empty pot.
     time = std::max(0.0f, static_cast<float>(GamePlayerPrefs::GetActionTimer(kCycleTimer, 2)));
     timeOne = f_OneTime > 0 ? std::fmod(time, f_OneTime) : 0.0f;
-    const int steps = f_OneTime > 0 ? static_cast<int>(std::floor(time / f_OneTime)) : 0;
-    i_NowGold = std::min(i_MaxGoldCount, steps * i_OneGoldCount);
+    // In 64 bits, with the steps held below what any pot can use: a timer from long ago (or never
+    // set, counting from the epoch) fills the pot without overflowing.
+    const std::int64_t steps =
+        f_OneTime > 0 ? static_cast<std::int64_t>(std::min(1e9, std::floor(static_cast<double>(time) / f_OneTime))) : 0;
+    i_NowGold = static_cast<int>(std::clamp<std::int64_t>(steps * i_OneGoldCount, std::numeric_limits<int>::min(),
+                                                          i_MaxGoldCount));
     if (progress_One) {
         progress_One->MaxValue = f_OneTime;
         progress_One->SetValue(timeOne);
@@ -121,7 +143,7 @@ void OnlineGold::RestTime() {
 }
 
 void OnlineGold::OnlineRestTime() {
-    b_Online = true;
+    engine::World::Current().Service<Focus>().online = true;
     if (!GamePlayerPrefs::HasKey(kRestKey)) return;
     const double ran = GamePlayerPrefs::StringToDouble(GamePlayerPrefs::GetString(kRestKey));
     GamePlayerPrefs::DeleteKey(kRestKey);
@@ -129,7 +151,7 @@ void OnlineGold::OnlineRestTime() {
 }
 
 void OnlineGold::OfflineRestTime() {
-    b_Online = false;
+    engine::World::Current().Service<Focus>().online = false;
     GamePlayerPrefs::SetString(
         kRestKey, GamePlayerPrefs::DoubleToString(GamePlayerPrefs::GetActionTimer(kCycleTimer, 2)));
 }

@@ -33,8 +33,8 @@ public:
     float timeResidue = 0;
     int i_NowGold = 0;
     int i_OnlineLevel = 1;
-    // The game has focus.
-    static inline bool b_Online = true;
+    // The game has focus (per world; a new world starts with it).
+    static bool b_Online();
 
     // The cap for a fill cycle begun at chapter `level`, with `levelRows` rows in the level table.
     static int CapFor(int level, int levelRows);

@@ -105,7 +105,6 @@ void ScreenFlowLinks::Install(GameFlowLinks& links) {
     r.CloseGame = [] { OffLinePanel::CloseGame(); };
     r.OnlineRestTime = [] { OnlineGold::OnlineRestTime(); };
     r.OfflineRestTime = [] { OnlineGold::OfflineRestTime(); };
-    OffLinePanel::PopupSignInPanel = &SignInPanel::PopupSignInPanel;
     ScreenLinks::OpenOnlinePanel = &OnlinePanel::Open;
 }
 

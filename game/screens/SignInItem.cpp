@@ -65,7 +65,9 @@ SignInItem* SignInItem::ShowSignIn(const SignInTemplate::RowPtr& row) {
     if (go_can) go_can->SetActive(state == State::Can);
     if (go_wait) go_wait->SetActive(state == State::Wait);
 
-    if (tx_time) SKUtils::SetTextFromTemp(tx_time.Get(), row->Name);
+    // The cell's place in the week on top; the reward below says what it is, so the row's name (which
+    // repeats the amount) is not shown a second time.
+    if (tx_time) tx_time->SetText(ScreenUtils::FormatTemp("@signin_day", {std::to_string(row->Level % 7 + 1)}));
     const bool gold = row->RewardType == SignInPanel::kGold;
     if (tx_description) {
         tx_description->gameObject()->SetActive(gold);

@@ -166,12 +166,12 @@ void SignInPanel::Close() {
         ui->Close(this, UIManager::CloseType::None, {}, 0.3f, engine::Ease::Linear);
     else
         DirectDestroy();
-    OffLinePanel::sSignInPanel.Reset();
+    OffLinePanel::sSignInPanel().Reset();
 }
 
 void SignInPanel::OnDestroy() {
     // A reload that destroys the calendar must not leave the next offer blocked.
-    if (OffLinePanel::sSignInPanel.Get() == gameObject()) OffLinePanel::sSignInPanel.Reset();
+    if (OffLinePanel::sSignInPanel().Get() == gameObject()) OffLinePanel::sSignInPanel().Reset();
 }
 
 }  // namespace game

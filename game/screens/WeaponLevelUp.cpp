@@ -90,11 +90,13 @@ bool WeaponLevelUp::UpdateLevel(const WeaponTemplate& weapon) {
     const ACCLevelTemplate::RowPtr c = atMax ? nullptr : ACCLevelTemplate::Tem(weapon.key, level + 1);
     switch (weaponUpType) {
         case WeaponUpType::Reload:
+            // Seconds, with the change signed as the other rows' are.
             if (c) {
                 SetBar(Slider_Fill, c->Reload);
-                SetText(tx_add, OneDecimal(c->Reload - b->Reload));
+                const float change = c->Reload - b->Reload;
+                SetText(tx_add, (change >= 0 ? "+" : "") + OneDecimal(change) + " s");
             }
-            SetText(tx_now, OneDecimal(b->Reload));
+            SetText(tx_now, OneDecimal(b->Reload) + " s");
             SetBar(Slider_Add, b->Reload);
             break;
         case WeaponUpType::Crit:

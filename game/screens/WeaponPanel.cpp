@@ -10,6 +10,7 @@
 #include "game/data/MoneyManager.h"
 #include "game/platform/AdManager.h"
 #include "game/screens/ScreenUtils.h"
+#include "game/screens/WeaponLevelUp.h"
 #include "game/screens/WeaponShop.h"
 #include "game/ui/UGUITipsPanel.h"
 
@@ -31,6 +32,7 @@ void WeaponPanel::Fields(engine::FieldArchive& archive) {
     archive.Field("tx_UnlockTips", tx_UnlockTips);
     archive.Field("tx_Ads", tx_Ads);
     archive.Field("tx_GoldBuy", tx_GoldBuy);
+    archive.Field("tx_Stats", tx_Stats);
     archive.Field("tg_Weapon", tg_Weapon);
     archive.Field("go_Toggle_Weapon", go_Toggle_Weapon);
     archive.Field("ScrollRect_Weapon", ScrollRect_Weapon);
@@ -53,6 +55,7 @@ void WeaponPanel::LoadState() {
     ScreenUtils::Bind(tx_UnlockTips, root, "tx_UnlockTips");
     ScreenUtils::Bind(tx_Ads, root, "tx_Ads");
     ScreenUtils::Bind(tx_GoldBuy, root, "tx_GoldBuy");
+    ScreenUtils::Bind(tx_Stats, root, "tx_Stats");
     ScreenUtils::Bind(tg_Weapon, root, "tg_Weapon");
     ScreenUtils::BindObject(go_Toggle_Weapon, root, "go_Toggle_Weapon");
     ScreenUtils::Bind(ScrollRect_Weapon, root, "ScrollRect_Weapon");
@@ -160,6 +163,10 @@ void WeaponPanel::CenterItem(int modelIndex, int dataIndex) {
     temp_Select = weapon;
     WeaponShop::SetText(tx_Name.Get(), weapon->WeaponName);
     WeaponShop::SetText(tx_Tips.Get(), weapon->WeaponTips);
+    if (tx_Stats)
+        tx_Stats->SetText(ScreenUtils::FormatTemp(
+            "@armoury_stats", {std::to_string(weapon->BaseDamage), std::to_string(weapon->MinDamage),
+                               WeaponLevelUp::OneDecimal(weapon->Recoil)}));
     auto it = mDic_ItemWeapon.find(modelIndex);
     SelectWeaponItem = it != mDic_ItemWeapon.end() ? it->second : engine::Ref<WeaponItem>();
     if (tg_Weapon) tg_Weapon->ActiveToggle(dataIndex);
@@ -169,6 +176,8 @@ void WeaponPanel::CenterItem(int modelIndex, int dataIndex) {
 void WeaponPanel::UpdateData() {
     for (auto* b : {&btn_ok, &btn_useing, &btn_unlock, &btn_adsget, &btn_signin, &btn_level, &btn_GoldBuy})
         Show(*b, false);
+    // Only two states below set the hint; every other state shows none, not the last weapon's.
+    if (tx_UnlockTips) tx_UnlockTips->SetText("");
     if (!temp_Select) return;
     const WeaponTemplate& w = *temp_Select;
     str_UseWeaponKey = WeaponShop::Equipped();
@@ -184,6 +193,10 @@ void WeaponPanel::UpdateData() {
     if (Archives::GetArchiveCount(ArchivesType::WeaponDebris, w.key) < w.UnlockCount) {
         Show(btn_unlock, true);
         WeaponShop::SetText(tx_UnlockTips.Get(), w.UnlockTips);
+        // A weapon sold for gold says what it will cost.
+        if (tx_UnlockTips && w.UnlockType == "gold" && w.GetCondition > 0)
+            tx_UnlockTips->SetText(tx_UnlockTips->GetText() + "\n" +
+                                   ScreenUtils::FormatTemp("@armoury_price", {std::to_string(w.GetCondition)}));
         return;
     }
     const std::string video = ScreenUtils::FormatTemp("@2015", {});

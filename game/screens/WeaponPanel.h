@@ -37,6 +37,8 @@ public:
     engine::ED_Void ED_OnClickClose;
 
     engine::Ref<engine::Text> tx_Name, tx_Tips, tx_UnlockTips, tx_Ads, tx_GoldBuy;
+    // The shown weapon's numbers: damage, its floor and recoil (may be absent).
+    engine::Ref<engine::Text> tx_Stats;
     engine::Ref<UGUIToggleGroup> tg_Weapon;
     engine::Ref<engine::GameObject> go_Toggle_Weapon;
     engine::Ref<ListScrollRect> ScrollRect_Weapon;

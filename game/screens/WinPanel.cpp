@@ -1,6 +1,7 @@
 #include "game/screens/WinPanel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 
@@ -330,9 +331,10 @@ void WinPanel::OnDestroy() {
 }
 
 bool WinPanel::BulletCheckDue() const {
-    const int chapter = GameManager::Inst().Chapter();
-    return chapter - GamePlayerPrefs::GetInt(kUnlockChapterKey, 1) >=
-           GameSetting::Instance().i_BulletUnlockTime;
+    // In 64 bits: the difference of two stored chapters never overflows.
+    const std::int64_t chapter = GameManager::Inst().Chapter();
+    return chapter - GamePlayerPrefs::GetCount(kUnlockChapterKey, 1) >=
+           static_cast<std::int64_t>(GameSetting::Instance().i_BulletUnlockTime);
 }
 
 void WinPanel::WeaponExp() {

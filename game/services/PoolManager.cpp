@@ -26,6 +26,18 @@ void PoolManager::SetLocaliser(engine::World& world, Localiser localiser) {
     world.Service<LocaliserSlot>().localise = std::move(localiser);
 }
 
+bool PoolManager::CanCreate(const std::string& objName, PoolType type) {
+    if (m_templates.contains(objName)) return true;
+    if (auto it = _poolDic.find(objName); it != _poolDic.end())
+        for (const engine::Ref<engine::GameObject>& idle : it->second)
+            if (idle && !idle->IsDestroying()) return true;
+    auto tmpl = engine::Resources::Get().Load<engine::Template>(std::string(PoolFolder(type)) + objName);
+    if (!tmpl) return false;
+    ++m_templateLoads;
+    m_templates.emplace(objName, std::move(tmpl));
+    return true;
+}
+
 engine::GameObject* PoolManager::CreatePool(const std::string& objName, PoolType type,
                                             engine::Transform* parent) {
     if (auto it = _poolDic.find(objName); it != _poolDic.end()) {

@@ -29,6 +29,9 @@ public:
 
     // Hands out an idle object filed under `objName`, or makes one from the template; places it under
     // `parent` when given. Null, with a warning, when the template cannot be loaded.
+    // Whether CreatePool can make `objName` (an idle copy or its template exists); loads and keeps
+    // the template, silently.
+    bool CanCreate(const std::string& objName, PoolType type);
     engine::GameObject* CreatePool(const std::string& objName, PoolType type,
                                    engine::Transform* parent = nullptr);
     engine::GameObject* CreatePool(const std::string& objName, engine::Transform* parent = nullptr) {

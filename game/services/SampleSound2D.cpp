@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "game/data/SoundTemplate.h"
+#include "engine/core/World.h"
+#include "game/services/MusicPlayer.h"
 #include "game/services/Sound2D.h"
 #include "game/services/SoundManager.h"
 
@@ -31,6 +33,27 @@ int SampleSound2D::PlayEffect(const std::string& key) {
 Sound2D* SampleSound2D::Player() {
     if (Sound2D* player = GetComponent<Sound2D>()) return player;
     return gameObject()->AddComponent<Sound2D>();
+}
+
+MusicPlayer* SampleSound2D::Music() {
+    if (MusicPlayer* player = GetComponent<MusicPlayer>()) return player;
+    return gameObject()->AddComponent<MusicPlayer>();
+}
+
+bool SampleSound2D::PlayMusic(const std::string& name) {
+    return Music()->Play(name);
+}
+
+void SampleSound2D::StopMusic() {
+    Music()->Stop();
+}
+
+SampleSound2D* SampleSound2D::Find() {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) return nullptr;
+    for (SampleSound2D* layer : world->FindObjectsOfType<SampleSound2D>(true))
+        if (!layer->IsDestroying()) return layer;
+    return nullptr;
 }
 
 bool SampleSound2D::IsBackgroundMute() {

@@ -7,6 +7,7 @@
 
 namespace game {
 
+class MusicPlayer;
 class Sound2D;
 
 // The platform-services object's 2D effects by sound-table key, and the music switch. Keys are turned
@@ -32,7 +33,15 @@ public:
     // (error "必须做一个Key转audio信息的代理！"), muted effects or a missing clip.
     int PlayEffect(const std::string& key);
 
-    // The same stored switches as SoundManager's.
+    // Background music through the MusicPlayer on the same object (added when missing): the track
+    // "Audio/Music/" + `name`, looping, muted while IsBackgroundMute. False when it cannot be loaded.
+    bool PlayMusic(const std::string& name);
+    void StopMusic();
+    // The platform-services object's sound layer in the running world, or null.
+    static SampleSound2D* Find();
+
+    // The same stored switches as SoundManager's; writing the music switch mutes or unmutes the
+    // music at once.
     static bool IsBackgroundMute();
     static void SetIsBackgroundMute(bool mute);
     static bool IsSoundEffectMute();
@@ -40,6 +49,7 @@ public:
 
 private:
     Sound2D* Player();
+    MusicPlayer* Music();
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/SoundTemplate.h"
+#include "game/services/MusicPlayer.h"
 #include "game/services/Sound2D.h"
 
 namespace game {
@@ -70,6 +71,10 @@ void SoundManager::SetIsBackgroundMute(bool mute) {
     s.sFirstReadBackgroundMute = false;
     s.sIsBackgroundMute = mute;
     GamePlayerPrefs::SetInt(kBackgroundMuteKey, mute ? 1 : 0);
+    // The music stops being heard at the press, not at the next track.
+    if (engine::World* world = engine::World::CurrentOrNull())
+        for (MusicPlayer* player : world->FindObjectsOfType<MusicPlayer>(true))
+            player->ApplyMute(mute);
 }
 
 int SoundManager::LastPlayId() {

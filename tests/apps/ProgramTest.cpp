@@ -1,4 +1,7 @@
+#include <sys/stat.h>
+
 #include <fstream>
+#include <iterator>
 #include <functional>
 
 #include <sqlite3.h>
@@ -45,6 +48,17 @@ TEST_F(ProgramTest, HeadlessRunStepsTheFramesAndKeepsAStore) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("stopped after 600 frames"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "data" / "prefs.sqlite3"));
+}
+
+TEST_F(ProgramTest, FrameStatsAreOneLineAtExitAndOnlyWhenAsked) {
+    auto asked = Run({"--headless", "--frames", "30", "--data-dir", DataDir(), "--frame-stats", "--quality", "0"});
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    const std::size_t at = asked.out.find("colossus: frame stats: 30 frames, ");
+    ASSERT_NE(at, std::string::npos) << asked.out;
+    EXPECT_NE(asked.out.find(" fps, work p50 ", at), std::string::npos) << asked.out;
+    EXPECT_LT(at, asked.out.find("stopped after 30 frames")) << "before the last line";
+    auto quiet = Run({"--headless", "--frames", "5", "--data-dir", DataDir()});
+    EXPECT_EQ(quiet.out.find("frame stats"), std::string::npos) << quiet.out;
 }
 
 TEST_F(ProgramTest, AGarbageStoreIsSetAsideAndTheGameStillStarts) {
@@ -114,6 +128,13 @@ TEST_F(ProgramTest, AMissingEmptyOrUnreadableInstallationSceneEndsTheRunWithStat
     namespace fs = std::filesystem;
     const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";
     const std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    // The loading scene with its controller's type renamed: without the mend the start-up stayed in
+    // "Application" for ever and the run ended with status 0.
+    std::ifstream loading(built / "LoadingScene.scene", std::ios::binary);
+    std::string renamed((std::istreambuf_iterator<char>(loading)), {});
+    for (std::size_t at = renamed.find("\"LoadingSceneFade\""); at != std::string::npos;
+         at = renamed.find("\"LoadingSceneFade\"", at + 8))
+        renamed.replace(at, 18, "\"FuzzLoadingSceneFade\"");
     const struct {
         const char* scene;
         std::string text;  // written in its place; left out when empty
@@ -123,7 +144,8 @@ TEST_F(ProgramTest, AMissingEmptyOrUnreadableInstallationSceneEndsTheRunWithStat
                  {"GameScene", "", "the scene 'GameScene' is missing"},
                  {"GameScene", R"({"objects": []})", "the scene 'GameScene' is empty"},
                  {"LoadingBlankScene", R"({"objects": [{"name": "Fade")", "the scene 'LoadingBlankScene' cannot be read"},
-                 {"LoadingScene", "{\"objects\": " + deep + "}", "the scene 'LoadingScene' cannot be read"}};
+                 {"LoadingScene", "{\"objects\": " + deep + "}", "the scene 'LoadingScene' cannot be read"},
+                 {"LoadingScene", renamed, "the scene 'LoadingScene' has no LoadingSceneFade component"}};
     int n = 0;
     for (const auto& c : cases) {
         const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
@@ -141,6 +163,34 @@ TEST_F(ProgramTest, AMissingEmptyOrUnreadableInstallationSceneEndsTheRunWithStat
 
 // The installation's settings are its own: a malformed asset ends the run at once with one line
 // naming the file and the field, instead of playing on defaults the designer never chose.
+// A level table with no row, or whose every level template is gone, can never end a level: the run
+// ends at once with one line naming the table, status 1.
+TEST_F(ProgramTest, AnInstallationWithNoLevelThatCanBeBuiltEndsTheRunWithStatusOne) {
+    namespace fs = std::filesystem;
+    const fs::path built = COLOSSUS_DEFAULT_RESOURCES;
+    const struct {
+        const char* name;
+        bool emptyTable;
+        const char* says;
+    } cases[] = {{"table emptied", true, "MapTemplate: no level row to play"},
+                 {"templates removed", false, "MapTemplate: no level can be built"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
+        fs::copy(built, resources, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        if (c.emptyTable) {
+            fs::remove(resources / "MapTemplate.txt");
+            std::ofstream(resources / "MapTemplate.txt");
+        } else {
+            fs::remove_all(resources / "Entities/Prefabs/Map_1");
+        }
+        auto r = Run({"--headless", "--frames", "3000", "--data-dir", DataDir() + std::to_string(n), "--resources",
+                      resources.string()});
+        EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(std::string("colossus: ") + c.says), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
 TEST_F(ProgramTest, AMalformedSettingsAssetEndsTheRunWithStatusOne) {
     namespace fs = std::filesystem;
     const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";
@@ -181,6 +231,8 @@ TEST_F(ProgramTest, ATableDataErrorReachesStderrOnceAndTheRunGoesOn) {
         fs::copy_file(built / "Scenes" / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
     for (const auto& entry : fs::directory_iterator(built))
         if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), resources / entry.path().filename());
+    // The object templates, the levels among them (hard links: the resources refuse links leading out).
+    fs::copy(built / "Entities", resources / "Entities", fs::copy_options::recursive | fs::copy_options::create_hard_links);
     std::ifstream in(built / "WeaponTemplate.txt", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
     // Drops the fourth field of the second record.
@@ -202,14 +254,15 @@ TEST_F(ProgramTest, ATableDataErrorReachesStderrOnceAndTheRunGoesOn) {
 // Start-up switches chatter off; faults a player must hear of still reach stderr, once each.
 TEST_F(ProgramTest, AnalyticsThatCannotBeWrittenReachStderrOnce) {
     namespace fs = std::filesystem;
-    // The log a folder (cannot be opened), or on a full disk (every write fails).
+    // The log a folder or a device (only a regular file is written), each reported once.
     const struct {
         const char* name;
         std::function<void(const fs::path&)> spoil;
         const char* says;
     } cases[] = {{"folder", [](const fs::path& log) { fs::create_directories(log); }, "analytics: cannot open"},
-                 {"full disk", [](const fs::path& log) { fs::create_symlink("/dev/full", log); },
-                  "analytics: cannot write"}};
+                 {"device", [](const fs::path& log) { fs::create_symlink("/dev/full", log); },
+                  "not a regular file"},
+                 {"fifo", [](const fs::path& log) { mkfifo(log.c_str(), 0644); }, "not a regular file"}};
     for (const auto& c : cases) {
         const fs::path data = dir.path() / c.name;
         fs::create_directories(data);

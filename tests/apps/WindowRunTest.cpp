@@ -30,8 +30,10 @@ TEST(WindowRunTest, AWindowRunDrawsTheGameAndFitsTheScreen) {
     for (const Case& c : {Case{"300x400", 300, 400, 0.75}, Case{"720x1280", 720, 720, 0.5625}}) {
         const auto shot = dir.path() / (std::string(c.size) + ".png");
         auto r = RunProcess(COLOSSUS_BINARY, {"--frames", "20", "--window", c.size, "--data-dir",
-                                              (dir.path() / "d").string(), "--screenshot", shot.string()});
+                                              (dir.path() / "d").string(), "--screenshot", shot.string(),
+                                              "--frame-stats"});
         ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("frame stats: 20 frames, "), std::string::npos) << r.out;
         std::string error;
         auto image = engine::Texture::LoadFile(shot, "shot", error);
         ASSERT_TRUE(image) << error;

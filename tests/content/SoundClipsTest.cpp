@@ -42,7 +42,8 @@ TEST_F(SoundClipsTest, EveryClipPathOfTheShippedTableGetsAnAudibleWave) {
         ASSERT_NE(clip, nullptr) << relative << ": " << why;
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_GT(clip->length(), 0.02f) << relative;
-        EXPECT_LT(clip->length(), 4.0f) << relative;
+        // Effects are short; the music loops run for a few bars.
+        EXPECT_LT(clip->length(), relative.starts_with("Audio/Music/") ? 12.0f : 4.0f) << relative;
         int peak = 0;
         for (std::int16_t v : clip->data())
             peak = std::max(peak, std::abs(static_cast<int>(v)));

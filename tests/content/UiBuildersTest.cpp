@@ -152,6 +152,7 @@ TEST(PngWriterTest, EncodedPicturesReadBackPixelForPixel) {
         EXPECT_EQ(tex->pixels(), rgba);
     }
     EXPECT_TRUE(content::PngWriter::Encode(2, 2, std::vector<std::uint8_t>(3)).empty());
+    EXPECT_TRUE(content::PngWriter::Encode(0, 2, {}).empty());
     const std::string check = "123456789";
     EXPECT_EQ(content::PngWriter::Crc32(reinterpret_cast<const std::uint8_t*>(check.data()), check.size()),
               0xCBF43926u);
@@ -229,6 +230,36 @@ TEST(UiHudBuilderTest, TheHealthBarShowsTheHealthLeftWithinAThirdOfASecond) {
         EXPECT_FLOAT_EQ(bar->slider_hp->Value(), c.healthAfterEachHit.back());
         EXPECT_GE(done, 1) << "the last change reached its end";
     }
+}
+
+// Pictures are stored compressed (a drawn picture is mostly flat areas and gradients), the same
+// pixels give the same bytes, and screenshots the engine saves go through the same encoder.
+TEST(PngWriterTest, PicturesAreCompressedAndRepeatable) {
+    const int w = 512, h = 256;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(y);           // a gradient
+            p[1] = static_cast<std::uint8_t>(x < 200 ? 40 : 220);  // two flat areas
+            p[2] = static_cast<std::uint8_t>((x / 16 + y / 16) % 2 ? 255 : 0);
+            p[3] = 255;
+        }
+    const std::string png = content::PngWriter::Encode(w, h, rgba);
+    ASSERT_FALSE(png.empty());
+    EXPECT_LT(png.size(), rgba.size() / 20) << "stored uncompressed";
+    EXPECT_EQ(png, content::PngWriter::Encode(w, h, rgba));
+
+    testing_support::TempDir dir;
+    auto shot = Texture::FromPixels(w, h, rgba);
+    std::string error;
+    ASSERT_TRUE(shot->SavePng(dir.path() / "shot.png", &error)) << error;
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "shot.png"), png.size());
+    auto back = Texture::LoadFile(dir.path() / "shot.png", "shot", error);
+    ASSERT_NE(back, nullptr) << error;
+    EXPECT_EQ(back->pixels(), rgba);
+    EXPECT_FALSE(shot->SavePng(dir.path() / "no" / "such" / "dir" / "shot.png", &error));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no" / "such" / "dir" / "shot.png"));
 }
 
 }  // namespace

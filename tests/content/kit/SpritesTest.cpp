@@ -1,3 +1,4 @@
+#include <map>
 #include <set>
 #include <string>
 
@@ -6,6 +7,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/PngWriter.h"
+#include "content/kit/Icons.h"
 #include "content/kit/Palette.h"
 #include "content/kit/Sprites.h"
 #include "content/kit/Textures.h"
@@ -56,7 +58,7 @@ TEST(SpritesTest, EveryIconHasAShapeAndKeysLookDifferent) {
     EXPECT_GT(sp::Coin(64).OpaqueCount(), 64 * 64 / 3);
     EXPECT_EQ(sp::ForGameAtlas("icon_bullet_3", 64).width(), 64);
     EXPECT_EQ(sp::ForGameAtlas("icon_tomahawk", 64).height(), 64);
-    EXPECT_EQ(sp::ForGameAtlas("level_Crit", 64).width(), 0) << "names the kit does not draw";
+    EXPECT_EQ(sp::ForGameAtlas("no_such_sprite", 64).width(), 0) << "names the kit does not draw";
 }
 
 TEST(SpritesTest, ButtonsHaveADropEdgeAndPanelsTheirBorder) {
@@ -79,6 +81,64 @@ TEST(SpritesTest, PicturesAreTheSameBytesEveryTime) {
     const glm::vec4 uv = kit::CityCellUV(kit::CityCell::Road);
     EXPECT_GT(uv.x, 128.0f / 512.0f);
     EXPECT_LT(uv.z, 256.0f / 512.0f);
+}
+
+// Counts of the distinct opaque colours of a picture (a flat square has one).
+std::map<std::uint32_t, int> OpaqueColours(const kit::Image& img, int x0, int y0, int w, int h) {
+    std::map<std::uint32_t, int> colours;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            const glm::vec4 c = img.Get(x, y);
+            if (c.w < 1.0f) continue;
+            const kit::Colour rgb = kit::Colour::FromVec(glm::vec3(c));
+            ++colours[rgb.hex];
+        }
+    return colours;
+}
+
+// Each icon is a drawn shape: a base colour with a lighter and a darker tone of its own, not one
+// filled block, and no two names share a picture.
+TEST(SpritesTest, EveryScreenIconIsAShadedShapeOfItsOwn) {
+    std::map<std::string, std::string> seen;
+    for (const std::string& name : kit::icons::Names()) {
+        const kit::Image img = sp::ForGameAtlas(name, 128);
+        ASSERT_EQ(img.width(), 128) << name;
+        const auto colours = OpaqueColours(img, 0, 0, 128, 128);
+        int large = 0;  // tones covering a visible part of the picture
+        for (const auto& [hex, count] : colours)
+            large += count >= 60 ? 1 : 0;
+        EXPECT_GE(large, 3) << name << " needs a base, a highlight and a shadow tone";
+        EXPECT_GT(img.OpaqueCount(), 128 * 128 / 10) << name;
+        const std::string png = Png(img);
+        const auto [it, fresh] = seen.emplace(png, name);
+        EXPECT_TRUE(fresh) << name << " looks like " << it->second;
+    }
+    // Badges and symbols are shapes with clear corners; sign-in cards fill their cell.
+    for (const char* name : {"@HeadShot", "@Penetrate", "icon_setting", "level_Reload", "icon_ProfitLevel"})
+        EXPECT_EQ(sp::ForGameAtlas(name, 128).Get(1, 1).w, 0.0f) << name;
+    EXPECT_GT(sp::ForGameAtlas("bg_icon1", 128).Get(64, 64).w, 0.99f);
+    // The video versions carry the green play mark in their lower right corner.
+    const glm::vec4 mark = sp::ForGameAtlas("icon_ads_RangeLevel", 128).Get(100, 82);
+    EXPECT_GT(mark.y, mark.x) << "green";
+}
+
+TEST(SpritesTest, TheAtlasRefusesANameWithoutAPictureAndKeepsEdgesSolid) {
+    testing_support::TempDir dir;
+    engine::World world;
+    content::BuildContext ctx(world, dir.path(), dir.path());
+    kit::AtlasPacker packer(256);
+    EXPECT_EQ(kit::PackGameAtlas(ctx, packer, {"white", "icon_gold", "no_such_sprite", "white"}, 64), 2);
+    EXPECT_TRUE(packer.Contains("white"));
+    EXPECT_TRUE(packer.Contains("icon_gold"));
+    EXPECT_FALSE(packer.Contains("no_such_sprite")) << "no filler square";
+    ASSERT_EQ(ctx.errors().size(), 2u);
+    EXPECT_NE(ctx.errors()[0].find("\"no_such_sprite\""), std::string::npos) << ctx.errors()[0];
+    EXPECT_NE(ctx.errors()[1].find("twice"), std::string::npos) << ctx.errors()[1];
+    EXPECT_FALSE(packer.Add("empty", kit::Image()));
+    // The white block's gutter repeats its edge: a stretched panel filters to solid white at its rim.
+    const kit::Image texture = packer.Texture();
+    EXPECT_EQ(texture.Get(0, 0), glm::vec4(1.0f));
+    EXPECT_EQ(texture.Get(16 + 3, 8), glm::vec4(1.0f));
 }
 
 class KitSpritesBuildTest : public testing_support::WorldTest {
@@ -121,6 +181,45 @@ TEST_F(KitSpritesBuildTest, AtlasesLoadWithEveryWeaponAndBorders) {
     ASSERT_NE(signin, nullptr);
     EXPECT_EQ(signin->width(), 128);
     EXPECT_TRUE(world.resources().Exists<engine::Texture>(std::string(kit::textures::kCityAtlas)));
+}
+
+// The game atlas the build writes: every sprite is a picture, none a single-colour block (the white
+// tint block aside), and the names the screens ask for are there.
+TEST_F(KitSpritesBuildTest, TheGameAtlasHoldsNoFlatSquare) {
+    {
+        engine::World builderWorld;
+        content::BuildContext ctx(builderWorld, dir.path(),
+                                  std::filesystem::path(COLOSSUS_TEST_FIXTURES) / ".." / ".." / "content");
+        ASSERT_EQ(content::BuilderRegistry::RunAll(ctx, {"UiGameAtlas"}), 1);
+        EXPECT_TRUE(ctx.errors().empty()) << ctx.errors().front();
+    }
+    world.MakeCurrent();
+    world.resources().SetRoot(dir.path());
+    auto atlas = world.resources().Load<engine::SpriteAtlas>("UI/Game");
+    ASSERT_NE(atlas, nullptr);
+    std::string error;
+    auto texture = engine::Texture::LoadFile(dir.path() / "UI/GameAtlas.png", "UI/GameAtlas", error);
+    ASSERT_NE(texture, nullptr) << error;
+    kit::Image pixels(texture->width(), texture->height());
+    for (int y = 0; y < texture->height(); ++y)
+        for (int x = 0; x < texture->width(); ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * texture->width() + x) * 4;
+            const auto& px = texture->pixels();
+            pixels.Set(x, y, glm::vec4(px[i], px[i + 1], px[i + 2], px[i + 3]) / 255.0f);
+        }
+    for (const std::string& name : atlas->names()) {
+        if (name == "white") continue;
+        const auto sprite = atlas->GetSprite(name);
+        const auto colours = OpaqueColours(pixels, static_cast<int>(sprite->offset.x), static_cast<int>(sprite->offset.y),
+                                           static_cast<int>(sprite->pixelSize.x), static_cast<int>(sprite->pixelSize.y));
+        EXPECT_GE(colours.size(), 3u) << name;
+        EXPECT_GE(sprite->pixelSize.x, 128.0f) << name;
+    }
+    EXPECT_EQ(atlas->GetSprite("bg_icon1")->border, glm::vec4(32.0f)) << "sign-in cards stretch by nine slices";
+    EXPECT_EQ(atlas->GetSprite("@HeadShot")->border, glm::vec4(0.0f));
+    for (const char* name : {"@HeadShot", "icon_setting", "icon_sound_off", "bg_icon2", "level_Damage",
+                             "icon_ads_ProfitLevel", "icon_style_desert", "icon_gold", "icon_rpg", "icon_det"})
+        EXPECT_NE(atlas->GetSprite(name), nullptr) << name;
 }
 
 }  // namespace

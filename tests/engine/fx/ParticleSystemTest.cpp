@@ -189,4 +189,31 @@ TEST_F(ParticleSystemTest, PlayOnAwakeSystemsStartWhenEnabledAndComeBackFreshWhe
     EXPECT_FLOAT_EQ(ps->time(), 0.0f);
 }
 
+// Particles fade and grow over their life as drawn; a particle whose life is spent or was never set
+// draws at the end values, never a division by zero.
+TEST_F(ParticleSystemTest, DrawnSizeAndOpacityFollowTheParticlesAge) {
+    ParticleSystem* ps = System();
+    ps->SetEndAlpha(0.0f);
+    ps->SetEndSize(3.0f);
+    struct Case {
+        float life, remaining, size, alpha;
+    };
+    for (const Case c : {Case{2.0f, 2.0f, 1.0f, 0.8f}, Case{2.0f, 1.0f, 2.0f, 0.4f}, Case{2.0f, 0.0f, 3.0f, 0.0f},
+                         Case{0.0f, 0.0f, 3.0f, 0.0f}}) {
+        Particle p;
+        p.startLifetime = c.life;
+        p.remainingLifetime = c.remaining;
+        p.startSize = 1.0f;
+        p.startColor = {1, 0.5f, 0.25f, 0.8f};
+        EXPECT_FLOAT_EQ(ps->DrawnSize(p), c.size) << c.life << " " << c.remaining;
+        EXPECT_FLOAT_EQ(ps->DrawnColor(p).w, c.alpha) << c.life << " " << c.remaining;
+        EXPECT_FLOAT_EQ(ps->DrawnColor(p).y, 0.5f);
+    }
+    ParticleSystem* plain = System("plain");
+    Particle p;
+    p.remainingLifetime = 0.1f;
+    p.startSize = 2.0f;
+    EXPECT_FLOAT_EQ(plain->DrawnSize(p), 2.0f) << "unchanged by default";
+}
+
 }  // namespace

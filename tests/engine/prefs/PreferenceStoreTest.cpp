@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -461,6 +463,31 @@ const CorruptCase kCorruptCases[] = {
          file.seekp((page - 1) * pageSize);
          file << Garbage(static_cast<size_t>(pageSize));
      }},
+    {"DamagedIndexEntry",
+     [](const fs::path& f) {
+         {
+             auto store = PreferenceStore::Open(f);
+             for (const char* key : {"alpha", "bravo", "charlie", "delta", "echo"})
+                 store->SetInt(key, 1);
+         }
+         long page = 0, pageSize = 0;
+         {
+             RawDb raw(f);
+             page = std::stol(
+                 raw.Query("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_prefs_1'")
+                     .at(0)
+                     .at(0));
+             pageSize = std::stol(raw.Query("PRAGMA page_size").at(0).at(0));
+         }
+         // One byte of one key in the key index: every page stays well-formed (a quick check passes),
+         // but "bravo" now reads as absent and a second "bravo" row could be inserted.
+         std::string bytes = ReadBytes(f);
+         const size_t at = bytes.find("bravo", static_cast<size_t>((page - 1) * pageSize));
+         ASSERT_LT(at, static_cast<size_t>(page * pageSize));
+         bytes[at + 4] = 'x';
+         WriteBytes(f, bytes);
+         ASSERT_EQ(RawDb(f).Query("PRAGMA quick_check"), (Rows{{"ok"}}));
+     }},
     {"PrefsTableMissingKind",
      [](const fs::path& f) {
          MakeDatabase(f,
@@ -682,6 +709,238 @@ TEST_F(PreferenceStoreFileTest, UnusableLocationFallsBackToMemory) {
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(store->GetString("name"), "still works");
     EXPECT_EQ(ReadBytes(dir_ / "blocker"), "a file where a directory should be");
+}
+
+// ---- Disk faults ----------------------------------------------------------------------------
+
+// A VFS over the default one that can make every write fail as a full disk does, and counts the
+// syncs that reach the disk. Registered as the default for the test's lifetime, so the store uses it.
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+
+struct DiskShim {
+    static inline bool full = false;
+    static inline int syncs = 0;
+    static inline sqlite3_vfs* lower = nullptr;
+    static inline sqlite3_vfs vfs{};
+    static inline sqlite3_io_methods io{};
+
+    static sqlite3_file* Real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+
+    static void Install() {
+        lower = sqlite3_vfs_find(nullptr);
+        vfs = *lower;
+        vfs.zName = "colossus-test-disk";
+        vfs.pNext = nullptr;
+        vfs.szOsFile = static_cast<int>(sizeof(ShimFile)) + lower->szOsFile + 16;
+        vfs.xOpen = &Open;
+        vfs.xDelete = [](sqlite3_vfs*, const char* name, int dirSync) { return lower->xDelete(lower, name, dirSync); };
+        vfs.xAccess = [](sqlite3_vfs*, const char* name, int flags, int* out) {
+            return lower->xAccess(lower, name, flags, out);
+        };
+        vfs.xFullPathname = [](sqlite3_vfs*, const char* name, int n, char* out) {
+            return lower->xFullPathname(lower, name, n, out);
+        };
+        io.iVersion = 2;
+        io.xClose = [](sqlite3_file* f) {
+            sqlite3_file* real = Real(f);
+            const int rc = real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
+            f->pMethods = nullptr;
+            return rc;
+        };
+        io.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return Real(f)->pMethods->xRead(Real(f), b, n, o); };
+        io.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            return full ? SQLITE_FULL : Real(f)->pMethods->xWrite(Real(f), b, n, o);
+        };
+        io.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); };
+        io.xSync = [](sqlite3_file* f, int flags) {
+            ++syncs;
+            return Real(f)->pMethods->xSync(Real(f), flags);
+        };
+        io.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); };
+        io.xLock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xLock(Real(f), l); };
+        io.xUnlock = [](sqlite3_file* f, int l) { return Real(f)->pMethods->xUnlock(Real(f), l); };
+        io.xCheckReservedLock = [](sqlite3_file* f, int* out) { return Real(f)->pMethods->xCheckReservedLock(Real(f), out); };
+        io.xFileControl = [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); };
+        io.xSectorSize = [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); };
+        io.xDeviceCharacteristics = [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); };
+        io.xShmMap = [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {
+            return Real(f)->pMethods->xShmMap(Real(f), region, size, extend, out);
+        };
+        io.xShmLock = [](sqlite3_file* f, int offset, int n, int flags) {
+            return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+        };
+        io.xShmBarrier = [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); };
+        io.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
+        full = false;
+        syncs = 0;
+        ASSERT_EQ(sqlite3_vfs_register(&vfs, 1), SQLITE_OK);
+    }
+
+    static void Remove() { sqlite3_vfs_unregister(&vfs); }
+
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+        auto* shim = reinterpret_cast<ShimFile*>(f);
+        const auto address = reinterpret_cast<std::uintptr_t>(shim + 1);
+        shim->real = reinterpret_cast<sqlite3_file*>((address + 15) & ~std::uintptr_t{15});
+        shim->real->pMethods = nullptr;
+        f->pMethods = nullptr;
+        const int rc = lower->xOpen(lower, name, shim->real, flags, outFlags);
+        if (shim->real->pMethods) f->pMethods = &io;
+        return rc;
+    }
+};
+
+class PreferenceStoreDiskTest : public PreferenceStoreFileTest {
+protected:
+    void SetUp() override {
+        PreferenceStoreFileTest::SetUp();
+        DiskShim::Install();
+    }
+    void TearDown() override {
+        DiskShim::Remove();
+        PreferenceStoreFileTest::TearDown();
+    }
+
+    Rows Committed() { return RawDb(File(), SQLITE_OPEN_READONLY).Query("SELECT key, value FROM prefs ORDER BY key"); }
+};
+
+// A full disk loses nothing: the store keeps every write since its last commit, reads keep seeing
+// them, and the first flush after space returns commits them all. The failure is told once, not at
+// every retry.
+TEST_F(PreferenceStoreDiskTest, AFullDiskKeepsPendingWritesUntilSpaceReturns) {
+    auto store = OpenFile();
+    store->SetInt("boss", 1);
+    store->SetInt("doomed", 1);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_FALSE(store->SavesFailing());
+
+    DiskShim::full = true;
+    store->SetInt("boss", 2);
+    store->SetString("name", "勇者");
+    store->DeleteKey("doomed");
+    EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->SavesFailing());
+    EXPECT_EQ(store->GetInt("boss"), 2);
+    EXPECT_EQ(store->GetString("name"), "勇者");
+    EXPECT_FALSE(store->HasKey("doomed"));
+
+    // Play goes on: more writes and more failed flushes, inside a held group too.
+    store->SetInt("boss", 3);
+    store->HoldCommits();
+    store->SetInt("gold", 500);
+    store->SetInt("chapter", 4);
+    EXPECT_FALSE(store->ReleaseCommits());
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(store->GetInt("boss"), 3);
+    EXPECT_EQ(Committed(), (Rows{{"boss", "1"}, {"doomed", "1"}}));
+    EXPECT_EQ(errors_.size(), 1u) << "told once, not at every retry";
+
+    DiskShim::full = false;
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_EQ(Committed(), (Rows{{"boss", "3"}, {"chapter", "4"}, {"gold", "500"}, {"name", "勇者"}}));
+    store.reset();
+    auto reopened = OpenFile();
+    EXPECT_FALSE(reopened->WasRecovered());
+    EXPECT_EQ(reopened->GetInt("gold"), 500);
+}
+
+TEST_F(PreferenceStoreDiskTest, WritesMadeWhileFailingAndADeleteAllAreReplayedInOrder) {
+    auto store = OpenFile();
+    store->SetInt("old", 1);
+    ASSERT_TRUE(store->Flush());
+    DiskShim::full = true;
+    store->SetInt("early", 1);
+    EXPECT_FALSE(store->Flush());
+    store->DeleteAll();
+    store->SetInt("late", 2);
+    EXPECT_FALSE(store->HasKey("old"));
+    EXPECT_FALSE(store->HasKey("early"));
+    EXPECT_FALSE(store->Flush());
+    DiskShim::full = false;
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(Committed(), (Rows{{"late", "2"}}));
+}
+
+TEST_F(PreferenceStoreDiskTest, FlushIfDueRetriesOnceThePendingLimitHasPassedAgain) {
+    auto store = OpenFile();
+    store->SetMaxPending(std::chrono::milliseconds(0));
+    DiskShim::full = true;
+    store->SetInt("coins", 9);
+    EXPECT_FALSE(store->FlushIfDue());
+    DiskShim::full = false;
+    EXPECT_TRUE(store->FlushIfDue());
+    EXPECT_EQ(Committed(), (Rows{{"coins", "9"}}));
+}
+
+// A commit waits for no disk sync (WAL, synchronous=NORMAL), yet a kill right after it loses nothing;
+// the log reaches the file only at a checkpoint, which is the call that syncs.
+TEST_F(PreferenceStoreDiskTest, CommitsDoNotSyncAndOnlyACheckpointDoes) {
+    auto store = OpenFile();
+    store->SetInt("warm", 1);
+    ASSERT_TRUE(store->Flush());
+    DiskShim::syncs = 0;
+    for (int i = 0; i < 20; ++i) {
+        store->SetInt("coins", i);
+        ASSERT_TRUE(store->Flush());
+    }
+    EXPECT_EQ(DiskShim::syncs, 0);
+    EXPECT_GE(store->WalFrames(), 20);
+    EXPECT_EQ(RawDb(File(), SQLITE_OPEN_READONLY).Query("SELECT value FROM prefs WHERE key = 'coins'"),
+              (Rows{{"19"}}));
+
+    EXPECT_TRUE(store->Checkpoint(1000));
+    EXPECT_EQ(DiskShim::syncs, 0) << "a short log is left for a later pause";
+    EXPECT_TRUE(store->Checkpoint(1));
+    EXPECT_GT(DiskShim::syncs, 0);
+    EXPECT_EQ(store->WalFrames(), 0);
+}
+
+// ---- A store that can be read but not written -----------------------------------------------
+
+// Run as another user when the tests run as root, for whom no directory is read-only.
+int RunAsUnprivileged(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+TEST_F(PreferenceStoreFileTest, AReadOnlyDirectoryShowsTheProgressAndSavesNothing) {
+    {
+        auto store = OpenFile();
+        store->SetInt("GA-ChapterIndex", 7);
+        store->SetString("name", "勇者");
+    }
+    ASSERT_FALSE(fs::exists(File().string() + "-wal"));
+    ASSERT_EQ(chown(dir_.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(File().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(dir_.c_str(), 0555), 0);
+    const std::string before = ReadBytes(File());
+
+    const int result = RunAsUnprivileged([this] {
+        Log::SetSink({});
+        auto store = PreferenceStore::Open(File());
+        if (!store) return 1;
+        if (!store->IsPersistent() || !store->IsReadOnly() || store->WasRecovered()) return 2;
+        if (!store->SavesFailing()) return 3;
+        if (store->GetInt("GA-ChapterIndex") != 7 || store->GetString("name") != "勇者") return 4;
+        store->SetInt("GA-ChapterIndex", 8);
+        if (store->GetInt("GA-ChapterIndex") != 8) return 5;  // the run goes on as played
+        if (store->Flush()) return 6;
+        return 0;
+    });
+    chmod(dir_.c_str(), 0755);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_FALSE(fs::exists(File().string() + "-wal"));
 }
 
 }  // namespace

@@ -247,3 +247,85 @@ TEST_F(SkinnedDrawTest, BentMeshesGoToTheGpuAndBlendShapesAreBaked) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sun's map must hold every point the camera sees up to the shadow distance, whatever way it looks.
+TEST_F(DrawListTest, TheShadowMapCoversTheViewUpToTheShadowDistance) {
+    struct Case {
+        const char* what;
+        glm::vec3 euler;
+        float fov;
+        float aspect;
+        float farPlane;
+        glm::vec3 sunEuler;
+    };
+    const Case cases[] = {
+        {"looking down, a portrait view", {90, 0, 0}, 60, 0.5625f, 1500, {50, 30, 0}},
+        {"across the city, far plane 30000 near planes away", {14, 0, 0}, 60, 0.5625f, 1500, {50, 30, 0}},
+        {"through a scope", {5, 40, 0}, 8, 0.5625f, 1500, {45, 0, 0}},
+        {"a landscape view with the sun overhead", {30, -70, 0}, 60, 1.78f, 80, {90, 0, 0}},
+    };
+    const float shadowDistance = 120.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam->transform()->SetPosition({3, 20, -7});
+        cam->transform()->SetEulerAngles(c.euler);
+        cam->SetFieldOfView(c.fov);
+        cam->SetNearClipPlane(0.05f);
+        cam->SetFarClipPlane(c.farPlane);
+        GameObject* sun = Make("sun");
+        sun->transform()->SetEulerAngles(c.sunEuler);
+        const glm::vec3 lightDir = sun->transform()->rotation() * glm::vec3(0, 0, 1);
+        const glm::mat4 m = DrawList::ShadowMatrix(*cam, c.aspect, lightDir, shadowDistance, 1024, 150);
+        const glm::mat4 inverseView = glm::inverse(DrawList::ViewProjection(*cam, c.aspect));
+        const float reach = std::min(shadowDistance, c.farPlane);
+        // Points on the edges and across the view at a few depths up to the reach.
+        for (float depth : {0.05f, 1.0f, 30.0f, reach * 0.999f})
+            for (float x : {-1.0f, 0.0f, 1.0f})
+                for (float y : {-1.0f, 0.0f, 1.0f}) {
+                    glm::vec4 nearPoint = inverseView * glm::vec4(x, y, -1, 1);
+                    nearPoint /= nearPoint.w;
+                    const glm::vec3 eye = cam->transform()->position();
+                    const glm::vec3 forward = cam->transform()->rotation() * glm::vec3(0, 0, 1);
+                    const glm::vec3 ray = glm::vec3(nearPoint) - eye;
+                    const glm::vec3 p = eye + ray * (depth / glm::dot(ray, forward));
+                    const glm::vec4 clip = m * glm::vec4(p, 1.0f);
+                    EXPECT_LE(glm::abs(clip.x / clip.w), 1.0f) << depth << " " << x << " " << y;
+                    EXPECT_LE(glm::abs(clip.y / clip.w), 1.0f) << depth << " " << x << " " << y;
+                    EXPECT_LE(glm::abs(clip.z / clip.w), 1.0f) << depth << " " << x << " " << y;
+                }
+        // A caster 100 units towards the sun from the view still lands in the map's depth.
+        const glm::vec3 centre = cam->transform()->position() + cam->transform()->rotation() * glm::vec3(0, 0, 10);
+        const glm::vec4 caster = m * glm::vec4(centre - lightDir * 100.0f, 1.0f);
+        EXPECT_GE(caster.z / caster.w, -1.0f);
+        world.DestroyImmediate(sun);
+    }
+}
+
+TEST_F(DrawListTest, TheShadowMapKeepsItsTexelsWhileTheCameraTurnsOrMovesALittle) {
+    cam->SetFieldOfView(60);
+    cam->SetNearClipPlane(0.05f);
+    cam->SetFarClipPlane(1500);
+    cam->transform()->SetPosition({0, 20, 0});
+    cam->transform()->SetEulerAngles({20, 10, 0});
+    const glm::vec3 lightDir = glm::normalize(glm::vec3(0.3f, -1.0f, 0.5f));
+    const auto map = [&] { return DrawList::ShadowMatrix(*cam, 0.5625f, lightDir, 120, 1024, 150); };
+    const glm::mat4 before = map();
+    cam->transform()->SetEulerAngles({20.3f, 10.4f, 0});
+    const glm::mat4 turned = map();
+    EXPECT_NEAR(turned[0][0], before[0][0], 1e-6f) << "the same scale after a small turn";
+    // After a small move, a point on the ground falls at the same place within its texel.
+    cam->transform()->SetPosition({0.37f, 20, 0.21f});
+    const glm::mat4 moved = map();
+    const glm::vec4 ground(5, 0, 40, 1);
+    const auto texel = [](const glm::mat4& m, const glm::vec4& p) {
+        const glm::vec4 c = m * p;
+        return glm::fract((glm::vec2(c) * 0.5f + 0.5f) * 1024.0f);
+    };
+    const glm::vec2 a = texel(turned, ground), b = texel(moved, ground);
+    EXPECT_NEAR(a.x, b.x, 0.02f);
+    EXPECT_NEAR(a.y, b.y, 0.02f);
+}
+
+}  // namespace

@@ -192,6 +192,23 @@ TEST_F(RenderTest, TextGlyphsFillTheirRectangleOnly) {
     EXPECT_LE(renderer->stats().uiDrawCalls, 1) << "one label, one glyph page";
 }
 
+// Plain rectangles draw with the glyph page, so labels on plain bars, even on two canvases, are one draw.
+TEST_F(RenderTest, LabelsOnPlainBarsShareOneDrawAcrossCanvases) {
+    GameObject* back = PixelCanvas(0);
+    GameObject* front = PixelCanvas(1);
+    Element("bar", back, {0, 0}, {kWidth, 40})->gameObject()->AddComponent<Image>()->color = kRed;
+    auto* label = Element("label", back, {10, 0}, {140, 40})->gameObject()->AddComponent<Text>();
+    label->text = "200";
+    label->fontSize = 24;
+    Element("second bar", front, {0, 80}, {kWidth, 40})->gameObject()->AddComponent<Image>()->color = kBlue;
+    auto f = Frame();
+    EXPECT_GT(Mean(*f, 0, 82, 8, 118).x, 0.95f) << "the bar keeps its own colour";
+    EXPECT_LT(Mean(*f, 0, 82, 8, 118).z, 0.05f);
+    EXPECT_GT(Mean(*f, 0, 2, 8, 38).z, 0.95f);
+    EXPECT_GT(Mean(*f, 10, 80, 150, 120).y, 0.02f) << "the label's white glyphs over the red bar";
+    EXPECT_EQ(renderer->stats().uiDrawCalls, 1);
+}
+
 TEST_F(RenderTest, MasksClipImagesGroupsFadeThemAndFillsCutThem) {
     GameObject* canvas = PixelCanvas();
     RectTransform* mask = Element("mask", canvas, {0, 0}, {80, 120});
@@ -244,6 +261,29 @@ TEST_F(RenderTest, ShadowsFallAtQualityTwoUnlessTheGameSwitchesThemOff) {
     rs.SetQualityLevel(0);
     Frame();
     EXPECT_LT(renderer->stats().sceneSize.x, window->width()) << "quality 0 renders the 3D view smaller";
+}
+
+// Fog goes by each pixel's distance: on a huge face under the camera the near ground stays clear even
+// though every corner of the face lies deep in the fog; small faces far away are fogged as a whole.
+TEST_F(RenderTest, FogFollowsDistanceAcrossLargeAndSmallFaces) {
+    Camera* cam = MakeCamera();
+    cam->transform()->SetPosition({0, 2, 0});
+    cam->transform()->SetEulerAngles({20, 0, 0});
+    GameObject* ground = Box("ground", {0, -0.05f, 0}, Flat({1, 0, 0, 1}));
+    ground->transform()->SetLocalScale({400, 0.1f, 400});
+    Box("far", {0, 6, 90}, Flat({0, 1, 0, 1}), 6.0f);
+    RenderSettings& rs = world.Service<RenderSettings>();
+    rs.SetFog(true);
+    rs.SetFogColor({0, 0, 1, 1});
+    rs.SetFogStartDistance(15);
+    rs.SetFogEndDistance(60);
+    auto f = Frame();
+    const glm::vec4 nearGround = Mean(*f, 40, kHeight - 10, kWidth - 40, kHeight - 2);
+    EXPECT_GT(nearGround.x, 0.9f) << "the ground a few units away is not fogged";
+    EXPECT_LT(nearGround.z, 0.1f);
+    const glm::vec4 farBox = Mean(*f, 77, 14, 83, 19);
+    EXPECT_GT(farBox.z, 0.9f) << "a box beyond the fog's end is fog colour";
+    EXPECT_LT(farBox.y, 0.1f);
 }
 
 TEST_F(RenderTest, OutlinesRingTheirRenderersWhileEnabled) {

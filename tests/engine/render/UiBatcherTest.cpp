@@ -1,6 +1,9 @@
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshFilter.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/fx/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/FontLibrary.h"
@@ -66,6 +69,47 @@ TEST_F(UiBatcherTest, AMeshRendererOnACanvasIsAModelBatchInHierarchyOrderWithIts
     EXPECT_TRUE(draws[0].batches[1].indices.empty());
     EXPECT_EQ(draws[0].batches[2].indices.size(), 6u) << "front starts a batch of its own after the model";
     renderer->SetEnabled(false);
+    EXPECT_EQ(batcher.Collect(world)[0].batches.size(), 1u);
+}
+
+// A particle effect under a canvas (a level-up burst) is drawn with the canvas at its place in the
+// hierarchy, as soft quads of its particles' drawn size and colour in the canvas's pixels; the 3D
+// passes leave it out.
+TEST_F(UiBatcherTest, ParticlesUnderACanvasAreDrawnWithIt) {
+    BoxImage("back", canvasObject, {0, 0}, {50, 50});
+    GameObject* fx = Make("levelup", canvasObject->transform());
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->Stop(true, true);
+    ps->SetSimulationSpace(ParticleSimulationSpace::World);
+    ps->SetEndAlpha(0.5f);
+    Particle p;
+    p.position = {300, 200, 0};
+    p.startSize = 40;
+    p.startLifetime = 2;
+    p.remainingLifetime = 1;
+    p.startColor = {1, 0.8f, 0.2f, 1};
+    ps->SetParticles({p});
+    BoxImage("front", canvasObject, {0, 0}, {10, 10});
+    auto draws = batcher.Collect(world);
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].batches.size(), 3u) << "back, the particles, front";
+    const UiBatch& quads = draws[0].batches[1];
+    ASSERT_EQ(quads.vertices.size(), 4u);
+    ASSERT_NE(quads.texture, nullptr) << "a soft disc, not a square";
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const UiVertex& v : quads.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+        EXPECT_FLOAT_EQ(v.color.w, 0.75f) << "half-way faded";
+    }
+    EXPECT_EQ(glm::vec2(lo), glm::vec2(280, 180));
+    EXPECT_EQ(glm::vec2(hi), glm::vec2(320, 220));
+
+    auto* cam = Make("cam")->AddComponent<Camera>();
+    DrawList list;
+    list.Collect(world, *cam, 1.0f, nullptr);
+    EXPECT_TRUE(list.transparent.empty()) << "not drawn a second time by the camera";
+    fx->SetActive(false);
     EXPECT_EQ(batcher.Collect(world)[0].batches.size(), 1u);
 }
 

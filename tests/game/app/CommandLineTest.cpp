@@ -58,6 +58,19 @@ TEST(CommandLineTest, GoodCommandLines) {
         {{"--fixed-delta=1"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 1.0); }},
         {{"--fixed-delta=5e-3"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.005); }},
         {{"--fixed-delta=0.0001"}, [](const GameOptions& o) { EXPECT_DOUBLE_EQ(o.fixedDelta, 0.0001); }},
+        {{"--level", "HarborBoss", "--chapter", "40"},
+         [](const GameOptions& o) {
+             EXPECT_EQ(o.level, "HarborBoss");
+             EXPECT_EQ(o.chapter, 40);
+         }},
+        {{"--level=level_test"}, [](const GameOptions& o) { EXPECT_EQ(o.level, "level_test"); }},
+        {{"--quality", "0"}, [](const GameOptions& o) { EXPECT_EQ(o.platform.quality, 0); }},
+        {{"--quality=2", "--quality", "1"}, [](const GameOptions& o) { EXPECT_EQ(o.platform.quality, 1); }},
+        {{"--frame-stats"},
+         [](const GameOptions& o) {
+             EXPECT_TRUE(o.frameStats);
+             EXPECT_FALSE(o.platform.quality) << "no quality given: the device class decides";
+         }},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -106,6 +119,15 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineAndStatusTwo) {
         {{"--fixed-delta", "inf"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'inf'"},
         {{"--fixed-delta", "nan"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got 'nan'"},
         {{"--fixed-delta", "0,5"}, "colossus: --fixed-delta needs seconds from 0.0001 to 1, got '0,5'"},
+        {{"--level="}, "colossus: --level needs a level key, got ''"},
+        {{"--chapter", "0"}, "colossus: --chapter needs a whole number from 1 to 100000, got '0'"},
+        {{"--chapter", "100001"}, "colossus: --chapter needs a whole number from 1 to 100000, got '100001'"},
+        {{"--quality", "3"}, "colossus: --quality needs 0, 1 or 2, got '3'"},
+        {{"--quality", "-1"}, "colossus: --quality needs 0, 1 or 2, got '-1'"},
+        {{"--quality=01"}, "colossus: --quality needs 0, 1 or 2, got '01'"},
+        {{"--quality", "best"}, "colossus: --quality needs 0, 1 or 2, got 'best'"},
+        {{"--quality"}, "colossus: --quality needs a value 0|1|2"},
+        {{"--frame-stats=1"}, "colossus: --frame-stats takes no value, got '1'"},
         // The first bad argument is the one reported.
         {{"--headless", "--frames", "x", "--bogus"},
          "colossus: --frames needs a positive whole number, got 'x'"},
@@ -132,7 +154,8 @@ TEST(CommandLineTest, HelpStartsWithUsageAndExplainsEveryFlag) {
     const std::string help = HelpText();
     EXPECT_EQ(help.rfind("usage: colossus", 0), 0u);
     for (const char* flag : {"-h, --help", "--headless", "--frames N", "--data-dir DIR", "--resources DIR",
-                             "--seed N", "--clock \"YYYY-MM-DD HH:MM:SS\"", "--fixed-delta S"})
+                             "--seed N", "--clock \"YYYY-MM-DD HH:MM:SS\"", "--fixed-delta S", "--quality 0|1|2",
+                             "--frame-stats"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
     EXPECT_NE(help.find("from 0.0001 to 1"), std::string::npos) << "the range of --fixed-delta";
     EXPECT_EQ(help.back(), '\n');

@@ -15,4 +15,10 @@ TEST(DeviceQualityUtilsTest, PlatformVersionsMapToDeviceClasses) {
         EXPECT_EQ(DeviceQualityUtils::FromSystemVersion(version), quality) << version;
 }
 
+TEST(DeviceQualityUtilsTest, QualityLevelsMapToTheClassesThatApplyThem) {
+    const std::pair<int, Q> cases[] = {{0, Q::Low}, {1, Q::Middle}, {2, Q::Best}, {-1, Q::Low}, {3, Q::Best}};
+    for (const auto& [level, quality] : cases)
+        EXPECT_EQ(DeviceQualityUtils::FromQualityLevel(level), quality) << level;
+}
+
 }  // namespace

@@ -50,6 +50,36 @@ TEST_F(GameApplicationTest, CreationBringsUpThePlatformLayerAndTheProcessSetting
     EXPECT_EQ(Host().CountOf("Login"), 1u);
 }
 
+// The player's choice of quality (`--quality`) replaces the device class, frame rate included.
+struct QualityCase {
+    int quality;
+    int frameRate;
+};
+
+class GameApplicationQualityTest : public platform_test::PlatformTest,
+                                   public testing::WithParamInterface<QualityCase> {
+protected:
+    void SetUp() override {
+        PlatformTest::SetUp();
+        world.Service<game::PlatformSdks>().options.quality = GetParam().quality;
+        const auto resources = dir.path() / "Resources";
+        ASSERT_EQ(startup_test::BuildStartupResources(resources), "");
+        world.resources().SetRoot(resources);
+        ASSERT_TRUE(world.scenes().LoadScene("Application"));
+    }
+};
+
+TEST_P(GameApplicationQualityTest, AChosenQualityOverridesTheDeviceClass) {
+    EXPECT_EQ(world.Service<engine::RenderSettings>().qualityLevel(), GetParam().quality);
+    EXPECT_EQ(world.time().targetFrameRate(), GetParam().frameRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameApplicationQualityTest,
+                         testing::Values(QualityCase{0, 30}, QualityCase{1, 60}, QualityCase{2, 60}),
+                         [](const testing::TestParamInfo<QualityCase>& info) {
+                             return "Quality" + std::to_string(info.param.quality);
+                         });
+
 TEST_F(GameApplicationTest, TheGameSceneIsEnteredOneFrameAfterThePublisherIsReady) {
     GameApplication* app = GameApplication::Instance();
     Steps(10);

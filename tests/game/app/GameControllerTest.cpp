@@ -13,6 +13,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/TweenRunner.h"
 #include "game/app/GameFlowLinks.h"
+#include "game/app/InstallationFault.h"
+#include "game/app/LevelRequest.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -127,7 +129,7 @@ protected:
         facade = Make("Facade")->AddComponent<FlowTestFacade>();
         for (const char* level : {"level_city_1", "level_city_2", "level_city_3", "level_city_4", "level_city_5",
                                   "level_city_boss", "level_city_award", "level_harbor_2",
-                                  "level_harbor_1", "level_desert_1"})
+                                  "level_harbor_1", "level_harbor_8", "level_desert_1"})
             WriteLevel(level, 2);
         for (const char* panel : {"HomePanel", "GamePanel", "WinPanel_B", "WinPanel_D", "LosePanel_B",
                                   "AwardTipsPanel", "GetTryWeaponPanel"})
@@ -282,6 +284,42 @@ TEST_F(GameControllerTest, NoLevelRowAtAllBuildsNoLevelAndSaysSo) {
     EXPECT_FALSE(gc->sMapController);
     EXPECT_TRUE(log.Contains("no level row"));
     gc->OnStartGame();  // nothing to start, nothing breaks
+}
+
+std::string LevelRow(const char* key, const char* prefab) {
+    return std::string(key) + "%^%3%^%0%^%False%^%0%^%" + prefab + "%^%0%^%1%^%i%^%n%^%d%^%t%^%0%^%%^%False%^%0";
+}
+
+// A level whose template is gone is skipped with one warning and the campaign goes on.
+TEST_F(GameControllerTest, ALevelWithoutItsTemplateIsSkippedWithOneWarning) {
+    testing_support::LogCapture log;
+    MapTemplate::SetSerializeCsv(LevelRow("Gone", "level_gone") + "%-%" + LevelRow("Here", "level_city_1"));
+    GameSetting::Instance().lis_SceneStyle[0].SceneStyleName = "Nowhere";
+    Scene();
+    for (int reload = 0; reload < 3; ++reload) {
+        ASSERT_TRUE(gc->temp_map);
+        EXPECT_EQ(gc->temp_map->key, "Here");
+        EXPECT_TRUE(gc->sMapController);
+        Reload();
+    }
+    int warnings = 0;
+    for (const std::string& line : log.lines)
+        warnings += line.find("level 'Gone' skipped") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "once per level";
+    EXPECT_FALSE(InstallationFault::Of(world).Raised());
+}
+
+// With no level left that can be built, the run is told to end with one line naming the table,
+// instead of waiting for a level that never comes.
+TEST_F(GameControllerTest, NoLevelThatCanBeBuiltEndsTheRun) {
+    testing_support::LogCapture log;
+    MapTemplate::SetSerializeCsv(LevelRow("Gone", "level_gone") + "%-%" + LevelRow("Lost", "level_lost"));
+    GameSetting::Instance().lis_SceneStyle[0].SceneStyleName = "Nowhere";
+    Scene();
+    EXPECT_FALSE(gc->temp_map);
+    ASSERT_TRUE(InstallationFault::Of(world).Raised());
+    EXPECT_EQ(InstallationFault::Of(world).Message(),
+              "MapTemplate: no level can be built (every level template is missing or unreadable)");
 }
 
 TEST_F(GameControllerTest, APendingBonusLevelIsConsumedAtLoad) {
@@ -444,11 +482,12 @@ TEST_F(GameControllerTest, TheSceneTypeSetsTheCityAndTheFog) {
 }
 
 TEST_F(GameControllerTest, WinGoldPastTheEndOfTheTableIsDrawnFromFourteenToEighteenThousand) {
-    SetChapter(30);
+    SetChapter(70);
+    GameSetting::Instance().lis_SceneStyle[0].LevelList = {"City1"};
     Scene();
     gc->OnStartGame();
     KillAll();
-    EXPECT_EQ(GameManager::Inst().Chapter(), 31);
+    EXPECT_EQ(GameManager::Inst().Chapter(), 71);
     Steps(121);
     ASSERT_EQ(screens.wins, 1);
     std::set<int> golds;
@@ -647,12 +686,62 @@ TEST_F(GameControllerTest, FocusAndPauseKeepTheRewardClocks) {
 TEST_F(GameControllerTest, TheSceneStylesFollowTheNewLevelGroup) {
     facade->remote["newlevel"] = "D";
     GameSetting::Instance().lis_SceneStyleTestBoss[0].SceneStyleName = "Harbor";
-    GameSetting::Instance().lis_SceneStyleTestBoss[0].LevelList = {"Harbor6"};
+    GameSetting::Instance().lis_SceneStyleTestBoss[0].LevelList = {"Harbor8"};
+    WriteLevel("level_harbor_8", 2);  // a level whose template is missing would be skipped
     Scene();
     EXPECT_EQ(&GameSetting::Instance().ListSceneStyle(), &GameSetting::Instance().lis_SceneStyleTestBoss);
-    EXPECT_EQ(Level(), "Harbor6");
+    EXPECT_EQ(Level(), "Harbor8");
     EXPECT_EQ(GameController::ParseABTest("c"), GameController::ABTest::A);
     EXPECT_EQ(GameController::ParseABTest("F"), GameController::ABTest::F);
 }
 
 }  // namespace
+
+TEST_F(GameControllerTest, ALevelAskedForIsPlayedOnEveryStartAndLeavesTheSignsAlone) {
+    Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddAwardLevel, "CityAward");
+    world.Service<LevelRequest>().level = "CityBoss";
+    Scene();
+    EXPECT_EQ(Level(), "CityBoss");
+    ASSERT_TRUE(gc->sMapController);
+    EXPECT_EQ(gc->sMapController->gameObject()->name(), "level_city_boss");
+    EXPECT_EQ(Sign(ActionType::AddAwardLevel), "CityAward");
+    Reload();
+    EXPECT_EQ(Level(), "CityBoss");
+
+    // The test level under its own key, from the editor's test template.
+    WriteTemplate("Entities/Prefabs/map/level_test", [](engine::World& w) {
+        engine::GameObject* root = w.CreateGameObject("level_test");
+        root->AddComponent<MapController>();
+        return root;
+    });
+    world.Service<LevelRequest>().level = GameController::kTestLevel;
+    Reload();
+    EXPECT_EQ(Level(), "level_test");
+    ASSERT_TRUE(gc->sMapController);
+    EXPECT_EQ(gc->sMapController->gameObject()->name(), "level_test");
+}
+
+TEST_F(GameControllerTest, AChapterAskedForIsSetOnceBeforeTheFirstLevel) {
+    world.Service<LevelRequest>().chapter = 3;
+    Scene();
+    EXPECT_EQ(GameManager::Inst().Chapter(), 3);
+    EXPECT_EQ(Level(), "City3");
+    // Later scenes of the run play on from wherever the player got.
+    GamePlayerPrefs::SetInt("GA-ChapterIndex", 2);
+    Reload();
+    EXPECT_EQ(Level(), "City2");
+}
+
+TEST_F(GameControllerTest, AnUnknownLevelKeyListsTheNearestKnownOnes) {
+    MapTemplate::SetSerializeCsv(
+        "Desert14%^%3%^%0%^%False%^%0%^%a%^%0%^%1%^%i%^%n%^%d%^%t%^%0%^%%^%False%^%0%^%\n"
+        "%-%Desert15%^%3%^%0%^%False%^%0%^%b%^%0%^%1%^%i%^%n%^%d%^%t%^%0%^%%^%False%^%0%^%\n"
+        "%-%HarborBoss%^%3%^%0%^%True%^%0%^%c%^%0%^%1%^%i%^%n%^%d%^%t%^%0%^%%^%False%^%0%^%");
+    EXPECT_TRUE(LevelRequest::Known("HarborBoss"));
+    EXPECT_TRUE(LevelRequest::Known("level_test"));
+    EXPECT_FALSE(LevelRequest::Known("Desert99"));
+    EXPECT_FALSE(LevelRequest::Known(""));
+    const std::vector<std::string> nearest = LevelRequest::Nearest("desert19", 2);
+    EXPECT_EQ(nearest, (std::vector<std::string>{"Desert14", "Desert15"}));
+    EXPECT_EQ(LevelRequest::Nearest("harborbos", 1), (std::vector<std::string>{"HarborBoss"}));
+}

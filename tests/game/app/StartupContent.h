@@ -32,6 +32,21 @@ inline std::string BuildStartupResources(const std::filesystem::path& resources)
         if (entry.path().extension() == ".txt")
             std::filesystem::copy_file(entry.path(), resources / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
+    // The built object templates, the levels among them: an installation with no level that can be
+    // built ends its run with status 1.
+    // Hard links: as quick as a link, and inside the root (the resources refuse a path leading out).
+    // What the start-up builder made itself is kept.
+    const std::filesystem::path built = std::filesystem::path(COLOSSUS_DEFAULT_RESOURCES) / "Entities";
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(built, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path to = resources / "Entities" / std::filesystem::relative(it->path(), built);
+        if (it->is_directory())
+            std::filesystem::create_directories(to, ec);
+        else if (!std::filesystem::exists(to))
+            std::filesystem::create_hard_link(it->path(), to, ec);
+    }
+    if (ec) errors += "cannot link the object templates: " + ec.message() + "\n";
     return errors;
 }
 

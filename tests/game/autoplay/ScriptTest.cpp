@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptParseBadLine,
     ::testing::Values(
         BadLine{"UnknownVerb", "wait 1\njump 3\n", "s.txt:2: unknown step 'jump' (wait, frames, click, tap, press, "
-                                                   "drag, release, clock, screenshot, quit)"},
+                                                   "drag, release, clock, screenshot, quit, play)"},
         BadLine{"NegativeWait", "# comment\n\nwait -1", "s.txt:3: 'wait' takes game seconds, a number 0 or more"},
         BadLine{"WaitNotANumber", "wait 1,5", "s.txt:1: 'wait' takes game seconds, a number 0 or more"},
         BadLine{"ZeroFrames", "frames 0", "s.txt:1: 'frames' takes a whole number of frames, 1 or more"},
@@ -47,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"ClickWithoutName", "click", "s.txt:1: 'click' takes the name of a UI object"},
         BadLine{"ClockWithoutPlus", "clock 60", "s.txt:1: 'clock' takes +S, seconds forward"},
         BadLine{"ReleaseWithArgument", "release now", "s.txt:1: 'release' takes nothing"},
-        BadLine{"NotFinite", "wait inf", "s.txt:1: 'wait' takes game seconds, a number 0 or more"}),
+        BadLine{"NotFinite", "wait inf", "s.txt:1: 'wait' takes game seconds, a number 0 or more"},
+        BadLine{"PlayWithoutSeconds", "play btn_Next",
+                "s.txt:1: 'play' takes game seconds (a number 0 or more) and maybe an object's name"},
+        BadLine{"PlayWithTwoNames", "play 5 a b",
+                "s.txt:1: 'play' takes game seconds (a number 0 or more) and maybe an object's name"}),
     [](const ::testing::TestParamInfo<BadLine>& info) { return std::string(info.param.name); });
 
 TEST(ScriptParse, ReadsEveryStepWithItsLineAndIgnoresCommentsAndBlanks) {
@@ -64,6 +68,7 @@ TEST(ScriptParse, ReadsEveryStepWithItsLineAndIgnoresCommentsAndBlanks) {
         "tap 0 1\n"
         "clock +3600\n"
         "screenshot out.png\n"
+        "play 90 btn_Next\n"
         "quit",
         "s.txt", &error);
     ASSERT_TRUE(script) << error;
@@ -71,7 +76,7 @@ TEST(ScriptParse, ReadsEveryStepWithItsLineAndIgnoresCommentsAndBlanks) {
     const std::vector<std::pair<K, int>> expected = {{K::Wait, 2},  {K::Frames, 4}, {K::Click, 5},
                                                      {K::Press, 6}, {K::Drag, 7},   {K::Release, 8},
                                                      {K::Tap, 9},   {K::Clock, 10}, {K::Screenshot, 11},
-                                                     {K::Quit, 12}};
+                                                     {K::Play, 12}, {K::Quit, 13}};
     ASSERT_EQ(script->steps.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(script->steps[i].kind, expected[i].first) << i;
@@ -82,6 +87,8 @@ TEST(ScriptParse, ReadsEveryStepWithItsLineAndIgnoresCommentsAndBlanks) {
     EXPECT_EQ(script->steps[2].text, "btn_StartGame");
     EXPECT_DOUBLE_EQ(script->steps[3].y, 0.25);
     EXPECT_DOUBLE_EQ(script->steps[7].seconds, 3600);
+    EXPECT_DOUBLE_EQ(script->steps[9].seconds, 90);
+    EXPECT_EQ(script->steps[9].text, "btn_Next");
 }
 
 TEST(ScriptLoad, AFileThatCannotBeReadIsStatusTwoAndABadLineStatusOne) {
@@ -99,7 +106,7 @@ TEST(ScriptLoad, AFileThatCannotBeReadIsStatusTwoAndABadLineStatusOne) {
     EXPECT_FALSE(Script::Load(dir.path() / "bad.txt", &error, &status));
     EXPECT_EQ(status, 1);
     EXPECT_EQ(error, (dir.path() / "bad.txt").string() + ":2: unknown step 'fly' (wait, frames, click, tap, press, "
-                                                          "drag, release, clock, screenshot, quit)");
+                                                          "drag, release, clock, screenshot, quit, play)");
 
     std::ofstream(dir.path() / "empty.txt");
     const auto empty = Script::Load(dir.path() / "empty.txt", &error, &status);

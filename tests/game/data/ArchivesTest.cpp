@@ -172,13 +172,38 @@ TEST_F(ArchivesTest, DeadTargetsAreSkipped) {
 
 namespace {
 
-// A hand-edited count at the end of the range stays there instead of wrapping to a negative one.
-TEST_F(ArchivesTest, CountsSaturateAtTheEndsOfTheIntRange) {
-    prefs().SetInt("WeaponDebris-rpg", std::numeric_limits<int>::max());
-    EXPECT_EQ(Archives::AddArchiveCount(ArchivesType::WeaponDebris, "rpg", 5, "test"),
-              std::numeric_limits<int>::max());
-    prefs().SetInt("SceneKill", std::numeric_limits<int>::min());
-    EXPECT_EQ(Archives::AddArchiveCount(ArchivesType::SceneKill, -1, "test"), std::numeric_limits<int>::min());
+// A hand-edited count at an end of the int range reads within [0, 10^6], so that nothing computed
+// from it overflows; the store keeps what it holds, and each key is reported once.
+TEST_F(ArchivesTest, HandEditedCountsReadWithinTheirRange) {
+    testing_support::LogCapture log;
+    const struct {
+        ArchivesType type;
+        const char* item;  // null: the type's total
+        const char* key;
+        int stored;
+        int read;
+    } cases[] = {
+        {ArchivesType::WeaponDebris, "rpg", "WeaponDebris-rpg", std::numeric_limits<int>::max(), 1000000},
+        {ArchivesType::RangeLevel, nullptr, "RangeLevel", std::numeric_limits<int>::max(), 1000000},
+        {ArchivesType::SceneKill, nullptr, "SceneKill", std::numeric_limits<int>::min(), 0},
+        {ArchivesType::ViewLevel, nullptr, "ViewLevel", 12, 12},
+        {ArchivesType::Probability, "ad_levelUp", "Probability-ad_levelUp", -100, -100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        prefs().SetInt(c.key, c.stored);
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(c.item ? Archives::GetArchiveCount(c.type, c.item, 0) : Archives::GetArchiveCount(c.type, 0),
+                      c.read);
+        }
+        EXPECT_EQ(prefs().GetInt(c.key), c.stored) << "not rewritten";
+    }
+    int warnings = 0;
+    for (const std::string& line : log.lines)
+        warnings += line.find("out of range") != std::string::npos;
+    EXPECT_EQ(warnings, 3) << "one per clamped key";
+    EXPECT_TRUE(log.Contains("'WeaponDebris-rpg'"));
+    EXPECT_EQ(Archives::AddArchiveCount(ArchivesType::WeaponDebris, "rpg", 5, "test"), 1000005);
     prefs().SetInt("Weapon-x", 3);
     Archives::ExpendArchiveItem(ArchivesType::Weapon, "x", std::numeric_limits<int>::min(), "test");
     EXPECT_GE(Archives::GetArchiveCount(ArchivesType::Weapon, "x", 0), 3);

@@ -31,7 +31,7 @@ protected:
 TEST_F(CurrencyGoldTest, ANewCounterCountsUpFromZeroToTheBalance) {
     prefs().SetInt("Currency_Gold", 200);
     CurrencyGold* gold = MakeCounter();
-    EXPECT_EQ(CurrencyGold::Instance, gold);
+    EXPECT_EQ(CurrencyGold::Instance(), gold);
     EXPECT_EQ(gold->i_GoldCount, 0);
     Steps(9, 0.02);  // 0.18 s of 0.3
     EXPECT_GT(gold->i_GoldCount, 0);
@@ -51,7 +51,7 @@ TEST_F(CurrencyGoldTest, ADestroyedCounterLeavesNoInstanceAndNoSubscription) {
     auto& record = MoneyManager::Instance()->GetMoney(MoneyType::Gold);
     EXPECT_EQ(record.ED_OnBalanceChanged.Count(), 1u);
     world.DestroyImmediate(gold->gameObject());
-    EXPECT_EQ(CurrencyGold::Instance, nullptr);
+    EXPECT_EQ(CurrencyGold::Instance(), nullptr);
     EXPECT_EQ(record.ED_OnBalanceChanged.Count(), 0u);
     record.Add(10, "test");
     Steps(20, 0.02);

@@ -137,7 +137,7 @@ TEST_F(GameSettingTest, TheShippedStylesNameRowsOfTheLevelTable) {
     ASSERT_TRUE(s.FromJson(text.str(), error)) << error;
     const auto keys = TableKeys(startup_test::ContentDir() / "tables" / "MapTemplate.txt");
     ASSERT_TRUE(keys.count("City1"));
-    EXPECT_EQ(s.lis_SceneStyle.size(), 3u);
+    EXPECT_EQ(s.lis_SceneStyle.size(), 9u);  // three rounds of city, harbour and desert
     for (const auto* list : {&s.lis_SceneStyle, &s.lis_SceneStyleTestBoss}) {
         ASSERT_GE(list->size(), 2u);
         for (const auto& style : *list) {

@@ -90,7 +90,7 @@ protected:
 
 TEST_F(MapNodeControllerTest, ChapterOneRunsThroughTheStyleItsBossAndTheNextStyle) {
     MakeRoute(1);
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"City1", "City2", "City3", "City4", "City5", "CityBoss", "Harbor6"}));
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"City1", "City2", "City3", "City4", "City5", "CityBoss", "Harbor8"}));
     ASSERT_EQ(route->lis_MapNodes.size(), 7u);
     EXPECT_EQ(route->lis_MapNodes[0]->gameObject()->name(), "City1");
     EXPECT_TRUE(route->lis_MapNodes[0]->gameObject()->activeSelf());
@@ -106,20 +106,20 @@ TEST_F(MapNodeControllerTest, ChapterOneRunsThroughTheStyleItsBossAndTheNextStyl
 }
 
 TEST_F(MapNodeControllerTest, ALevelInsideTheListStartsOneBeforeIt) {
-    MakeRoute(8, "1", "2");  // Harbor8 is at list position 2
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"Harbor7", "Harbor8", "Harbor9", "Harbor10", "HarborBoss",
-                                                "Desert11", "Desert12"}));
+    MakeRoute(10, "1", "2");  // Harbor10 is at list position 2
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"Harbor9", "Harbor10", "Harbor11", "Harbor12", "HarborBoss",
+                                                "Desert15", "Desert16"}));
     EXPECT_EQ(walker->transform()->position(), NodePos(1));
 }
 
 TEST_F(MapNodeControllerTest, ALevelNotInTheListLeadsInWithThePreviousStylesFifthLevelAndBoss) {
     MakeRoute(20, "1", "2");
-    EXPECT_EQ(Keys(), (std::vector<std::string>{"City5", "CityBoss", "Harbor6", "Harbor7", "Harbor8", "Harbor9",
-                                                "Harbor10"}));
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"City5", "CityBoss", "Harbor8", "Harbor9", "Harbor10", "Harbor11",
+                                                "Harbor12"}));
 }
 
 TEST_F(MapNodeControllerTest, OutOfRangeStylesGiveAShortRouteAndTheWalkIsSkipped) {
-    MakeRoute(2, "7", "9");
+    MakeRoute(2, "17", "19");
     EXPECT_TRUE(route->lis_Path.empty());
     bool rested = false;
     route->StartMove([&] { rested = true; });
@@ -180,6 +180,17 @@ TEST_F(LevelTipsTest, ChapterTwelveShowsElevenToFifteenWithElevenDone) {
     tips->Show(5);
     EXPECT_EQ(tips->Tx_Levels[0]->text, "1");
     EXPECT_TRUE(tips->NowLevels[4]->activeSelf());
+
+    // A copy (what the home screen's template is) marks its own slots, not the original's.
+    engine::GameObject* copy = world.Instantiate(*root);
+    auto* copied = copy->GetComponent<LevelTips>();
+    ASSERT_NE(copied, nullptr);
+    copied->Show(3);
+    ASSERT_TRUE(copied->Tx_Levels[2]);
+    EXPECT_EQ(copied->Tx_Levels[2]->gameObject()->transform()->parent()->parent(), copy->transform());
+    EXPECT_EQ(copied->Tx_Levels[2]->text, "3");
+    EXPECT_TRUE(copied->NowLevels[2]->activeSelf());
+    EXPECT_EQ(tips->Tx_Levels[0]->text, "1");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/SphereCollider.h"
+#include "game/data/GameManager.h"
+#include "game/data/GamePlayerPrefs.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
@@ -191,6 +193,29 @@ TEST_F(ShotFlowTest, WithoutABulletTheLogSaysSoAndTouchComesBack) {
     EXPECT_EQ(view->en_CameraState, State::Main);
     Run(0.3);
     EXPECT_TRUE(view->b_CanTouch);
+}
+
+// An ammunition in use whose template is gone (a renamed key) would fail every shot for good: the
+// firing step fires the standard round, says so once, and leaves the stored choice as it is.
+TEST_F(ShotFlowTest, AnAmmunitionInUseWithoutATemplateFiresTheStandardRound) {
+    MakeView();
+    game::GameManager::Inst();  // the first login, which picks the standard round, is behind us
+    // As a hand edit or a renamed key leaves it: the armoury would never choose such an item.
+    game::GamePlayerPrefs::SetString("Use-Bullet", "renamed_bullet");
+    ASSERT_EQ(game::Archives::GetUseingArchiveItem(game::ArchivesType::Bullet, ""), "renamed_bullet");
+    testing_support::LogCapture log;
+    for (int shot = 0; shot < 2; ++shot) {
+        fired = nullptr;
+        Shoot();
+        ASSERT_NE(fired, nullptr) << "shot " << shot;
+        Run(1.5);
+    }
+    EXPECT_FALSE(log.Contains("空子弹"));
+    int warnings = 0;
+    for (const std::string& line : log.lines)
+        warnings += line.find("'renamed_bullet' has no template") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(game::Archives::GetUseingArchiveItem(game::ArchivesType::Bullet, ""), "renamed_bullet");
 }
 
 TEST_F(ShotFlowTest, InGroupAAPenetrableThenAGiantAreHitInOrderAndTheBulletEndsAtTheGiant) {

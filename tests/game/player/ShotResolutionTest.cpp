@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -39,7 +40,10 @@ TEST_F(ShotResolutionTest, DamageFallsSevenAChapterAndNeverBelowTheWeaponsFloor)
     struct Case {
         int range, chapter, damage;
     };
-    for (const Case c : {Case{0, 1, 93}, Case{5, 1, 113}, Case{0, 8, 44}, Case{0, 9, 40}, Case{0, 500, 40}, Case{3, 10, 42}}) {
+    // The ends of the int range (a hand-edited store, a designer value) neither overflow nor wrap.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (const Case c : {Case{0, 1, 93}, Case{5, 1, 113}, Case{0, 8, 44}, Case{0, 9, 40}, Case{0, 500, 40}, Case{3, 10, 42},
+                         Case{0, kMax, 40}, Case{kMax, 1, kMax}, Case{kMax, kMax, 40}}) {
         SCOPED_TRACE(testing::Message() << c.range << " " << c.chapter);
         EXPECT_EQ(PlayerView::ShotDamage(weapon, c.range, c.chapter), c.damage);
     }

@@ -38,7 +38,6 @@ protected:
     void SetUp() override {
         GiftPanelsTest::SetUp();
         SetChapter(3);
-        OffLinePanel::PopupSignInPanel = &SignInPanel::PopupSignInPanel;
     }
     static int Day() { return Archives::GetArchiveCount(ArchivesType::SignIn, SignInPanel::kDayKey); }
     // Opens the calendar and waits `wait` seconds (the screen mask of an opening lasts 0.3 s).
@@ -192,7 +191,7 @@ TEST_F(SignInPanelTest, TheCalendarOpensByItselfFromTheThirdChapterOnce) {
     ASSERT_NE(Shown(), nullptr);
     Shown()->OnClickOff();
     Run(0.05);
-    EXPECT_FALSE(OffLinePanel::sSignInPanel);
+    EXPECT_FALSE(OffLinePanel::sSignInPanel());
     OffLinePanel::OpenGame();
     Run(0.05);
     EXPECT_NE(Shown(), nullptr);

@@ -18,7 +18,8 @@ protected:
 };
 
 TEST_F(KillProgressBarsTest, AFullStyleSchedulesItsBossAndMovesToTheNextStyle) {
-    // The shipped settings have three styles needing 10, 12 and 15 kills.
+    // The shipped settings have nine styles, three rounds of city, harbour and desert, the first
+    // round needing 10, 12 and 15 kills and the last style 30.
     struct Case {
         int now, next, total;
         std::string boss;
@@ -27,9 +28,10 @@ TEST_F(KillProgressBarsTest, AFullStyleSchedulesItsBossAndMovesToTheNextStyle) {
     const Case cases[] = {
         {0, 1, 9, "", 0, 1},              // short of the style's Kill
         {0, 1, 10, "CityBoss", 1, 2},     // exactly full
-        {1, 2, 12, "HarborBoss", 2, -1},  // the last style: the next one is drawn
-        {2, 0, 40, "DesertBoss", 0, 1},
-        {7, 9, 10, "CityBoss", 0, 1},  // signs naming no style count as style 0
+        {1, 2, 12, "HarborBoss", 2, 3},
+        {7, 8, 27, "HarborBoss3", 8, -1},  // the last style: the next one is drawn
+        {8, 0, 40, "DesertBoss3", 0, 1},
+        {17, 19, 10, "CityBoss", 0, 1},  // signs naming no style count as style 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boss + " " + std::to_string(c.total));

@@ -1,3 +1,4 @@
+#include <limits>
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MapTemplate.h"
 #include "game/data/OnlineTemplate.h"
@@ -13,14 +14,17 @@ namespace {
 
 class OffLinePanelTest : public screens_test::ScreensTest {
 protected:
-    int calendarChecks = 0;
     void SetUp() override {
         ScreensTest::SetUp();
-        OffLinePanel::PopupSignInPanel = [this] {
-            ++calendarChecks;
-            return false;
-        };
+        engine::World builderWorld;
+        content::BuildContext ctx(builderWorld, dir.path() / "Resources", SourceRoot() / "content");
+        content::BuilderRegistry::RunAll(ctx, {"UiGiftPanels"});
+        EXPECT_TRUE(ctx.errors().empty());
+        world.MakeCurrent();
     }
+    // The sign-in calendar has a claim due from chapter 3 on: a calendar check then opens it.
+    void MakeSignInClaimDue() { SetChapter(3); }
+    static bool CalendarOpen() { return static_cast<bool>(OffLinePanel::sSignInPanel()); }
     // Leaves, spends `seconds` away, comes back and lets the panel open.
     void Away(double seconds) {
         OffLinePanel::CloseGame();
@@ -28,22 +32,24 @@ protected:
         OffLinePanel::OpenGame();
         Run(1.2);
     }
-    OffLinePanel* Panel() { return OffLinePanel::sOffLinePanel.Get(); }
+    OffLinePanel* Panel() { return OffLinePanel::sOffLinePanel().Get(); }
 };
 
 TEST_F(OffLinePanelTest, TimeAwayBelowTheLeastPaysNothingAndChecksTheCalendar) {
+    MakeSignInClaimDue();
     Away(4 * 60 + 59);
     EXPECT_EQ(Panel(), nullptr);
-    EXPECT_EQ(calendarChecks, 1);
+    EXPECT_TRUE(CalendarOpen());
     EXPECT_FALSE(GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer));
 }
 
 TEST_F(OffLinePanelTest, TenMinutesAwayPayFortyEightGoldOrNinetySixDoubled) {
+    MakeSignInClaimDue();
     Away(600);
     ASSERT_NE(Panel(), nullptr);
     EXPECT_EQ(Panel()->goldCount, 48);
     EXPECT_EQ(TextOf("tx_Earnings"), "48");
-    EXPECT_EQ(calendarChecks, 0);
+    EXPECT_FALSE(CalendarOpen());
     const int before = Gold();
     ads->SetAvailable(true);
     ASSERT_TRUE(Click("btn_Ads"));
@@ -53,7 +59,7 @@ TEST_F(OffLinePanelTest, TenMinutesAwayPayFortyEightGoldOrNinetySixDoubled) {
     EXPECT_EQ(Gold(), before + 96);
     EXPECT_EQ(Panel(), nullptr);
     EXPECT_FALSE(GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer));
-    EXPECT_EQ(calendarChecks, 1) << "collecting turns to the calendar";
+    EXPECT_TRUE(CalendarOpen()) << "collecting turns to the calendar";
 }
 
 // Each profit level bought in the workshop adds 3.2 gold a started minute to the 4.8 every player
@@ -199,6 +205,41 @@ TEST_F(OnlineGoldTest, AClockSetBackLeavesThePotEmpty) {
     pot->OnClickGet();
     Run(0.4);
     EXPECT_EQ(Named("UI/Prefabs/OnlineBPanel"), nullptr);
+}
+
+// A stored timer or level beyond any real one (missing, hand-edited, from a clock gone wrong) fills
+// the pot at most to its cap, with nothing overflowing on the way.
+TEST_F(OnlineGoldTest, StoredValuesBeyondAnyRealOneFillThePotWithinItsCap) {
+    const struct {
+        const char* name;
+        const char* timer;  // null: no timer stored (counts from the epoch)
+        int level;          // 0: no level stored
+        int pot;            // -1: the cap
+    } cases[] = {
+        {"no timer", nullptr, 0, -1},
+        {"timer long before the epoch", "-1E+300", 0, -1},
+        {"timer far in the future", "1E+300", 0, 0},
+        {"timer at the int limit", "2147483647", 0, 0},
+        {"level at the int limit", nullptr, std::numeric_limits<int>::max(), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetChapter(1);
+        if (c.timer)
+            GamePlayerPrefs::SetString(OnlineGold::kCycleTimer, c.timer);
+        else
+            GamePlayerPrefs::DeleteKey(OnlineGold::kCycleTimer);
+        if (c.level)
+            GamePlayerPrefs::SetInt(OnlineGold::kLevelKey, c.level);
+        else
+            GamePlayerPrefs::DeleteKey(OnlineGold::kLevelKey);
+        OpenPot();
+        EXPECT_EQ(pot->i_NowGold, c.pot < 0 ? pot->i_MaxGoldCount : c.pot);
+        EXPECT_GT(pot->i_MaxGoldCount, 0);
+        EXPECT_LE(pot->i_MaxGoldCount, 36000);
+        world.Destroy(pot->gameObject()->GetComponentInParent<HomePanel>()->gameObject());
+        Run(0.1);
+    }
 }
 
 class OnlineTipsTest : public screens_test::ScreensTest {};

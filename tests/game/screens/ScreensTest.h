@@ -24,8 +24,6 @@
 #include "game/platform/PlatformTest.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/LevelFlow.h"
-#include "game/screens/OffLinePanel.h"
-#include "game/screens/OnlineGold.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/ui/UGUITipsPanel.h"
 #include "game/ui/UIManager.h"
@@ -104,8 +102,6 @@ protected:
         world.Service<engine::Screen>().SetSize(1080, 1920);
         game::GameApplication::StartupScene = "NoSuchScene";
         world.clock().Set(engine::DateTime{2024, 3, 7, 12, 0, 0, 0});
-        game::OnlineGold::b_Online = true;
-        game::OffLinePanel::PopupSignInPanel = nullptr;
         game::Archives::CleanAllEvent();
         game::GameManager::ResetProcessState();
         game::ConfigManager::Reset();
@@ -121,8 +117,6 @@ protected:
     void TearDown() override {
         game::AdManager::PopupTip = nullptr;
         game::ScreenLinks::Reset();
-        game::OnlineGold::b_Online = true;
-        game::OffLinePanel::PopupSignInPanel = nullptr;
         game::Archives::CleanAllEvent();
         game::GameManager::ResetProcessState();
         PlatformTest::TearDown();

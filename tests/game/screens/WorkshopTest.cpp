@@ -259,11 +259,11 @@ TEST_F(WorkshopTest, AnAccessoryBoughtForGoldRaisesOnlyThatWeaponsLevelAndShowsI
     EXPECT_EQ(Buttons(), std::vector<std::string>{"btn_up_ads_count"});
     EXPECT_EQ(TextOf("tx_ads"), "Watch videos to upgrade");
 
-    // The reload row shows seconds with one decimal and no sign of its own.
+    // The reload row shows seconds with one decimal, its unit, and the sign of what a level adds.
     ASSERT_TRUE(Click("tg_4"));
     WeaponLevelUp* reload = Row(panel, WeaponUpType::Reload);
-    EXPECT_EQ(Text(reload->tx_now), "0.0");
-    EXPECT_EQ(Text(reload->tx_add), "0.1");
+    EXPECT_EQ(Text(reload->tx_now), "0.0 s");
+    EXPECT_EQ(Text(reload->tx_add), "+0.1 s");
 }
 
 TEST_F(WorkshopTest, ALevelThatNeedsThreeVideosCountsThemAndTheThirdRaisesItToTheMaximum) {

@@ -6,6 +6,7 @@
 #include "game/platform/VornUtils.h"
 #include "game/services/AnimatorPlaySound.h"
 #include "game/services/AnimatorPlayTaptic.h"
+#include "game/services/MusicPlayer.h"
 #include "game/services/SampleSound2D.h"
 #include "game/services/Sound2D.h"
 #include "game/services/Sound2DKey2AudioProxy.h"
@@ -41,6 +42,11 @@ protected:
     void TearDown() override {
         SampleSound2D::OnKey2Audio = nullptr;
         SoundTest::TearDown();
+    }
+    AudioSource* FirstMusicSource() const {
+        for (Transform* child : platform->transform()->children())
+            if (child->gameObject()->name() == "_music") return child->gameObject()->GetComponent<AudioSource>();
+        return nullptr;
     }
     AudioSource* FirstSource2D() const {
         for (Transform* child : platform->transform()->children())
@@ -165,6 +171,55 @@ TEST_F(SoundLayerTest, AnimationEventsPlaySoundsAndHaptics) {
                           {"medium", std::nullopt}};
     for (const Case& c : cases)
         EXPECT_EQ(AnimatorPlayTaptic::ParseType(c.argument), c.type) << c.argument;
+}
+
+// The music: one looping track on a source of its own, muted by the music switch the moment it is
+// written, and left alone by the effects switch.
+TEST_F(SoundLayerTest, MusicLoopsOnItsOwnSourceAndTheMusicSwitchMutesItAtOnce) {
+    WriteClip("Audio/Music/Home", 0.5);
+    WriteClip("Audio/Music/City", 0.5);
+    ASSERT_TRUE(sample->PlayMusic("Home"));
+    auto* music = platform->GetComponent<MusicPlayer>();
+    ASSERT_NE(music, nullptr);
+    Steps(3, 0.25);
+    EXPECT_TRUE(music->isPlaying()) << "a loop outlasts its clip";
+    EXPECT_FALSE(music->isMuted());
+
+    SampleSound2D::SetIsBackgroundMute(true);
+    EXPECT_TRUE(music->isMuted()) << "muted at the press, not at the next track";
+    EXPECT_TRUE(music->isPlaying()) << "the loop runs on, so unmuting picks it up";
+    SampleSound2D::SetIsBackgroundMute(false);
+    EXPECT_FALSE(music->isMuted());
+
+    SampleSound2D::SetIsSoundEffectMute(true);
+    EXPECT_FALSE(music->isMuted()) << "the effects switch is not the music's";
+    EXPECT_EQ(sample->PlayEffect("gold_get"), Sound2D::kNone);
+    SampleSound2D::SetIsSoundEffectMute(false);
+
+    // The same track carries on; another replaces it; a missing one stops what played.
+    const float before = FirstMusicSource()->time();
+    EXPECT_TRUE(sample->PlayMusic("Home"));
+    EXPECT_FLOAT_EQ(FirstMusicSource()->time(), before);
+    EXPECT_TRUE(sample->PlayMusic("City"));
+    EXPECT_EQ(music->track(), "City");
+    EXPECT_FALSE(sample->PlayMusic("Nowhere"));
+    EXPECT_FALSE(music->isPlaying());
+    EXPECT_TRUE(log.Contains("未找到音效文件"));
+
+    // A switch stored as muted holds from the first track of a run.
+    SampleSound2D::SetIsBackgroundMute(true);
+    EXPECT_TRUE(sample->PlayMusic("Home"));
+    EXPECT_TRUE(music->isMuted());
+    SampleSound2D::SetIsBackgroundMute(false);
+}
+
+TEST(MusicTracks, EveryLevelStyleHasATrack) {
+    struct Case {
+        int sceneType;
+        const char* track;
+    };
+    for (const Case& c : {Case{0, "City"}, Case{1, "Harbor"}, Case{2, "City"}, Case{3, "Desert"}, Case{7, "City"}})
+        EXPECT_STREQ(MusicPlayer::TrackForSceneType(c.sceneType), c.track) << c.sceneType;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -34,8 +35,9 @@ protected:
     // Rows of key, clip path, delay, volume, loop.
     static void SetTable(const std::string& text) { game::SoundTemplate::SetSerializeCsv(text); }
 
-    // A silent mono 16-bit clip of `seconds` at 1000 Hz, as "<path>.wav" under the resources.
-    void WriteClip(const std::string& path, double seconds) {
+    // A silent mono 16-bit clip of `seconds` at 1000 Hz, as "<path>.wav" under the resources; with a
+    // `tone` (Hz, below 500) a sine at half of full scale instead of silence.
+    void WriteClip(const std::string& path, double seconds, double tone = 0) {
         const auto frames = static_cast<std::uint32_t>(seconds * 1000);
         std::vector<std::uint8_t> bytes;
         auto u16 = [&](std::uint32_t v) {
@@ -63,7 +65,10 @@ protected:
         u16(16);
         tag("data");
         u32(frames * 2);
-        bytes.resize(bytes.size() + frames * 2, 0);
+        for (std::uint32_t i = 0; i < frames; ++i) {
+            const double v = tone > 0 ? 0.5 * std::sin(2 * 3.14159265358979 * tone * i / 1000.0) : 0.0;
+            u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(v * 32767)));
+        }
         const auto file = dir.path() / (path + ".wav");
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary)
