@@ -110,6 +110,7 @@ private:
     mutable const ComponentType* m_type = nullptr;
     std::size_t m_liveIndex = 0;   // position in the world's update list
     std::size_t m_classIndex = 0;  // position in the world's list of its class
+    std::size_t m_hookIndex[3] = {};  // positions in the world's lists of per-frame hooks
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enableCalled = false;  // OnEnable delivered and not yet matched by OnDisable

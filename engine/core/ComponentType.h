@@ -24,6 +24,10 @@ public:
 
     // A dense number for each concrete class, in order of first sight (the world's per-class lists).
     std::size_t index() const { return m_index; }
+    // Which of the per-frame hooks the class overrides (a bit per hook, as the world numbers them),
+    // -1 until the world has found out.
+    int frameHooks() const { return m_frameHooks.load(std::memory_order_relaxed); }
+    void SetFrameHooks(int hooks) const { m_frameHooks.store(hooks, std::memory_order_relaxed); }
 
     // A dense number for each class used as a lookup key, given on first use.
     template <class T>
@@ -62,6 +66,7 @@ private:
     Entry Learn(std::size_t key, Component* c, Probe probe) const;
 
     std::size_t m_index;
+    mutable std::atomic<int> m_frameHooks{-1};
     mutable std::atomic<std::atomic<Entry>*> m_chunks[kChunks] = {};
 };
 

@@ -123,6 +123,12 @@ void World::OnComponentAdded(Component* c) {
     c->m_liveIndex = m_live.size();
     m_live.push_back(c);
     IndexClass(c);
+    const int hooks = FrameHooksOf(*c);
+    for (int h = 0; h < kFrameHookCount; ++h)
+        if (hooks & (1 << h)) {
+            c->m_hookIndex[h] = m_hookLists[h].size();
+            m_hookLists[h].push_back(c);
+        }
     GameObject* go = c->gameObject();
     if (go->m_building || !go->activeInHierarchy()) return;
     if (!c->m_awoken) {
@@ -278,6 +284,10 @@ void World::FreeObject(GameObject* go) {
 
 void World::ForgetLive(Component* c) {
     if (c->m_liveIndex < m_live.size() && m_live[c->m_liveIndex] == c) m_live[c->m_liveIndex] = nullptr;
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        std::vector<Component*>& list = m_hookLists[h];
+        if (c->m_hookIndex[h] < list.size() && list[c->m_hookIndex[h]] == c) list[c->m_hookIndex[h]] = nullptr;
+    }
     ForgetClass(c);
 }
 
@@ -556,10 +566,52 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::RunComponents(void (Component::*hook)()) {
-    const std::size_t count = m_live.size();
+namespace {
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC resolves a virtual member function for an object to the overrider's address (its bound member
+// function extension): a class whose hook resolves to the base's has none of its own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using ResolvedHook = void (*)(Component*);
+class PlainComponent final : public Component {
+public:
+    static ResolvedHook Resolve(Component& c, void (Component::*hook)()) {
+        return reinterpret_cast<ResolvedHook>(c.*hook);
+    }
+    static int HooksOf(Component& c, void (Component::*const (&hooks)[3])()) {
+        static PlainComponent plain;
+        int bits = 0;
+        for (int h = 0; h < 3; ++h)
+            if (Resolve(c, hooks[h]) != Resolve(plain, hooks[h])) bits |= 1 << h;
+        return bits;
+    }
+};
+#pragma GCC diagnostic pop
+#define COLOSSUS_RESOLVES_HOOKS 1
+#endif
+
+}  // namespace
+
+int World::FrameHooksOf(Component& c) {
+    const ComponentType& type = c.Type();
+    if (const int known = type.frameHooks(); known >= 0) return known;
+#ifdef COLOSSUS_RESOLVES_HOOKS
+    static void (Component::*const kHooks[3])() = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+    const int hooks = PlainComponent::HooksOf(c, kHooks);
+#else
+    const int hooks = (1 << kFrameHookCount) - 1;  // without a way to tell, every component is called
+#endif
+    // Kept only for a whole component: one still being built reports its base class.
+    if (c.gameObject()) type.SetFrameHooks(hooks);
+    return hooks;
+}
+
+void World::RunComponents(FrameHook which, void (Component::*hook)()) {
+    const std::vector<Component*>& list = m_hookLists[which];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_live[i];
+        Component* c = list[i];
         if (!c || !c->m_started || !c->m_enabled || c->IsDestroying()) continue;
         GameObject* go = c->gameObject();
         if (!go->activeInHierarchy()) continue;
@@ -581,15 +633,15 @@ void World::Step(double realDelta) {
     while (m_time.FixedStepDue()) {
         m_time.BeginFixedStep();
         RunPendingStarts();
-        RunComponents(&Component::FixedUpdate);
+        RunComponents(kFixedUpdateHook, &Component::FixedUpdate);
         RunHooks(FramePhase::FixedStep);
         m_time.EndFixedStep();
     }
     RunPendingStarts();
-    RunComponents(&Component::Update);
+    RunComponents(kUpdateHook, &Component::Update);
     m_routines.ResumeDue(m_time);
     RunHooks(FramePhase::Update);
-    RunComponents(&Component::LateUpdate);
+    RunComponents(kLateUpdateHook, &Component::LateUpdate);
     RunHooks(FramePhase::LateUpdate);
     EndOfFrame();
     m_inFrame = false;
@@ -635,6 +687,16 @@ void World::Compact() {
             m_live[kept++] = c;
         }
     m_live.resize(kept);
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        std::vector<Component*>& list = m_hookLists[h];
+        std::size_t k = 0;
+        for (Component* c : list)
+            if (c) {
+                c->m_hookIndex[h] = k;
+                list[k++] = c;
+            }
+        list.resize(k);
+    }
     if (m_hooksDirty) {
         m_hooks.erase(
             std::remove_if(m_hooks.begin(), m_hooks.end(), [](const HookEntry& h) { return h.removed; }),

@@ -203,7 +203,11 @@ private:
     void InstallStore(std::unique_ptr<DurableStore> store, PreferenceStore* typed);
     void FlushStore();
     void RunPendingStarts();
-    void RunComponents(void (Component::*hook)());
+    // The per-frame hooks, numbered for the lists of the components that have them.
+    enum FrameHook { kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kFrameHookCount = 3 };
+    void RunComponents(FrameHook which, void (Component::*hook)());
+    // The hooks of kFrameHookCount that the component's class overrides (as bits).
+    static int FrameHooksOf(Component& c);
     void RunHooks(FramePhase phase);
     void EndOfFrame();
     void FreeObject(GameObject* go);
@@ -254,6 +258,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_live;            // every attached component in creation order; null = freed
     std::vector<std::vector<Component*>> m_byClass;  // attached components by ComponentType::index()
+    // Per hook, the attached components whose class has it, in creation order; null = freed. A frame
+    // calls only these: a component without an Update costs the frame nothing.
+    std::vector<Component*> m_hookLists[kFrameHookCount];
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> m_byName;
     std::vector<Ref<Component>> m_startQueue;  // weak: a queued component may be freed before it starts
     std::vector<std::shared_ptr<ObjectLife>> m_destroyQueue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -42,8 +43,8 @@ Camera* CameraList::Main() const {
             ++count;
         }
     if (count <= 1) {
-        std::vector<std::size_t> key;
-        return only && m_world.HierarchyKey(*only->gameObject(), key) ? only : nullptr;
+        const Scene* scene = only ? only->gameObject()->scene() : nullptr;
+        return scene && scene->isLoaded() ? only : nullptr;
     }
     // Several tagged cameras: the first in hierarchy order, as a search of the scene would find.
     Camera* best = nullptr;
