@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "game/app/CommandLine.h"
-#include "game/app/GameProgram.h"
+#include "game/autoplay/GameProgram.h"
 
 int main(int argc, char** argv) {
     game::ParseResult parsed = game::ParseCommandLine(argc, argv);

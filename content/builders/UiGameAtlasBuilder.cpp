@@ -34,6 +34,7 @@ const std::vector<std::string>& SpriteNames() {
         "bg_icon1",
         "bg_icon2",
         // workshop rows and the level-up offer
+        "icon_tile",
         "level_Muffler",
         "level_Damage",
         "level_Stability",

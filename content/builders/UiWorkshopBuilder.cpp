@@ -104,7 +104,7 @@ GameObject* RowBar(UiScreensKit& kit, GameObject* parent, const std::string& nam
 game::WeaponLevelUp* UpgradeRow(UiScreensKit& kit, GameObject* parent, const TypeEntry& entry, float y) {
     GameObject* row = kit.Card("row_" + game::ToString(entry.type), parent, kCentre, {0, y}, {940, 118});
     GameObject* iconBg = kit.At("sp_iconbg", row, {0, 0.5f}, {70, 0}, {100, 100});
-    kit.Image(iconBg, UiScreensKit::kWhite, "white");
+    kit.Image(iconBg, UiScreensKit::kWhite, "icon_tile");
     GameObject* icon = kit.At("sp_icon", iconBg, kCentre, {0, 0}, {84, 84});
     kit.Image(icon, UiScreensKit::kWhite, "level_" + game::ToString(entry.type));
     GameObject* name = kit.Label("tx_name", row, {0, 0.5f}, {350, 20}, {300, 56}, 40, UiScreensKit::kWhite);

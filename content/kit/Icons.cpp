@@ -495,6 +495,13 @@ Image Settings(const std::string& name, int size) {
 }
 
 Image SignInCard(const std::string& name, int size) {
+    if (name == "icon_tile")
+        return Draw(size,
+                    [](Pen& p) {
+                        p.Flat(Box({4, 10}, {124, 124}, 22), Colour{0xB8BEC6});
+                        p.Shaded(Box({4, 4}, {124, 118}, 22), Colour{0xF2F4F7}, 6);
+                    },
+                    false);
     const bool gold = name == "bg_icon1";
     return Draw(size,
                 [&](Pen& p) {
@@ -564,7 +571,7 @@ const std::vector<std::string>& Names() {
         "level_Muffler",    "level_Damage",      "level_Stability",   "level_Crit",
         "level_Reload",     "icon_RangeLevel",   "icon_ViewLevel",    "icon_ProfitLevel",
         "icon_ads_RangeLevel", "icon_ads_ViewLevel", "icon_ads_ProfitLevel", "icon_style_city",
-        "icon_style_harbor", "icon_style_desert", "tip_head", "tip_crit", "tip_double",
+        "icon_style_harbor", "icon_style_desert", "tip_head", "tip_crit", "tip_double", "icon_tile",
     };
     return names;
 }
@@ -573,7 +580,7 @@ Image ByName(const std::string& name, int size) {
     if (std::find(Names().begin(), Names().end(), name) == Names().end()) return Image();
     if (name[0] == '@') return ShotBadge(name, size);
     if (name.rfind("tip_", 0) == 0) return TipMark(name, size);
-    if (name.rfind("bg_icon", 0) == 0) return SignInCard(name, size);
+    if (name.rfind("bg_icon", 0) == 0 || name == "icon_tile") return SignInCard(name, size);
     if (name.rfind("level_", 0) == 0) return WeaponLevel(name, size);
     if (name.rfind("icon_ads_", 0) == 0) return Attribute(name.substr(9), true, size);
     if (name.rfind("icon_style_", 0) == 0) return SceneStyle(name, size);

@@ -24,6 +24,7 @@ Image TipMark(const std::string& name, int size = 128);
 Image Settings(const std::string& name, int size = 128);
 // The sign-in cell backgrounds "bg_icon1" (gold days) and "bg_icon2" (other days): light cards, so
 // that the cell's colour tints them.
+// "icon_tile" is the plain light tile behind a row icon, tinted by the row's state.
 Image SignInCard(const std::string& name, int size = 128);
 // The workshop rows "level_Muffler", "level_Damage", "level_Stability", "level_Crit", "level_Reload".
 Image WeaponLevel(const std::string& name, int size = 128);

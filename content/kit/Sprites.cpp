@@ -428,7 +428,7 @@ Image ForGameAtlas(const std::string& name, int size) {
 }
 
 glm::vec4 GameAtlasBorder(const std::string& name, int size) {
-    if (name == "bg_icon1" || name == "bg_icon2") return glm::vec4(static_cast<float>(size) * 0.25f);
+    if (name == "bg_icon1" || name == "bg_icon2" || name == "icon_tile") return glm::vec4(static_cast<float>(size) * 0.25f);
     return glm::vec4(0.0f);
 }
 

@@ -54,7 +54,7 @@ Image PlayIcon(int size = 64);
 // the kit draws no picture for.
 Image ForGameAtlas(const std::string& name, int size);
 // Nine-slice borders (left, bottom, right, top) of the game-atlas pictures drawn to be stretched: the
-// sign-in cards keep their rounded corners at any cell size. Zero for the others.
+// sign-in cards and the row-icon tile keep their rounded corners at any size. Zero for the others.
 glm::vec4 GameAtlasBorder(const std::string& name, int size);
 
 }  // namespace sprites
