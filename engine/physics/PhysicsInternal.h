@@ -188,9 +188,8 @@ inline ObjectInfo InfoOf(const btCollisionObject& o) {
 // A shape for the collider description, or null when it has none that can be simulated; `offset` is
 // the shape's centre in the collider's frame, `volume` rough (for the centre of mass). `problem`
 // receives what was wrong with the description (a degenerate hull gets a thin box and a problem).
-// Hull points are pulled in by the margin unless `exactHull` (a shape for geometry, without a margin).
 std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3& offset, float& volume,
-                                            std::string* problem = nullptr, bool exactHull = false);
+                                            std::string* problem = nullptr);
 // The collision margin of a hull of this extent.
 float HullMargin(const glm::vec3& size);
 // Whether the shape is a hull that MakeShape built from points (not a stand-in box).

@@ -280,7 +280,7 @@ glm::vec3 PhysicsWorld::ClosestPointOnHull(const Collider& collider, const glm::
     const Collider::Shape desc = collider.BuildShape(collider.transform()->lossyScale());
     glm::vec3 offset;
     float volume = 0.0f;
-    std::unique_ptr<btCollisionShape> shape = MakeShape(desc, offset, volume, nullptr, true);
+    std::unique_ptr<btCollisionShape> shape = MakeShape(desc, offset, volume);
     if (!shape || !IsHull(*shape)) return position;
     auto* hull = static_cast<btConvexHullShape*>(shape.get());
     hull->setMargin(0.0f);

@@ -110,7 +110,7 @@ std::unique_ptr<TriangleMeshShape::Arrays> TriangleMeshShape::MakeArrays(
 }
 
 std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3& offset, float& volume,
-                                            std::string* problem, bool exactHull) {
+                                            std::string* problem) {
     offset = glm::vec3(0.0f);
     switch (s.kind) {
         case Collider::Shape::Kind::Box: {
@@ -166,18 +166,12 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3&
             };
             std::sort(corners.begin(), corners.end(), less);
             corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
-            // The collision margin wraps the hull's points: pulled in by it, the shape's surface is the
-            // mesh's own, and pieces cut from one volume start apart by their margins instead of
-            // overlapping (a contact without a penetration search for every neighbour).
-            const float margin = HullMargin(size);
-            const glm::vec3 pull =
-                exactHull ? glm::vec3(1.0f) : glm::max(glm::vec3(0.5f), glm::vec3(1.0f) - glm::vec3(2.0f * margin) / size);
             auto hull = std::make_unique<btConvexHullShape>();
             for (const glm::vec3& p : corners)
-                hull->addPoint(ToBt((p - offset) * pull), false);
+                hull->addPoint(ToBt(p - offset), false);
             if (corners.size() > kHullAsGiven) hull->optimizeConvexHull();
             hull->recalcLocalAabb();
-            hull->setMargin(margin);
+            hull->setMargin(HullMargin(size));
             volume = size.x * size.y * size.z * 0.5f;
             return hull;
         }
