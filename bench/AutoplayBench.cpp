@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/app/CommandLine.h"
-#include "game/app/GameProgram.h"
+#include "game/autoplay/GameProgram.h"
 
 namespace {
 

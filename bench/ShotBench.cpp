@@ -9,8 +9,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/enemies/BulletController.h"
 #include "game/enemies/PropController.h"
-#include "game/player/BulletController.h"
 #include "game/player/PlayerView.h"
 #include "game/services/TimerManager.h"
 

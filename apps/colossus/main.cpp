@@ -2,7 +2,7 @@
 
 #include "engine/platform/InstallLayout.h"
 #include "game/app/CommandLine.h"
-#include "game/app/GameProgram.h"
+#include "game/autoplay/GameProgram.h"
 
 #ifndef COLOSSUS_INSTALLED_RESOURCES
 #define COLOSSUS_INSTALLED_RESOURCES "../share/colossus"

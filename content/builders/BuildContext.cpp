@@ -12,7 +12,7 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/resources/ObjectSerializer.h"
 #include "engine/resources/Resources.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace content {
 

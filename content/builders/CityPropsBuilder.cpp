@@ -36,13 +36,13 @@
 #include "engine/resources/Template.h"
 #include "engine/rig/CameraPath.h"
 #include "engine/rig/PathCart.h"
+#include "game/enemies/BulletController.h"
 #include "game/enemies/PropAircraft.h"
 #include "game/enemies/PropShatter.h"
 #include "game/enemies/PropShatterMain.h"
 #include "game/enemies/PropStatic.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
-#include "game/player/BulletController.h"
 
 namespace content::city {
 

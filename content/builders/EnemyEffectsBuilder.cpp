@@ -18,7 +18,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/player/BulletGrenade.h"
+#include "game/enemies/BulletGrenade.h"
 #include "game/player/BulletPlane.h"
 #include "game/ui/ParticleSystemFly.h"
 

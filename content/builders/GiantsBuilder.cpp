@@ -63,9 +63,10 @@ struct Look {
 
 const std::vector<Look>& Looks() {
     static const std::vector<Look> looks = {
-        {"slate", 16.0f, kit::palette::character::kSkinSlate, false},
+        // Every family wears the armour: plates and a helmet give the scope edges to read at 100 m.
+        {"slate", 16.0f, kit::palette::character::kSkinSlate, true},
         {"moss", 14.0f, kit::palette::character::kSkinMoss, true},
-        {"clay", 20.0f, kit::palette::character::kSkinClay, false},
+        {"clay", 20.0f, kit::palette::character::kSkinClay, true},
         {"violet", 18.0f, kit::palette::character::kSkinViolet, true},
     };
     return looks;

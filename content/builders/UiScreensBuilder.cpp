@@ -204,8 +204,10 @@ GameObject* AttributeRow(UiScreensKit& kit, GameObject* parent, const std::strin
     kit.Label("tx_level", row, {0.5f, 1}, {55, -120}, {170, 60}, 40, UiScreensKit::kWhite, "Lv.1");
     GameObject* gold = kit.Button("gold", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kPrimary, "",
                                   UiScreensKit::kPrimaryText);
-    kit.Label("tx_price", gold, kCentre, {0, 0}, {260, 120}, 44, UiScreensKit::kPrimaryText, "0");
-    GameObject* free = kit.Button("free", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kVideo, "",
+    kit.Image(kit.At("coin", gold, kCentre, {-92, 0}, {56, 56}), UiScreensKit::kWhite, "gold_coin");
+    GameObject* price = kit.Label("tx_price", gold, kCentre, {30, 0}, {190, 120}, 44, UiScreensKit::kPrimaryText, "0");
+    UiScreensKit::FitOneLine(*price->GetComponent<engine::Text>());
+    GameObject* free = kit.Button("free", row, {0.5f, 0}, {0, 75}, {280, 140}, UiScreensKit::kVideo, "upgrade_free",
                                   UiScreensKit::kWhite, true);
     free->SetActive(false);
     row->AddComponent<game::AttributeLevelUp>()->en_ArchivesType = type;

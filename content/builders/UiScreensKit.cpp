@@ -215,8 +215,8 @@ engine::GameObject* UiScreensKit::Button(const std::string& name, engine::GameOb
     go->AddComponent<game::ButtonEffect>();
     if (video) Image(At("video", go, {0, 0.5f}, {60, 0}, {64, 64}), kWhite, "icon_video");
     if (!captionKey.empty()) {
-        engine::GameObject* caption = Element("@" + captionKey, go, {0, 0}, {1, 1}, {video ? 46.0f : 0.0f, 0},
-                                              {video ? -116.0f : -24.0f, -12.0f});
+        engine::GameObject* caption = Element("@" + captionKey, go, {0, 0}, {1, 1}, {video ? 44.0f : 0.0f, 0},
+                                              {video ? -128.0f : -24.0f, -12.0f});
         engine::Text* text = Text(caption, size.y >= 140 ? 54 : 40, captionColour, "@" + captionKey);
         FitOneLine(*text);
     }

@@ -20,16 +20,15 @@
 #include "game/app/InstallationFault.h"
 #include "game/app/LevelRequest.h"
 #include "game/app/LoadingScene.h"
+#include "game/data/AnalyseTools.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/GameSetting.h"
-#include "game/enemies/EnemyHooks.h"
-#include "game/platform/AnalyseTools.h"
 #include "game/services/MusicPlayer.h"
 #include "game/services/PoolManager.h"
-#include "game/services/SampleSound2D.h"
 #include "game/services/SKUtils.h"
+#include "game/services/SampleSound2D.h"
 #include "game/services/TimerManager.h"
 #include "game/ui/UGUIAnimationEvent.h"
 #include "game/ui/UIManager.h"
@@ -116,10 +115,6 @@ void GameController::GetABTest() {
 void GameController::Awake() {
     if (!s_instance) s_instance = this;
     LevelFlow::Install(*this, *this);
-    engine::Ref<GameController> self(this);
-    EnemyHooks::Of(gameObject()->world()).DoShake = [self](engine::Transform* body) {
-        if (self) self->DoShake(body);
-    };
     if (!playerView && PlayerOps().Find) playerView = PlayerOps().Find(gameObject()->world());
     GameManager::Inst();
     Call(RewardOps().OpenGame);

@@ -7,11 +7,11 @@
 #include "engine/core/Transform.h"
 #include "engine/rig/PathCart.h"
 #include "game/app/GameFlowLinks.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/MapTemplate.h"
 #include "game/level/MapController.h"
 #include "game/level/MapNodeController.h"
 #include "game/screens/LevelFlow.h"
-#include "game/services/CommonInheritTool.h"
 #include "game/ui/UITool.h"
 
 namespace game {

@@ -3,7 +3,10 @@
 #include "engine/core/World.h"
 #include "game/app/GameController.h"
 #include "game/app/GameFlowLinks.h"
-#include "game/data/Archives.h"
+#include "game/enemies/AIPlaneController.h"
+#include "game/enemies/CharacterController.h"
+#include "game/enemies/HPHUD.h"
+#include "game/level/MapController.h"
 #include "game/player/PlayerView.h"
 #include "game/screens/AwardTipsPanel.h"
 #include "game/screens/GamePanel.h"
@@ -30,19 +33,56 @@ GameFlowLinks GameFlowLinks::Default() {
         PlayerView* view = View(c);
         if (!view) return;
         engine::Ref<GameController> ref(&gc);
-        view->links.HideRewardWeapon = [ref] {
+        PlayerView::LevelLinks& links = view->links;
+        links.HideRewardWeapon = [ref] {
             if (ref) ref->HideRewardWeapon();
         };
-        view->links.ShowRewardWeapon = [ref] {
+        links.ShowRewardWeapon = [ref] {
             if (ref) ref->ShowRewardWeapon();
         };
-        view->links.AnimatorBulletTimeStart = [ref](float t) {
+        links.AnimatorBulletTimeStart = [ref](float t) {
             if (ref) ref->AnimatorBulletTimeStart(t);
         };
-        view->links.AnimatorBulletTimeEnd = [ref] {
+        links.AnimatorBulletTimeEnd = [ref] {
             if (ref) ref->AnimatorBulletTimeEnd();
         };
-        view->links.IsBonusLevel = [ref] { return ref && ref->IsAwardLevel(); };
+        links.IsBonusLevel = [ref] { return ref && ref->IsAwardLevel(); };
+        // The rest only where the view was not handed its own.
+        if (!view->aIPlaneController)
+            view->aIPlaneController = view->gameObject()->world().FindObjectOfType<AIPlaneController>(true);
+        engine::Ref<AIPlaneController> strike = view->aIPlaneController;
+        auto live = [ref]() {
+            std::vector<engine::Ref<CharacterController>> out;
+            if (GameController* g = ref.Get())
+                if (MapController* level = g->sMapController.Get())
+                    for (engine::Component* character : level->GetLiveCharacter())
+                        if (auto* one = dynamic_cast<CharacterController*>(character)) out.emplace_back(one);
+            return out;
+        };
+        if (!links.ShowAimOnLiveCharacters)
+            links.ShowAimOnLiveCharacters = [live] {
+                for (const engine::Ref<CharacterController>& character : live())
+                    if (character && character->sHPHUD) character->sHPHUD->SetAimActive(true);
+            };
+        if (!links.AirStrike && strike)
+            links.AirStrike = [strike, live](std::function<void()> onEnd) {
+                AIPlaneController* planes = strike.Get();
+                if (!planes) {
+                    onEnd();
+                    return;
+                }
+                engine::ED_Void end;
+                end.Add(std::move(onEnd));
+                planes->DoAttack(live(), std::move(end));
+            };
+        if (!links.EnemyCount)
+            links.EnemyCount = [ref] { return ref && ref->sMapController ? ref->sMapController->i_EnemyCount : 0; };
+        if (!links.AddPenetrateTimes)
+            links.AddPenetrateTimes = [ref] {
+                if (ref && ref->sMapController) ++ref->sMapController->i_PenetrateTimes;
+            };
+        if (!links.NewLevelTest)
+            links.NewLevelTest = [ref] { return ref && ref->en_abTestNewLevel != GameController::ABTest::A; };
     };
     p.CameraEvents = [](engine::Component& c) -> UGUIAnimationEvent* {
         PlayerView* v = View(c);
@@ -62,7 +102,7 @@ GameFlowLinks GameFlowLinks::Default() {
     };
     p.WeaponAnimator = [](engine::Component& c) -> engine::Animator* {
         PlayerView* v = View(c);
-        return v ? v->an_FpsWeapon.Get() : nullptr;
+        return v ? v->an_Weapon.Get() : nullptr;
     };
     p.LookAtPoint = [](engine::Component& c, engine::Transform* path, const MapTemplate& level) {
         if (PlayerView* v = View(c)) v->LookAtPoint(path, &level);
@@ -80,10 +120,9 @@ GameFlowLinks GameFlowLinks::Default() {
         const PlayerView* v = View(c);
         return v && v->b_UseTryWeapon;
     };
-    p.WeaponKey = [](const engine::Component& c) {
+    p.WeaponKey = [](const engine::Component& c) -> std::string {
         const PlayerView* v = View(c);
-        if (v && v->temp_Weapon) return v->temp_Weapon->key;
-        return Archives::GetUseingArchiveItem(ArchivesType::Weapon, "98k");
+        return v && v->temp_Weapon ? v->temp_Weapon->key : std::string();
     };
 
     Screens& s = links.screens;

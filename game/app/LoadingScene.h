@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Routine.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

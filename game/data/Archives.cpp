@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "game/data/AnalyseTools.h"
 #include "game/data/GamePlayerPrefs.h"
-#include "game/platform/AnalyseTools.h"
 
 namespace game {
 namespace {

@@ -15,8 +15,8 @@
 #include "game/data/SignInTemplate.h"
 #include "game/data/SoundTemplate.h"
 #include "game/data/StringTemplate.h"
+#include "game/data/SystemLanguage.h"
 #include "game/data/WeaponTemplate.h"
-#include "game/platform/VornUtils.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ std::string ConfigManager::StringTableFor(const std::string& language) {
 void ConfigManager::Initialize() {
     if (s_initialized) return;
     s_initialized = true;
-    std::string language = VornUtils::GetLanguage();
+    std::string language = SystemLanguage::Get();
     if (onLanguageConvert) language = onLanguageConvert(language);
 
     ACCLevelTemplate::SetSerializeCsv(GetConfigText("ACCLevelTemplate"));

@@ -2,10 +2,10 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/MoneyData.h"
 #include "game/data/MoneyManager.h"
 #include "game/data/MoneyType.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace engine {
 class Image;

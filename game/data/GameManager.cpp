@@ -3,11 +3,11 @@
 #include <limits>
 
 #include "engine/core/World.h"
+#include "game/data/AnalyseTools.h"
 #include "game/data/Archives.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MoneyManager.h"
 #include "game/data/OnlineTemplate.h"
-#include "game/platform/AnalyseTools.h"
 
 namespace game {
 

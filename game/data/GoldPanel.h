@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

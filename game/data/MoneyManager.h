@@ -7,7 +7,7 @@
 
 #include "game/data/MoneyData.h"
 #include "game/data/MoneyType.h"
-#include "game/services/Singleton.h"
+#include "game/data/Singleton.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

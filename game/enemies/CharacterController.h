@@ -11,8 +11,8 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/ForceMode.h"
 #include "engine/rig/RagdollRoot.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/enemies/BodyPart.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace engine {
 class Mesh;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <functional>
-
-#include "engine/core/World.h"
+#include "game/data/Seam.h"
 
 namespace engine {
 class Transform;
@@ -10,20 +8,24 @@ class Transform;
 
 namespace game {
 
-// Scene-wide services the enemies use but do not own. Each may be installed per world by its owner;
-// without one, the enemies reach the game controller and the player view of the running scene.
-struct EnemyHooks {
-    explicit EnemyHooks(engine::World&) {}
+// What the enemies ask of the scene around them and do not own: the camera shake at a body and where
+// flying gold goes. Installed per world by app; without one there is no shake and no gold target.
+class EnemyHooks : public Seam<EnemyHooks> {
+public:
     // Shakes the camera at a body, scaled by its distance from the player.
-    std::function<void(engine::Transform* body)> DoShake;
-    // Where flying gold goes (the player view's gold target).
-    std::function<engine::Transform*()> GoldTarget;
+    virtual void DoShake(engine::Transform* body) = 0;
+    // Where flying gold goes (the player view's gold target), or null.
+    virtual engine::Transform* GoldTarget() = 0;
 
-    static EnemyHooks& Of(engine::World& world) { return world.Service<EnemyHooks>(); }
-    // The camera shake at `body`: the installed hook, else the game controller's; nothing without either.
-    static void Shake(engine::Transform* body);
-    // The gold target: the installed hook's, else the player view's; null without either.
-    static engine::Transform* GoldFlyTarget();
+    // The current world's camera shake at `body`; nothing without hooks.
+    static void Shake(engine::Transform* body) {
+        if (EnemyHooks* hooks = Current()) hooks->DoShake(body);
+    }
+    // The current world's gold target; null without hooks.
+    static engine::Transform* GoldFlyTarget() {
+        EnemyHooks* hooks = Current();
+        return hooks ? hooks->GoldTarget() : nullptr;
+    }
 };
 
 }  // namespace game

@@ -5,7 +5,7 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
-#include "game/player/BulletController.h"
+#include "game/enemies/BulletController.h"
 
 namespace game {
 

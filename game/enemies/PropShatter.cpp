@@ -15,8 +15,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/data/GameSetting.h"
 #include "game/enemies/EnemyFx.h"
-#include "game/enemies/EnemyLevel.h"
 #include "game/enemies/PropShatterMain.h"
+#include "game/level/EnemyLevel.h"
 #include "game/level/MapController.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "engine/fx/Material.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
 #include "engine/resources/Resources.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

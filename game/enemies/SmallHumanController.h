@@ -11,7 +11,7 @@
 #include "engine/physics/ForceMode.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rig/PathCart.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

@@ -8,9 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/rig/CameraPath.h"
-#include "game/enemies/EnemyLevel.h"
+#include "game/data/CommonInheritTool.h"
+#include "game/level/EnemyLevel.h"
 #include "game/level/LevelMap.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace game {
 

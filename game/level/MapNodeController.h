@@ -8,9 +8,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/MapTemplate.h"
 #include "game/level/MapNode.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace game {
 

@@ -1,12 +1,11 @@
 #include "game/platform/AdManager.h"
 
-#include "game/ui/UGUITipsPanel.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/ComponentRegistry.h"
-#include "game/platform/AnalyseTools.h"
+#include "game/data/AnalyseTools.h"
 #include "game/platform/PlatformSdks.h"
+#include "game/platform/TipPopup.h"
 #include "game/platform/VornApplication.h"
 
 namespace game {
@@ -40,10 +39,7 @@ bool AdManager::Play(bool tagged, const std::string& adsKey, const std::string& 
     const bool available = facade && (tagged ? facade->IsIncentivizedAdAvailableForTag(tag)
                                              : facade->IsIncentivizedAdAvailable());
     if (!available) {
-        if (PopupTip)
-            PopupTip(kNotReadyTip);
-        else
-            UGUITipsPanel::PopupForTemp(kNotReadyTip);
+        TipPopup::Show(kNotReadyTip);
         ReportNotReady(adsKey);
         return false;
     }

@@ -5,7 +5,7 @@
 
 #include "engine/analytics/AnalyticsParameters.h"
 #include "engine/core/Object.h"
-#include "game/services/Singleton.h"
+#include "game/data/Singleton.h"
 
 namespace game {
 
@@ -37,10 +37,6 @@ public:
     // The same with the facade's untagged availability check and show request.
     bool PlayIncentivized(const std::string& adsKey, Completed completed, const Parameters* parameters, bool isCD,
                           const engine::Object* requester);
-
-    // Replaces the on-screen tip (by string-table key) that an unavailable video shows; when unset the
-    // tips panel shows it (UGUITipsPanel::PopupForTemp). Tests record the tip through it.
-    static inline std::function<void(const std::string& key)> PopupTip;
 
     // The device's network reachability state name: "NotReachable", "ReachableViaCarrierDataNetwork"
     // or "ReachableViaLocalAreaNetwork".

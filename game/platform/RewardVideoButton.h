@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

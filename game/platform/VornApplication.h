@@ -7,8 +7,8 @@
 
 #include "engine/analytics/AnalyticsParameters.h"
 #include "engine/core/Callbacks.h"
-#include "game/platform/TapticImpactType.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
+#include "game/services/TapticImpactType.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/platform/Haptics.h"
+#include "game/services/Haptics.h"
 #include "game/services/SoundManager.h"
 
 namespace game {

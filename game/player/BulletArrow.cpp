@@ -5,7 +5,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
-#include "game/player/BulletController.h"
+#include "game/enemies/BulletController.h"
 #include "game/services/PoolManager.h"
 
 namespace game {

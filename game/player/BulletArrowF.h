@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/fx/TrailRenderer.h"
-#include "game/player/BulletController.h"
+#include "game/enemies/BulletController.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/player/BulletController.h"
+#include "game/enemies/BulletController.h"
 
 namespace game {
 

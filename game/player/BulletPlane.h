@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/player/BulletController.h"
+#include "game/enemies/BulletController.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include "engine/physics/Collision.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
+#include "game/enemies/BulletGrenade.h"
 #include "game/enemies/EnemyFx.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
-#include "game/player/BulletGrenade.h"
 #include "game/services/PoolManager.h"
 #include "game/services/TimerManager.h"
 

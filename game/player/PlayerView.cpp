@@ -8,13 +8,10 @@
 #include "engine/resources/FieldArchive.h"
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/GameController.h"
-#include "game/app/GameFlowLinks.h"
 #include "game/data/Archives.h"
 #include "game/data/GameSetting.h"
 #include "game/enemies/AIPlaneController.h"
 #include "game/enemies/CharacterController.h"
-#include "game/enemies/EnemyHooks.h"
 #include "game/enemies/HPHUD.h"
 #include "game/level/MapController.h"
 #include "game/services/PoolManager.h"
@@ -32,60 +29,6 @@ namespace {
 constexpr const char* kTimerSound = "CameraSound";
 constexpr const char* kTimerState = "CameraState";
 constexpr const char* kDefaultWeapon = "98k";
-
-// The game controller reaches the view through these operations (it holds the view as a plain
-// component).
-PlayerView* ViewOf(engine::Component& c) {
-    return dynamic_cast<PlayerView*>(&c);
-}
-const PlayerView* ViewOf(const engine::Component& c) {
-    return dynamic_cast<const PlayerView*>(&c);
-}
-
-const bool kFlowLinksInstalled = [] {
-    GameFlowLinks::Player& ops = GameFlowLinks::Get().player;
-    ops.CameraEvents = [](engine::Component& c) -> UGUIAnimationEvent* {
-        PlayerView* v = ViewOf(c);
-        return v ? v->event_Camera.Get() : nullptr;
-    };
-    ops.CameraControl = [](engine::Component& c) -> engine::Animator* {
-        PlayerView* v = ViewOf(c);
-        return v ? v->an_CameraControl.Get() : nullptr;
-    };
-    ops.Camera = [](engine::Component& c) -> engine::Transform* {
-        PlayerView* v = ViewOf(c);
-        return v ? v->tran_Camera.Get() : nullptr;
-    };
-    ops.CityPlane = [](engine::Component& c) -> engine::GameObject* {
-        PlayerView* v = ViewOf(c);
-        return v && v->tran_CityPlanel ? v->tran_CityPlanel->gameObject() : nullptr;
-    };
-    ops.WeaponAnimator = [](engine::Component& c) -> engine::Animator* {
-        PlayerView* v = ViewOf(c);
-        return v ? v->an_Weapon.Get() : nullptr;
-    };
-    ops.LookAtPoint = [](engine::Component& c, engine::Transform* path, const MapTemplate& level) {
-        if (PlayerView* v = ViewOf(c)) v->LookAtPoint(path, &level);
-    };
-    ops.PlayReloadingAn = [](engine::Component& c) {
-        if (PlayerView* v = ViewOf(c)) v->PlayReloadingAn();
-    };
-    ops.SetInGame = [](engine::Component& c, bool inGame) {
-        if (PlayerView* v = ViewOf(c)) v->b_InGame = inGame;
-    };
-    ops.ResetTouch = [](engine::Component& c) {
-        if (PlayerView* v = ViewOf(c)) v->ResetTouch();
-    };
-    ops.UseTryWeapon = [](const engine::Component& c) {
-        const PlayerView* v = ViewOf(c);
-        return v && v->b_UseTryWeapon;
-    };
-    ops.WeaponKey = [](const engine::Component& c) -> std::string {
-        const PlayerView* v = ViewOf(c);
-        return v && v->temp_Weapon ? v->temp_Weapon->key : std::string();
-    };
-    return true;
-}();
 
 }  // namespace
 
@@ -148,11 +91,6 @@ void PlayerView::Awake() {
         v3_CameraStartPos = ToPoint = main->transform()->localPosition();
     }
     lm_Layer = ShotLayers();
-    // The giants' gold flies to where the view places its target every frame.
-    engine::Ref<PlayerView> me(this);
-    EnemyHooks::Of(gameObject()->world()).GoldTarget = [me]() -> engine::Transform* {
-        return me ? me->tran_GoldFly.Get() : nullptr;
-    };
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     engine::Ref<PlayerView> self(this);
@@ -169,66 +107,7 @@ void PlayerView::Awake() {
                          engine::Ease::InOutSine);
 }
 
-void PlayerView::LinkLevel() {
-    if (!gameController) gameController = GameController::Instance();
-    if (!gameController) gameController = gameObject()->world().FindObjectOfType<GameController>(true);
-    if (!aIPlaneController) aIPlaneController = gameObject()->world().FindObjectOfType<AIPlaneController>(true);
-    engine::Ref<GameController> gc = gameController;
-    engine::Ref<AIPlaneController> strike = aIPlaneController;
-    auto live = [gc]() {
-        std::vector<engine::Ref<CharacterController>> out;
-        if (GameController* g = gc.Get())
-            if (MapController* level = g->sMapController.Get())
-                for (engine::Component* c : level->GetLiveCharacter())
-                    if (auto* character = dynamic_cast<CharacterController*>(c)) out.emplace_back(character);
-        return out;
-    };
-    if (!links.HideRewardWeapon)
-        links.HideRewardWeapon = [gc] {
-            if (gc) gc->HideRewardWeapon();
-        };
-    if (!links.ShowRewardWeapon)
-        links.ShowRewardWeapon = [gc] {
-            if (gc) gc->ShowRewardWeapon();
-        };
-    if (!links.AnimatorBulletTimeStart)
-        links.AnimatorBulletTimeStart = [gc](float scale) {
-            if (gc) gc->AnimatorBulletTimeStart(scale);
-        };
-    if (!links.AnimatorBulletTimeEnd)
-        links.AnimatorBulletTimeEnd = [gc] {
-            if (gc) gc->AnimatorBulletTimeEnd();
-        };
-    if (!links.ShowAimOnLiveCharacters)
-        links.ShowAimOnLiveCharacters = [live] {
-            for (const engine::Ref<CharacterController>& c : live())
-                if (c && c->sHPHUD) c->sHPHUD->SetAimActive(true);
-        };
-    if (!links.AirStrike && strike)
-        links.AirStrike = [strike, live](std::function<void()> onEnd) {
-            AIPlaneController* planes = strike.Get();
-            if (!planes) {
-                onEnd();
-                return;
-            }
-            engine::ED_Void end;
-            end.Add(std::move(onEnd));
-            planes->DoAttack(live(), std::move(end));
-        };
-    if (!links.IsBonusLevel)
-        links.IsBonusLevel = [gc] { return gc && gc->IsAwardLevel(); };
-    if (!links.EnemyCount)
-        links.EnemyCount = [gc] { return gc && gc->sMapController ? gc->sMapController->i_EnemyCount : 0; };
-    if (!links.AddPenetrateTimes)
-        links.AddPenetrateTimes = [gc] {
-            if (gc && gc->sMapController) ++gc->sMapController->i_PenetrateTimes;
-        };
-    if (!links.NewLevelTest)
-        links.NewLevelTest = [gc] { return gc && gc->en_abTestNewLevel != GameController::ABTest::A; };
-}
-
 void PlayerView::Start() {
-    LinkLevel();
     Profile = engine::Resources::Get().Load<engine::PostProcessProfile>(kProfilePath);
     if (volume && Profile) volume->SetProfile(Profile);
     LoadWeapon(true);

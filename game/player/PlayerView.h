@@ -11,21 +11,21 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Callbacks.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/core/Random.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/rig/PostProcessProfile.h"
 #include "engine/rig/PostProcessVolume.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/MapTemplate.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/player/CameraMove.h"
 #include "game/player/TouchPanel.h"
 #include "game/player/WeaponController.h"
-#include "game/services/CommonInheritTool.h"
 #include "game/services/TimerId.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
@@ -34,7 +34,6 @@ namespace game {
 class AIPlaneController;
 class BulletController;
 class CharacterController;
-class GameController;
 
 // The player's eyes and hands in the game scene: the cameras, the weapon in use this level, aiming
 // from the touch panel, the scope, reload and chambering, and the camera moving between the normal
@@ -70,9 +69,9 @@ public:
     // Layers 9, 11, 12, 18, 21 and 23: what a penetrating bullet's prediction looks at.
     static constexpr engine::LayerMask kPenetrateMask = 10754560;
 
-    // What the view asks of the level around it. Before its first frame the view fills every one left
-    // unset from the scene's game controller, its level and the air strike (LinkLevel); tests install
-    // their own. One that stays unset does nothing (an air strike without one ends at once).
+    // What the view asks of the level around it. The scene's game controller fills every one left unset
+    // when it starts and binds the view, from itself, its level and the air strike; tests install their
+    // own. One that stays unset does nothing (an air strike without one ends at once).
     struct LevelLinks {
         // The in-game screen's rocket and detonator buttons (GameController.HideRewardWeapon /
         // ShowRewardWeapon); nothing when the screen is not open.
@@ -119,7 +118,7 @@ public:
     engine::Ref<engine::ParticleSystem> pa_ShotEffect;
     engine::Ref<UGUIAnimationEvent> event_Camera;
     engine::Ref<WeaponController> weaponController;
-    engine::Ref<GameController> gameController;
+    engine::Ref<engine::Component> gameController;  // the scene's game controller
     engine::Ref<AIPlaneController> aIPlaneController;
 
     // --- state
@@ -233,10 +232,6 @@ public:
     std::vector<engine::Ref<CharacterController>> lis_TestShot;
     // Launches a first-person bullet (the weapon controller's ED_DoShoting).
     void DoShot(engine::GameObject* fpsBullet);
-
-    // Fills the unset links from gameController (the scene's game controller when unwired) and
-    // aIPlaneController.
-    void LinkLevel();
 
     bool ScopeMode() const { return !b_Fps; }
     bool TouchAccepted() const { return b_CanTouch && b_InGame && !b_Reloading; }

@@ -6,7 +6,6 @@
 #include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
-#include "game/app/GameController.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -41,8 +40,7 @@ void RPGButton::SetActive(engine::GameObject* go, bool on) {
 
 void RPGButton::SuperOnAwake() {
     PlayerView* view = gameObject()->world().FindObjectOfType<PlayerView>(true);
-    GameController* game = GameController::Instance();
-    const bool bonus = view && view->links.IsBonusLevel ? view->links.IsBonusLevel() : game && game->IsAwardLevel();
+    const bool bonus = view && view->links.IsBonusLevel && view->links.IsBonusLevel();
     if (GameManager::Inst().Chapter() < level || bonus) gameObject()->SetActive(false);
     if (slider_progress) slider_progress->MaxValue = static_cast<float>(std::max(1, NeedKillEnemy));
     if (slider_bullet) slider_bullet->LoadMaxValue(AddBulletCount);

@@ -13,8 +13,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rig/TwoBoneIK.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/WeaponTemplate.h"
-#include "game/services/CommonInheritTool.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
 namespace game {

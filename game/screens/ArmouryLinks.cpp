@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "game/app/GameFlowLinks.h"
 #include "game/screens/BulletUnlockPanel.h"
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/ScreenLinks.h"
@@ -47,7 +46,6 @@ void ArmouryLinks::Install() {
     ScreenLinks::OpenBulletUnlock = [](const BulletTemplate::RowPtr& bullet) {
         return BulletUnlockPanel::Open(bullet) != nullptr;
     };
-    Install(GameFlowLinks::Get());
 }
 
 void ArmouryLinks::InstallMissing() {
@@ -60,15 +58,6 @@ void ArmouryLinks::InstallMissing() {
     if (newWeapon) ScreenLinks::OpenNewWeapon = newWeapon;
     if (workshop) WeaponPanel::OpenWorkshop = workshop;
     if (bulletUnlock) ScreenLinks::OpenBulletUnlock = bulletUnlock;
-}
-
-void ArmouryLinks::Install(GameFlowLinks& links) {
-    links.screens.TryWeapon = [](UITool& panel, const WeaponTemplate::RowPtr& weapon, std::function<void()> onStart) {
-        auto* offer = dynamic_cast<NewWeaponPanel*>(&panel);
-        if (!offer) return;
-        offer->temp_Weapon = weapon;
-        if (onStart) offer->ED_OnStart.Add(std::move(onStart));
-    };
 }
 
 }  // namespace game

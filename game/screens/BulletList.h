@@ -5,8 +5,8 @@
 #include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
 #include "game/data/BulletTemplate.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/screens/BulletItem.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/BulletTemplate.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/screens/BulletList.h"
-#include "game/services/CommonInheritTool.h"
 #include "game/ui/ListScrollRect.h"
 #include "game/ui/UGUIToggleGroup.h"
 

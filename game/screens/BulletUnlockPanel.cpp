@@ -2,8 +2,8 @@
 
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
+#include "game/data/AnalyseTools.h"
 #include "game/platform/AdManager.h"
-#include "game/platform/AnalyseTools.h"
 #include "game/screens/BulletShop.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/services/SKUtils.h"

@@ -4,8 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/GameSetting.h"
-#include "game/services/CommonInheritTool.h"
 #include "game/ui/SliderProgressBars.h"
 
 namespace game {

@@ -4,8 +4,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/OnlineTemplate.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace game {
 

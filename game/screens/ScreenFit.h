@@ -2,7 +2,7 @@
 
 #include <glm/vec2.hpp>
 
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

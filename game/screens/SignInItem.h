@@ -5,8 +5,8 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/SignInTemplate.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace game {
 

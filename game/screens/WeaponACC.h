@@ -5,9 +5,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/screens/WeaponUpType.h"
-#include "game/services/CommonInheritTool.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/RendererComponent.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/WeaponTemplate.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace game {
 

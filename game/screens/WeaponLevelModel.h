@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/screens/WeaponACC.h"
 #include "game/screens/WeaponUpType.h"
-#include "game/services/CommonInheritTool.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/screens/WeaponUpType.h"
-#include "game/services/CommonInheritTool.h"
 #include "game/ui/SliderProgressBars.h"
 
 namespace game {

@@ -10,10 +10,10 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/data/WeaponType.h"
 #include "game/screens/WeaponItem.h"
-#include "game/services/CommonInheritTool.h"
 #include "game/ui/ListScrollRect.h"
 #include "game/ui/UGUIToggleGroup.h"
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string_view>
 
-#include "game/platform/TapticImpactType.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
+#include "game/services/TapticImpactType.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Template.h"
+#include "game/data/Singleton.h"
 #include "game/services/PoolType.h"
-#include "game/services/Singleton.h"
 
 namespace game {
 

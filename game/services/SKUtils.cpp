@@ -15,7 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/StringTemplate.h"
-#include "game/platform/Haptics.h"
+#include "game/services/Haptics.h"
 
 namespace game {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/platform/TapticImpactType.h"
+#include "game/services/TapticImpactType.h"
 
 namespace engine {
 class Camera;

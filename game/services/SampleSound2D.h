@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

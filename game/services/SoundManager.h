@@ -9,7 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/Ref.h"
-#include "game/services/Singleton.h"
+#include "game/data/Singleton.h"
 
 namespace engine {
 class AudioClip;

@@ -7,7 +7,7 @@
 
 #include "engine/core/Callbacks.h"
 #include "engine/core/World.h"
-#include "game/services/Singleton.h"
+#include "game/data/Singleton.h"
 #include "game/services/TimerId.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/tween/Tweens.h"
+#include "game/data/AnalyseTools.h"
 #include "game/data/GameManager.h"
-#include "game/platform/AnalyseTools.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/ui/EventHandlers.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Ref.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace game {
 

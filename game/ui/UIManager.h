@@ -6,8 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
+#include "game/data/Singleton.h"
 #include "game/services/PoolManager.h"
-#include "game/services/Singleton.h"
 #include "game/ui/UITool.h"
 
 namespace game {

@@ -12,6 +12,7 @@
 #include "engine/rig/PathCart.h"
 #include "engine/rig/RagdollRoot.h"
 #include "game/data/Archives.h"
+#include "game/enemies/BulletGrenade.h"
 #include "game/enemies/BulletLaser.h"
 #include "game/enemies/CharacterFly.h"
 #include "game/enemies/CharacterGiants.h"
@@ -23,7 +24,6 @@
 #include "game/enemies/PropShatterMain.h"
 #include "game/enemies/PropStatic.h"
 #include "game/enemies/SmallHumanController.h"
-#include "game/player/BulletGrenade.h"
 #include "support/Harness.h"
 
 using namespace engine;

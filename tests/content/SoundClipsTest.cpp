@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "support/Harness.h"
@@ -42,8 +44,13 @@ TEST_F(SoundClipsTest, EveryClipPathOfTheShippedTableGetsAnAudibleWave) {
         ASSERT_NE(clip, nullptr) << relative << ": " << why;
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_GT(clip->length(), 0.02f) << relative;
-        // Effects are short; the music loops run for a few bars.
-        EXPECT_LT(clip->length(), relative.starts_with("Audio/Music/") ? 12.0f : 4.0f) << relative;
+        // Effects are short; the music tracks are loops of a few bars.
+        if (relative.starts_with("Audio/Music/")) {
+            EXPECT_GT(clip->length(), 4.0f) << relative;
+            EXPECT_LT(clip->length(), 20.0f) << relative;
+        } else {
+            EXPECT_LT(clip->length(), 4.0f) << relative;
+        }
         int peak = 0;
         for (std::int16_t v : clip->data())
             peak = std::max(peak, std::abs(static_cast<int>(v)));
@@ -51,8 +58,30 @@ TEST_F(SoundClipsTest, EveryClipPathOfTheShippedTableGetsAnAudibleWave) {
     }
     EXPECT_GE(files, 20);
     for (const char* path :
-         {"Audio/kaijing.wav", "Audio/gold_get.wav", "Audio/laser_in.wav", "Audio/Shot/98k.wav"})
+         {"Audio/kaijing.wav", "Audio/gold_get.wav", "Audio/laser_in.wav", "Audio/Shot/98k.wav",
+          "Audio/Music/Home.wav", "Audio/Music/City.wav", "Audio/Music/Harbor.wav", "Audio/Music/Desert.wav"})
         EXPECT_TRUE(std::filesystem::exists(out.path() / path)) << path;
+}
+
+// A music track is a loop: played round, its last sample runs into its first with no jump larger than
+// the steps inside it (no click at the seam); each style sounds different and every build the same.
+TEST_F(SoundClipsTest, MusicTracksLoopWithoutASeamAndDifferByStyle) {
+    std::set<std::vector<std::uint8_t>> distinct;
+    for (const char* track : {"Home", "City", "Harbor", "Desert"}) {
+        const std::vector<std::uint8_t> wave = content::SynthesiseMusicLoop(track);
+        EXPECT_EQ(wave, content::SynthesiseMusicLoop(track)) << track;
+        distinct.insert(wave);
+        std::string why;
+        const auto clip = engine::AudioClip::FromWave(wave, track, why);
+        ASSERT_NE(clip, nullptr) << track << ": " << why;
+        const auto& d = clip->data();
+        ASSERT_GT(d.size(), 2u);
+        int largestStep = 0;
+        for (std::size_t i = 1; i < d.size(); ++i)
+            largestStep = std::max(largestStep, std::abs(static_cast<int>(d[i]) - static_cast<int>(d[i - 1])));
+        EXPECT_LE(std::abs(static_cast<int>(d.front()) - static_cast<int>(d.back())), largestStep) << track;
+    }
+    EXPECT_EQ(distinct.size(), 4u);
 }
 
 TEST_F(SoundClipsTest, OutputIsTheSameOnEveryRunAndDiffersBetweenKinds) {

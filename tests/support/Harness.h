@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/app/GameWiring.h"
 
 namespace testing_support {
 
@@ -19,6 +20,9 @@ class WorldTest : public ::testing::Test {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
     engine::World world;
+
+    // The world is wired as the program wires its own.
+    WorldTest() { game::GameWiring::Install(world); }
 
     void Steps(int frames, double delta = kFrame) {
         for (int i = 0; i < frames; ++i)

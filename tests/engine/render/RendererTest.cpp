@@ -311,13 +311,20 @@ TEST_F(RenderTest, AScopeVolumeDarkensTheEdgesAndTintsTheView) {
     profile->Set("bloom.intensity", 3.0);  // not drawn: kept and ignored
     auto* volume = Make("volume")->AddComponent<PostProcessVolume>();
     volume->SetProfile(profile);
-    auto f = Frame();
-    const glm::vec4 centre = Mean(*f, 75, 55, 85, 65), corner = Mean(*f, 0, 0, 8, 8);
-    EXPECT_GT(centre.x, 0.9f);
-    EXPECT_NEAR(centre.y, 0.5f, 0.1f) << "tinted";
-    EXPECT_LT(corner.x, 0.3f) << "vignetted";
-    volume->SetEnabled(false);
-    EXPECT_GT(Mean(*Frame(), 0, 0, 8, 8).y, 0.95f);
+    // At quality 0 the effects apply to the smaller 3D view before it is stretched onto the window.
+    for (int quality : {1, 0}) {
+        SCOPED_TRACE(quality);
+        world.Service<RenderSettings>().SetQualityLevel(quality);
+        volume->SetEnabled(true);
+        auto f = Frame();
+        const glm::vec4 centre = Mean(*f, 75, 55, 85, 65), corner = Mean(*f, 0, 0, 8, 8);
+        EXPECT_GT(centre.x, 0.9f);
+        EXPECT_NEAR(centre.y, 0.5f, 0.1f) << "tinted";
+        EXPECT_LT(corner.x, 0.3f) << "vignetted";
+        volume->SetEnabled(false);
+        EXPECT_GT(Mean(*Frame(), 0, 0, 8, 8).y, 0.95f);
+        EXPECT_GT(Mean(*Frame(), 150, 110, 160, 120).y, 0.95f) << "the whole window, corner to corner";
+    }
 }
 
 TEST_F(RenderTest, ParticlesAndLinesDrawFacingTheCamera) {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
+#include "game/data/AnalyseTools.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/DataTest.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MoneyManager.h"
-#include "game/platform/AnalyseTools.h"
 
 using namespace game;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/rig/CameraPath.h"
+#include "game/enemies/BulletGrenade.h"
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/EnemyFixture.h"
-#include "game/player/BulletGrenade.h"
 
 using game::BodyPart;
 using game::GiantsAttackType;

@@ -24,13 +24,13 @@
 #include "engine/rig/RagdollMuscle.h"
 #include "engine/rig/RagdollRoot.h"
 #include "game/data/Archives.h"
-#include "game/player/BulletGrenade.h"  // CharacterGiants::Carried needs the whole type
+#include "game/data/CommonInheritTool.h"
+#include "game/enemies/BulletGrenade.h"  // CharacterGiants::Carried needs the whole type
 #include "game/enemies/CharacterGiants.h"
-#include "game/enemies/EnemyLevel.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/level/EnemyLevel.h"
 #include "game/ui/UGUIAnimationEvent.h"
 #include "support/Harness.h"
 

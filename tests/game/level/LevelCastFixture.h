@@ -12,10 +12,10 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/rig/PathCart.h"
 #include "game/data/Archives.h"
+#include "game/data/CommonInheritTool.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/GameManager.h"
 #include "game/level/LevelCast.h"
-#include "game/services/CommonInheritTool.h"
 #include "support/Harness.h"
 
 namespace level_test {

@@ -2,6 +2,7 @@
 
 #include "game/platform/PlatformTest.h"
 #include "game/platform/RewardVideoButton.h"
+#include "support/RecordingTips.h"
 
 using engine::AnalyticsParameters;
 using game::AdManager;
@@ -15,12 +16,8 @@ protected:
 
     void SetUp() override {
         PlatformTest::SetUp();
-        AdManager::PopupTip = [this](const std::string& key) { tips.push_back(key); };
+        game::TipPopup::Install(world, std::make_unique<testing_support::RecordingTips>(tips));
         App();
-    }
-    void TearDown() override {
-        AdManager::PopupTip = nullptr;
-        PlatformTest::TearDown();
     }
     AdManager::Completed Watch() {
         return [this](bool rewarded) { results.push_back(rewarded); };

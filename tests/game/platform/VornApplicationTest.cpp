@@ -1,8 +1,8 @@
 #include "game/platform/VornApplication.h"
 
 #include "engine/audio/AudioListener.h"
-#include "game/platform/Haptics.h"
 #include "game/platform/PlatformTest.h"
+#include "game/services/Haptics.h"
 
 using game::VornApplication;
 

@@ -6,15 +6,15 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/enemies/BulletController.h"
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/player/BulletCommon.h"
 #include "game/player/BulletGun.h"
-#include "game/player/WeaponController.h"
-#include "game/player/BulletController.h"
-#include "game/player/PlayerView.h"
 #include "game/player/PlayerFixture.h"
+#include "game/player/PlayerView.h"
+#include "game/player/WeaponController.h"
 #include "game/services/SKUtils.h"
 
 using game::PlayerView;

@@ -146,7 +146,7 @@ TEST_F(ArmouryPagesTest, EquippingClosesTheArmouryAndNoGoldSubscriptionOutlivesI
     const std::size_t before = balance.Count();
     ItemPanel* armoury = OpenArmoury();
     ASSERT_NE(armoury, nullptr);
-    EXPECT_EQ(balance.Count(), before + 4) << "the armoury's own gold counter subscribes as well";
+    EXPECT_EQ(balance.Count(), before + 4) << "three weapon pages and the armoury's gold counter";
     Centre(armoury->sWeaponPanel.Get(), "awm");
     ASSERT_TRUE(Click("btn_ok"));
     EXPECT_EQ(Equipped(), "awm");

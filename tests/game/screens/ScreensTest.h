@@ -22,6 +22,7 @@
 #include "game/level/LevelMap.h"
 #include "game/platform/AdManager.h"
 #include "game/platform/PlatformTest.h"
+#include "support/RecordingTips.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/LevelFlow.h"
 #include "game/screens/ScreenLinks.h"
@@ -112,10 +113,9 @@ protected:
         game::GameManager::Inst();
         flowOwner = Make("GameController");
         game::LevelFlow::Install(*flowOwner->transform(), flow);
-        game::AdManager::PopupTip = [this](const std::string& key) { tips.push_back(key); };
+        game::TipPopup::Install(world, std::make_unique<testing_support::RecordingTips>(tips));
     }
     void TearDown() override {
-        game::AdManager::PopupTip = nullptr;
         game::ScreenLinks::Reset();
         game::Archives::CleanAllEvent();
         game::GameManager::ResetProcessState();

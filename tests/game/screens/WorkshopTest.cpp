@@ -259,7 +259,7 @@ TEST_F(WorkshopTest, AnAccessoryBoughtForGoldRaisesOnlyThatWeaponsLevelAndShowsI
     EXPECT_EQ(Buttons(), std::vector<std::string>{"btn_up_ads_count"});
     EXPECT_EQ(TextOf("tx_ads"), "Watch videos to upgrade");
 
-    // The reload row shows seconds with one decimal, its unit, and the sign of what a level adds.
+    // The reload row shows seconds with one decimal, its unit, and the change signed.
     ASSERT_TRUE(Click("tg_4"));
     WeaponLevelUp* reload = Row(panel, WeaponUpType::Reload);
     EXPECT_EQ(Text(reload->tx_now), "0.0 s");

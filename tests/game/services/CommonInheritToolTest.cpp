@@ -2,7 +2,7 @@
 #include "engine/resources/FieldArchive.h"
 #include "engine/resources/ObjectSerializer.h"
 #include "engine/resources/Template.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 #include "support/Harness.h"
 
 using namespace engine;

@@ -52,30 +52,26 @@ protected:
         SampleSound2D::SetIsBackgroundMute(musicMuted);
         GameObject* platform = Make("platform-" + name);
         auto* sample = platform->AddComponent<SampleSound2D>();
-        // The device thread writes silence from the moment it opens; only what it writes after the
-        // track starts counts, however slow this machine is between the two.
-        std::error_code ec;
-        const std::uintmax_t started = std::filesystem::file_size(file, ec);
         if (!sample->PlayMusic("Home")) return -2;
-        // Frames until the device has written a good stretch (its own thread writes the file; a slow
-        // machine only makes this wait longer, up to a backstop).
+        // The device writes from its own thread, as fast as it can: what it wrote before the track
+        // reached it is left out. Then frames until it has written a good stretch more (a slow machine
+        // only makes this wait longer, up to a backstop).
+        Steps(2, 1.0 / 60.0);
+        std::error_code ec;
+        const std::uintmax_t from = std::filesystem::file_size(file, ec) + 16384;
         for (int i = 0; i < 3000; ++i) {
             Steps(1, 1.0 / 60.0);
-            const std::uintmax_t size = std::filesystem::file_size(file, ec);
-            if (!ec && size > started + 400000) break;
+            if (std::filesystem::file_size(file, ec) > from + 200000 && !ec) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         AudioSystem::Get().SetBackend(nullptr);  // closes the device and the file
         world.DestroyImmediate(platform);        // its track must not play on into the next device
         std::ifstream in(file, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        // Skip what was written before the track started, plus a margin for the mixer's own buffer.
-        const std::size_t skip = std::min<std::size_t>(bytes.size(), started + 16384) & ~std::size_t{1};
-        bytes.erase(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(skip));
-        const std::size_t samples = bytes.size() / 2;
-        if (samples == 0) return 0;
+        if (bytes.size() <= from + 2) return 0;
+        const std::size_t first = static_cast<std::size_t>(from) / 2, samples = bytes.size() / 2 - first;
         double sum = 0;
-        for (std::size_t i = 0; i < samples; ++i) {
+        for (std::size_t i = first; i < first + samples; ++i) {
             std::int16_t v = 0;
             std::memcpy(&v, bytes.data() + 2 * i, 2);
             sum += static_cast<double>(v) * v;

@@ -13,8 +13,8 @@
 #include "game/data/ConfigManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/StringTemplate.h"
-#include "game/platform/Haptics.h"
-#include "game/platform/RecordingHaptics.h"
+#include "game/services/Haptics.h"
+#include "game/services/RecordingHaptics.h"
 #include "support/Harness.h"
 
 using namespace engine;

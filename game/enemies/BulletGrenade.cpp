@@ -1,4 +1,4 @@
-#include "game/player/BulletGrenade.h"
+#include "game/enemies/BulletGrenade.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

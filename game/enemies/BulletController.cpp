@@ -1,4 +1,4 @@
-#include "game/player/BulletController.h"
+#include "game/enemies/BulletController.h"
 
 #include <cmath>
 

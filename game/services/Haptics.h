@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/platform/TapticImpactType.h"
+#include "game/services/TapticImpactType.h"
 
 namespace game {
 

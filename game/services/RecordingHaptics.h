@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/platform/Haptics.h"
+#include "game/services/Haptics.h"
 
 namespace game {
 

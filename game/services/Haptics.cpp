@@ -1,7 +1,7 @@
-#include "game/platform/Haptics.h"
+#include "game/services/Haptics.h"
 
 #include "engine/core/World.h"
-#include "game/platform/RecordingHaptics.h"
+#include "game/services/RecordingHaptics.h"
 
 namespace game {
 namespace {

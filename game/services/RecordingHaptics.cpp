@@ -1,4 +1,4 @@
-#include "game/platform/RecordingHaptics.h"
+#include "game/services/RecordingHaptics.h"
 
 #include "game/data/GamePlayerPrefs.h"
 

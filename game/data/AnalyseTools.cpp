@@ -1,11 +1,11 @@
-#include "game/platform/AnalyseTools.h"
+#include "game/data/AnalyseTools.h"
 
 #include <optional>
 
 #include "engine/analytics/AnalyticsService.h"
 #include "engine/core/World.h"
+#include "game/data/AnalyticsReceivers.h"
 #include "game/data/GamePlayerPrefs.h"
-#include "game/platform/VornApplication.h"
 
 namespace game {
 
@@ -49,10 +49,8 @@ void AnalyseTools::SendFull(const std::string& fullName, const Parameters* param
 void AnalyseTools::AnalyticsCustom(const std::string& eventName, const Parameters* parameters) {
     // The facade fans the event out to every receiver (the engine's service first); before the
     // platform layer exists, the engine's service is the only receiver.
-    if (VornApplication* facade = VornApplication::Current()) {
-        facade->EngineAnalyticsCustom(eventName, parameters);
-        return;
-    }
+    if (AnalyticsReceivers* receivers = AnalyticsReceivers::Current())
+        if (receivers->Deliver(eventName, parameters)) return;
     if (engine::World* world = engine::World::CurrentOrNull())
         world->Service<engine::AnalyticsService>().CustomEvent(eventName, parameters);
 }

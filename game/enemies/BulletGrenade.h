@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/physics/MeshCollider.h"
-#include "game/player/BulletController.h"
+#include "game/enemies/BulletController.h"
 
 namespace game {
 

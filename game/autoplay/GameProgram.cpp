@@ -1,4 +1,4 @@
-#include "game/app/GameProgram.h"
+#include "game/autoplay/GameProgram.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -28,6 +28,7 @@
 #include "engine/resources/Template.h"
 #include "engine/rig/RigEffects.h"
 #include "game/app/GameApplication.h"
+#include "game/app/GameWiring.h"
 #include "game/app/InstallationFault.h"
 #include "game/app/LevelRequest.h"
 #include "game/app/LoadingScene.h"
@@ -174,6 +175,7 @@ int GameProgram::Run() {
     }
     // Declared after the lock, so the store's last flush happens while the lock is still held.
     engine::World world;
+    GameWiring::Install(world);
     world.SetDataDirectory(dataDir);
     world.SetPreferenceStore(engine::PreferenceStore::Open(dataDir / kStoreFileName));
     if (dataLock && world.prefs() && world.prefs()->WasRecovered() && !dataLock->RelockStore(&error)) {

@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 namespace engine {
 struct Collision;

@@ -1,4 +1,4 @@
-#include "game/screens/ScreenFlowLinks.h"
+#include "game/app/ScreenFlowLinks.h"
 
 #include <memory>
 
@@ -9,11 +9,11 @@
 #include "game/screens/HomePanel.h"
 #include "game/screens/LevelFlow.h"
 #include "game/screens/LosePanel.h"
+#include "game/screens/NewWeaponPanel.h"
 #include "game/screens/OffLinePanel.h"
 #include "game/screens/OnlineGold.h"
 #include "game/screens/OnlinePanel.h"
 #include "game/screens/ScreenLinks.h"
-#include "game/screens/SignInPanel.h"
 #include "game/screens/WinPanel.h"
 
 namespace game {
@@ -99,6 +99,12 @@ void ScreenFlowLinks::Install(GameFlowLinks& links) {
         lose->i_characterGold = characterGold;
         lose->i_shatterGold = shatterGold;
         if (onReset) lose->ED_OnReset.Add(std::move(onReset));
+    };
+    s.TryWeapon = [](UITool& panel, const WeaponTemplate::RowPtr& weapon, std::function<void()> onStart) {
+        auto* offer = dynamic_cast<NewWeaponPanel*>(&panel);
+        if (!offer) return;
+        offer->temp_Weapon = weapon;
+        if (onStart) offer->ED_OnStart.Add(std::move(onStart));
     };
     GameFlowLinks::Rewards& r = links.rewards;
     r.OpenGame = [] { OffLinePanel::OpenGame(); };

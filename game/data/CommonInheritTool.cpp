@@ -1,4 +1,4 @@
-#include "game/services/CommonInheritTool.h"
+#include "game/data/CommonInheritTool.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/platform/AnalyseTools.h"
+#include "game/data/AnalyseTools.h"
 
 #include "game/data/DataTest.h"
 
