@@ -718,6 +718,7 @@ void World::Compact() {
 // --- host events ----------------------------------------------------------------------------------
 
 void World::SetApplicationPaused(bool paused) {
+    m_paused = paused;
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) c->OnApplicationPause(paused);
@@ -725,6 +726,7 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::SetApplicationFocused(bool focused) {
+    m_focused = focused;
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) c->OnApplicationFocus(focused);
@@ -732,11 +734,16 @@ void World::SetApplicationFocused(bool focused) {
 
 void World::Quit() {
     if (m_quitting) return;
+    // A desktop quit, a closed window or a script's quit leave the game as surely as a phone's home
+    // button: the game's leave hooks (offline income, the gold pot's clock) must see it. Focus first,
+    // or the pot would count the time away as played.
+    if (m_focused) SetApplicationFocused(false);
+    if (!m_paused) SetApplicationPaused(true);
+    m_quitting = true;
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) c->OnApplicationQuit();
     FlushStore();
-    m_quitting = true;
     m_scenes->UnloadEverything();
     m_routines.StopEverything();
     FlushStore();

@@ -163,11 +163,16 @@ public:
     void RemoveHook(HookId id);
 
     // --- host events
-    // Pausing flushes the preference store.
+    // Pausing flushes the preference store. The world starts focused and not paused.
     void SetApplicationPaused(bool paused);
     void SetApplicationFocused(bool focused);
-    // Delivers OnApplicationQuit, flushes the store and frees every object.
+    bool ApplicationFocused() const { return m_focused; }
+    bool ApplicationPaused() const { return m_paused; }
+    // Quitting is leaving: delivers the focus-loss hooks (unless focus is already lost) and the pause
+    // hook (unless already paused), as a phone sending the game away would, then OnApplicationQuit,
+    // flushes the store and frees every object. Components see IsQuitting() from the quit hook on.
     void Quit();
+    bool IsQuitting() const { return m_quitting; }
 
     // The tracked transforms (Transform::AddChangeTracking) that changed since the last call, each
     // once, appended to `out` with their placement brought up to date. One consumer per world: the
@@ -278,6 +283,8 @@ private:
     bool m_inFrame = false;
     bool m_hooksDirty = false;
     bool m_quitting = false;
+    bool m_focused = true;
+    bool m_paused = false;
     World* m_previous = nullptr;
 };
 
