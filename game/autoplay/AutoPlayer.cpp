@@ -227,6 +227,8 @@ void AutoPlayer::Tick() {
     }
     if (!playing) {
         m_seenSince = -1;
+        // A video is on: its screen waits for the reward, so nothing on it is pressed meanwhile.
+        if (m_videoScreen && m_world.time().unscaledTime() < m_videoUntil) return;
         if (m_mode == Mode::Play && (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() ||
                                      TryClick("btn_GetWeaponGold") || TryVideoOffer()))
             return;
@@ -322,6 +324,8 @@ bool AutoPlayer::TryVideoOffer() {
         if (!CanTap()) return true;
         if (!TryClick(name)) continue;
         m_videoTried.emplace_back(screen);
+        m_videoScreen = engine::Ref<engine::GameObject>(screen);
+        m_videoUntil = m_world.time().unscaledTime() + kVideoWait;
         return true;
     }
     return false;
