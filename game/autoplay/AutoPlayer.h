@@ -62,6 +62,8 @@ public:
     static constexpr double kStuckSeconds = 30.0;
     // Real seconds an offer screen is left alone after its video was pressed (the reward closes it).
     static constexpr double kVideoWait = 8.0;
+    // Real seconds between levels after which only the ways onwards are taken.
+    static constexpr double kBetweenLevels = 40.0;
     // Before each level the player spends on the home screen, at most this many purchases at a time:
     // damage levels while it can pay for them (the damage falls every chapter: a player who never
     // upgrades stalls), a sight or profit level when it costs little of what it holds.
@@ -161,6 +163,7 @@ private:
     engine::Ref<engine::GameObject> m_multiplierTried;
     engine::Ref<engine::GameObject> m_videoScreen;
     double m_videoUntil = 0;
+    double m_outsideSince = -1;
 };
 
 }  // namespace game
