@@ -227,13 +227,21 @@ void AutoPlayer::Tick() {
     }
     if (!playing) {
         m_seenSince = -1;
-        if (m_mode == Mode::Play && (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() ||
-                                     TryClick("btn_GetWeaponGold") || TryVideoOffer()))
+        const double now = m_world.time().unscaledTime();
+        if (m_outsideSince < 0) m_outsideSince = now;
+        // Between levels for long (a screen whose offer does not answer): only the ways onwards.
+        const bool hurry = now - m_outsideSince > kBetweenLevels;
+        // A video is on: its screen waits for the reward, so nothing on it is pressed meanwhile.
+        if (!hurry && m_videoScreen && now < m_videoUntil) return;
+        if (m_mode == Mode::Play && !hurry &&
+            (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() || TryClick("btn_GetWeaponGold") ||
+             TryVideoOffer()))
             return;
         for (const char* name : kOnwards)
             if (TryClick(name)) return;
         return;
     }
+    m_outsideSince = -1;
     if (m_mode == Mode::Play) Play();
 }
 
@@ -322,6 +330,8 @@ bool AutoPlayer::TryVideoOffer() {
         if (!CanTap()) return true;
         if (!TryClick(name)) continue;
         m_videoTried.emplace_back(screen);
+        m_videoScreen = engine::Ref<engine::GameObject>(screen);
+        m_videoUntil = m_world.time().unscaledTime() + kVideoWait;
         return true;
     }
     return false;
