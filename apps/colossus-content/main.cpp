@@ -3,7 +3,8 @@
 // problem as FILE:RECORD: reason. `build OUTDIR --content DIR` runs
 // every content builder (templates, scenes, sprite atlases, sound clips) into OUTDIR; the build does
 // this on every change of the content. `sheet OUT.png [--columns N] [--width PX] IN.png...` puts
-// screenshots on one contact sheet (the gallery script uses it).
+// screenshots on one contact sheet (the gallery script uses it). `icon OUT.png [--size PX]` draws the
+// program's launcher icon (the install puts it among the desktop's icons).
 
 #include <charconv>
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/SoundClips.h"
+#include "content/kit/AppIcon.h"
 #include "content/kit/ContactSheet.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -53,7 +55,9 @@ void PrintUsage(std::ostream& out) {
            "               draw the balance report's chart from chapter, first-try win rate and tries lines\n"
            "  sheet OUT.png [--columns N] [--width PX] IN.png...\n"
            "               one contact sheet of the pictures, N a row (default 6), each PX wide (default\n"
-           "               180) and captioned with its file name; exit 1 when a picture cannot be read\n";
+           "               180) and captioned with its file name; exit 1 when a picture cannot be read\n"
+           "  icon OUT.png [--size PX]\n"
+           "               draw the program's launcher icon, PX a side (default 256, at least 16)\n";
 }
 
 int Build(const std::vector<std::string>& args) {
@@ -171,6 +175,30 @@ int Sheet(const std::vector<std::string>& args) {
     return kClean;
 }
 
+int Icon(const std::vector<std::string>& args) {
+    int size = 256;
+    if (args.size() == 4 && args[2] == "--size") {
+        const std::optional<int> n = PositiveNumber(args[3]);
+        if (!n || *n < 16) {
+            std::cerr << "colossus-content: --size needs a whole number of at least 16\n";
+            return kUsage;
+        }
+        size = *n;
+    } else if (args.size() != 2) {
+        std::cerr << "colossus-content: icon needs OUT.png [--size PX]\n";
+        PrintUsage(std::cerr);
+        return kUsage;
+    }
+    const kit::Image icon = kit::AppIcon(size);
+    const auto texture = engine::Texture::FromPixels(icon.width(), icon.height(), icon.pixels());
+    std::string error;
+    if (!texture || !texture->SavePng(args[1], &error)) {
+        std::cerr << "colossus-content: " << args[1] << ": " << (texture ? error : "no picture") << '\n';
+        return kProblems;
+    }
+    return kClean;
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -178,6 +206,7 @@ int main(int argc, char** argv) {
         return kClean;
     }
     if (!args.empty() && args[0] == "build") return Build(args);
+    if (!args.empty() && args[0] == "icon") return Icon(args);
     if (!args.empty() && args[0] == "chart") {
         // chart POINTS.tsv OUT.png: the balance report's picture.
         if (args.size() != 3) {

@@ -27,6 +27,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/resources/JsonFieldReader.h"
+#include "game/data/GameLayers.h"
 #include "game/player/BulletArrow.h"
 #include "game/player/BulletArrowF.h"
 #include "game/player/BulletCommon.h"
@@ -47,8 +48,11 @@ constexpr const char* kFolder = "Entities/Prefabs/Bullet/";
 constexpr const char* kMeshFolder = "Entities/Meshes/Bullet/";
 
 // What the explosions of the player's projectiles reach: body parts, breakable props and pieces.
-const engine::LayerMask kBlastLayers = engine::PhysicsLayers::Mask({11, 12, 19, 22});
-const engine::LayerMask kHitLayers = engine::PhysicsLayers::Mask({9, 11, 12, 18, 19, 21, 22, 23});
+const engine::LayerMask kBlastLayers = engine::PhysicsLayers::Mask(
+    {game::GameLayers::GiantPartsSecond, game::GameLayers::GiantParts, game::GameLayers::Breakable, game::GameLayers::BreakableWhole});
+const engine::LayerMask kHitLayers = engine::PhysicsLayers::Mask(
+    {game::GameLayers::Thrown, game::GameLayers::GiantPartsSecond, game::GameLayers::GiantParts, game::GameLayers::Ground, game::GameLayers::Breakable, game::GameLayers::SeveredPieces,
+     game::GameLayers::BreakableWhole, game::GameLayers::BodyTarget});
 
 // --- models
 

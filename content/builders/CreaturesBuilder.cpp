@@ -34,6 +34,7 @@
 #include "engine/rig/RagdollHitBroadcaster.h"
 #include "engine/rig/RagdollMuscle.h"
 #include "engine/rig/RagdollRoot.h"
+#include "game/data/GameLayers.h"
 #include "game/enemies/AnimatorCallBack.h"
 #include "game/enemies/BulletLaser.h"
 #include "game/enemies/CharacterFly.h"
@@ -580,7 +581,8 @@ void BuildCreature(BuildContext& ctx, Kind kind) {
         line->SetStartColor(kit::palette::effects::kLaserCore.rgba());
         line->SetEndColor(kit::palette::effects::kLaserGlow.rgba());
         beam->line = line;
-        beam->HitLayer = engine::PhysicsLayers::Mask({18, 19, 22, 25});
+        beam->HitLayer = engine::PhysicsLayers::Mask(
+            {game::GameLayers::Ground, game::GameLayers::Breakable, game::GameLayers::BreakableWhole, game::GameLayers::SmallHumans});
         laser->SetActive(false);
         relay->sBulletLaser = beam;
         engine::GameObject* aim = eb::Child(world, head ? head : body->transform(), "eye_aim", {0, 0, 0.6f});

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/data/GameLayers.h"
 #include "game/enemies/BulletGrenade.h"
 #include "game/player/BulletPlane.h"
 #include "game/ui/ParticleSystemFly.h"
@@ -83,7 +84,7 @@ void WriteHelicopterBullet(BuildContext& ctx) {
     grenade->f_Dynamics = 2.5f;
     grenade->f_Radius = 8.0f;
     grenade->f_BombForce = 15.0f;
-    grenade->HitLayer = engine::PhysicsLayers::Mask({19, 22, 25});
+    grenade->HitLayer = engine::PhysicsLayers::Mask({game::GameLayers::Breakable, game::GameLayers::BreakableWhole, game::GameLayers::SmallHumans});
     grenade->str_EffectName = "explosion";
     grenade->str_SoundName = "explode";
     ctx.WriteTemplate("Entities/Prefabs/Bullet/zhishengji", *root);
@@ -130,7 +131,8 @@ void WriteRocket(BuildContext& ctx) {
     rocket->f_Speed = 120.0f;
     rocket->f_Radius = 4.0f;
     rocket->f_BombForce = 12.0f;
-    rocket->HitLayer = engine::PhysicsLayers::Mask({11, 12, 19, 22});
+    rocket->HitLayer = engine::PhysicsLayers::Mask(
+        {game::GameLayers::GiantPartsSecond, game::GameLayers::GiantParts, game::GameLayers::Breakable, game::GameLayers::BreakableWhole});
     rocket->str_EffectName = "explosion";
     rocket->str_SoundName = "explode";
     ctx.WriteTemplate("Entities/Prefabs/Bullet/bullet_planel", *root);

@@ -35,6 +35,7 @@
 #include "engine/rig/RagdollHitBroadcaster.h"
 #include "engine/rig/RagdollMuscle.h"
 #include "engine/rig/RagdollRoot.h"
+#include "game/data/GameLayers.h"
 #include "game/enemies/BodyCollision.h"
 #include "game/enemies/BulletLaser.h"
 #include "game/enemies/CharacterGiants.h"
@@ -388,7 +389,8 @@ void BuildGiant(BuildContext& ctx, const std::string& templateName, const Look& 
         line->SetEndColor(kit::palette::effects::kLaserGlow.rgba());
         line->SetSharedMaterial(nullptr);
         beam->line = line;
-        beam->HitLayer = engine::PhysicsLayers::Mask({18, 19, 22, 25});
+        beam->HitLayer = engine::PhysicsLayers::Mask(
+            {game::GameLayers::Ground, game::GameLayers::Breakable, game::GameLayers::BreakableWhole, game::GameLayers::SmallHumans});
         laser->SetActive(false);
     }
     ctx.WriteTemplate("Entities/Prefabs/Character/" + templateName, *root);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -58,6 +59,15 @@ std::shared_ptr<Texture> DiscTexture() {
     return Texture::FromPixels(n, n, std::move(px));
 }
 
+// How far from the camera a point it sees within the shadow distance (in view depth) can be: the
+// distance along the view's corner rays. Nothing farther shows a pixel the shadow map covers.
+float ShadowReach(const Camera& cam, float aspect, float shadowDistance) {
+    const float reach = std::min(shadowDistance, cam.farClipPlane());
+    if (cam.orthographic()) return std::numeric_limits<float>::max();
+    const float t = std::tan(glm::radians(cam.fieldOfView()) * 0.5f);
+    return reach * std::sqrt(1.0f + t * t * (1.0f + aspect * aspect));
+}
+
 void SetBlend(BlendMode mode) {
     switch (mode) {
         case BlendMode::Opaque:
@@ -88,6 +98,8 @@ struct SceneGlobals {
     glm::vec3 fogColor{1.0f};
     glm::vec2 fogRange{0.0f, 1.0f};
     glm::mat4 shadowMatrix{1.0f};
+    // Lit receivers nearer than this look the shadow map up; farther ones cannot show a pixel in it.
+    float shadowReach = 0.0f;
 };
 
 struct Renderer::Impl {
@@ -299,7 +311,8 @@ struct Renderer::Impl {
         if (!tex && item.dynamic >= 0 && list.dynamic[static_cast<std::size_t>(item.dynamic)].defaultParticleTexture)
             tex = disc;
         unsigned variant = 0;
-        if (shadowed && s.lit && item.receivesShadow) variant |= shaders::kSceneShadows;
+        if (shadowed && s.lit && item.receivesShadow && (item.dynamic >= 0 || item.nearest <= globals.shadowReach))
+            variant |= shaders::kSceneShadows;
         if (tex) variant |= shaders::kSceneTextured;
         if (NeedsPixelFog(item)) variant |= shaders::kSceneFogPixel;
         GlProgram& scene = UseScene(variant);
@@ -422,6 +435,7 @@ void Renderer::Render(World& world, int width, int height) {
 
     // Shadow map of the sun over what the first camera sees up to the shadow distance.
     glm::mat4 shadowMatrix(1.0f);
+    float shadowReach = 0.0f;
     const bool shadows = settings.ShadowsDrawn() && lightShadows && !cameras.empty();
     if (shadows) {
         d.EnsureShadowTarget();
@@ -430,6 +444,7 @@ void Renderer::Render(World& world, int width, int height) {
         const float aspect = cam.aspect() * (r.w > 0.0f ? r.z / r.w : 1.0f);
         shadowMatrix = DrawList::ShadowMatrix(cam, aspect, lightDir, settings.shadowDistance(), kShadowMapSize,
                                               kShadowCasterReach);
+        shadowReach = ShadowReach(cam, aspect, settings.shadowDistance());
         glBindFramebuffer(GL_FRAMEBUFFER, d.shadowFbo);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glDisable(GL_SCISSOR_TEST);
@@ -523,6 +538,7 @@ void Renderer::Render(World& world, int width, int height) {
         g.fogColor = glm::vec3(settings.fogColor());
         g.fogRange = glm::vec2(settings.fogStartDistance(), settings.fogEndDistance());
         g.shadowMatrix = shadowMatrix;
+        g.shadowReach = shadowReach;
         d.SetGlobals(g);
         d.BindTexture(1, shadows ? d.shadowTex : d.cache.TextureFor(d.white));
 

@@ -1,5 +1,7 @@
 #include "game/data/Archives.h"
 
+#include "engine/core/World.h"
+
 #include <charconv>
 
 #include <exception>
@@ -19,9 +21,24 @@ void Report(ArchivesType type, Params params) {
 
 }  // namespace
 
+namespace {
+
+// The world's archive callbacks by event key.
+template <class Map>
+struct CallbackRegistry {
+    explicit CallbackRegistry(engine::World&) {}
+    Map callbacks;
+};
+
+}  // namespace
+
 std::map<std::string, std::vector<Archives::Entry>, std::less<>>& Archives::Registry() {
-    static std::map<std::string, std::vector<Entry>, std::less<>> registry;
-    return registry;
+    using Map = std::map<std::string, std::vector<Entry>, std::less<>>;
+    if (engine::World* world = engine::World::CurrentOrNull()) return world->Service<CallbackRegistry<Map>>().callbacks;
+    // Without a world nothing is subscribed and nothing is kept: an empty list every time.
+    static Map none;
+    none.clear();
+    return none;
 }
 
 std::string Archives::CountKey(ArchivesType type, std::string_view key) {

@@ -26,9 +26,20 @@ std::string ConfigManager::StringTableFor(const std::string& language) {
     return language == "chinese" ? "StringTemplate_Chinese" : "StringTemplate";
 }
 
+namespace {
+
+struct TablesRead {
+    explicit TablesRead(engine::World&) {}
+    bool read = false;
+};
+
+}  // namespace
+
+bool& ConfigManager::s_initialized() { return engine::World::Current().Service<TablesRead>().read; }
+
 void ConfigManager::Initialize() {
-    if (s_initialized) return;
-    s_initialized = true;
+    if (s_initialized()) return;
+    s_initialized() = true;
     std::string language = SystemLanguage::Get();
     if (onLanguageConvert) language = onLanguageConvert(language);
 
@@ -45,7 +56,8 @@ void ConfigManager::Initialize() {
 }
 
 void ConfigManager::Reset() {
-    s_initialized = false;
+    if (!engine::World::CurrentOrNull()) return;
+    s_initialized() = false;
     Initialize();
 }
 

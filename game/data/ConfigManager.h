@@ -19,7 +19,7 @@ public:
     static void Initialize();
     // Forgets the fetch and fetches again; every table is parsed afresh on its next use.
     static void Reset();
-    static bool IsInitialized() { return s_initialized; }
+    static bool IsInitialized() { return s_initialized(); }
 
     // The text of the text resource `name` of the current world, read without keeping the resource
     // cached. A missing resource is logged and yields "" (an empty table).
@@ -29,7 +29,8 @@ public:
     static std::string StringTableFor(const std::string& language);
 
 private:
-    static inline bool s_initialized = false;
+    // Whether the current world has read its tables (per world: a new world reads them again).
+    static bool& s_initialized();
 };
 
 }  // namespace game

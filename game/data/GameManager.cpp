@@ -11,22 +11,35 @@
 
 namespace game {
 
+// The world's profile: made and logged in on first use.
+struct GameManager::Slot {
+    explicit Slot(engine::World&) {}
+    std::unique_ptr<GameManager> manager;
+    bool isInit = false;
+};
+
+GameManager::Slot& GameManager::State() { return engine::World::Current().Service<Slot>(); }
+
 GameManager& GameManager::Inst() {
-    if (!_gamearchives) {
-        _gamearchives.reset(new GameManager());
-        _gamearchives->Init();
+    Slot& slot = State();
+    if (!slot.manager) {
+        slot.manager.reset(new GameManager());
+        slot.manager->Init();
     }
-    return *_gamearchives;
+    return *slot.manager;
 }
 
 void GameManager::ResetProcessState() {
-    _gamearchives.reset();
-    isInit = false;
+    if (!engine::World::CurrentOrNull()) return;
+    Slot& slot = State();
+    slot.manager.reset();
+    slot.isInit = false;
 }
 
 void GameManager::Init() {
-    if (isInit) return;
-    isInit = true;
+    Slot& slot = State();
+    if (slot.isInit) return;
+    slot.isInit = true;
     Login();
 }
 

@@ -51,15 +51,16 @@ public:
     // Today's login text for a date: year, month and day without leading zeros, joined by "-".
     static std::string DateText(int year, int month, int day);
 
-    // Forgets everything kept for the process (the login done, the day count, the cached lists), as a
-    // new start of the program would. For tests and tools that play several starts in one process.
+    // Forgets everything the current world kept (the login done, the day count, the cached lists), as a
+    // new start of the program would. A new world starts afresh by itself; this is for playing several
+    // starts in one world.
     static void ResetProcessState();
 
 private:
     GameManager() = default;
 
-    static inline std::unique_ptr<GameManager> _gamearchives;
-    static inline bool isInit = false;
+    struct Slot;
+    static Slot& State();
 
     int m_loginTimes = 0;
     std::optional<std::vector<MapTemplate::RowPtr>> m_mapTemp;

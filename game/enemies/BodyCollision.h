@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/data/GameLayers.h"
 
 namespace game {
 
@@ -13,7 +14,7 @@ class CharacterController;
 class BodyCollision : public engine::Component {
 public:
     static constexpr int kGroundLayer = 18;
-    static constexpr int kPropLayer = 19;
+    static constexpr int kPropLayer = GameLayers::Breakable;
     static constexpr float kShakeImpulse = 25.0f;
     static constexpr float kNoGroundLimit = 3.0f;
 

@@ -13,6 +13,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/CommonInheritTool.h"
+#include "game/data/GameLayers.h"
 
 namespace engine {
 struct Collision;
@@ -28,8 +29,8 @@ public:
     static constexpr int kGrenadeLayer = 9;
     static constexpr int kBodyLayer = 12;
     static constexpr int kShardLayer = 19;
-    static constexpr int kWholePropLayer = 22;
-    static constexpr int kHumanLayer = 25;
+    static constexpr int kWholePropLayer = GameLayers::BreakableWhole;
+    static constexpr int kHumanLayer = GameLayers::SmallHumans;
     static constexpr float kHardContactImpulse = 25.0f;
     // A projectile that meets nothing is taken out of play after this many seconds of game time.
     static constexpr float kLifetime = 10.0f;

@@ -7,6 +7,7 @@
 #include "engine/fx/TrailRenderer.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "game/data/CommonInheritTool.h"
+#include "game/data/GameLayers.h"
 
 namespace game {
 
@@ -16,8 +17,8 @@ namespace game {
 class BulletLaser : public CommonInheritTool {
 public:
     static constexpr float kStrikeInterval = 0.5f;
-    static constexpr int kPropLayer = 19;
-    static constexpr int kHumanLayer = 25;
+    static constexpr int kPropLayer = GameLayers::Breakable;
+    static constexpr int kHumanLayer = GameLayers::SmallHumans;
 
     engine::Ref<engine::Transform> tran_start;
     engine::Ref<engine::Transform> tran_end;

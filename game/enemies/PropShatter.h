@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/data/GameLayers.h"
 #include "game/enemies/PropController.h"
 
 namespace game {
@@ -8,7 +9,7 @@ namespace game {
 // flies (once); then it shrinks away, or about one time in thirteen settles as still debris.
 class PropShatter : public PropController {
 public:
-    static constexpr int kPropLayer = 19;
+    static constexpr int kPropLayer = GameLayers::Breakable;
     static constexpr float kMinVolume = 0.001f;
 
     float f_Radius = 3;

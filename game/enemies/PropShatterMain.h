@@ -6,6 +6,7 @@
 #include "engine/core/Callbacks.h"
 #include "engine/fx/Material.h"
 #include "engine/resources/Resources.h"
+#include "game/data/GameLayers.h"
 #include "game/enemies/PropController.h"
 
 namespace game {
@@ -18,8 +19,8 @@ class PropShatter;
 // listed in propShatterMains collapse along. Each prop breaks once and passes a collapse on once.
 class PropShatterMain : public PropController {
 public:
-    static constexpr int kPropLayer = 19;
-    static constexpr int kWholePropLayer = 22;
+    static constexpr int kPropLayer = GameLayers::Breakable;
+    static constexpr int kWholePropLayer = GameLayers::BreakableWhole;
     static constexpr const char* kShatterFolder = "Entities/Prefabs/Shatter/";
     static constexpr float kChainDelay = 0.05f;
 

@@ -18,6 +18,23 @@ engine::GameObject* Parented(engine::GameObject* go, engine::Transform* t) {
 
 }  // namespace
 
+namespace {
+
+struct LastArea {
+    explicit LastArea(engine::World&) {}
+    engine::Ref<engine::MeshFilter> filter;
+    engine::Ref<engine::MeshRenderer> renderer;
+    std::shared_ptr<engine::Material> material;
+};
+
+LastArea& Last() { return engine::World::Current().Service<LastArea>(); }
+
+}  // namespace
+
+engine::Ref<engine::MeshFilter>& DrawShape::meshFilter() { return Last().filter; }
+engine::Ref<engine::MeshRenderer>& DrawShape::meshRenderer() { return Last().renderer; }
+std::shared_ptr<engine::Material>& DrawShape::shader() { return Last().material; }
+
 engine::GameObject* DrawShape::CreateMesh(const std::vector<glm::vec3>& vertices) {
     auto mesh = std::make_shared<engine::Mesh>("DetectionArea");
     mesh->SetVertices(vertices);
@@ -39,9 +56,9 @@ engine::GameObject* DrawShape::CreateMesh(const std::vector<glm::vec3>& vertices
     auto material = std::make_shared<engine::Material>("Standard");
     material->SetColor(glm::vec4(1, 0, 0, 1));
     renderer->SetSharedMaterial(material);
-    meshFilter = filter;
-    meshRenderer = renderer;
-    shader = material;
+    meshFilter() = filter;
+    meshRenderer() = renderer;
+    shader() = material;
     return go;
 }
 

@@ -15,16 +15,16 @@
 namespace game {
 
 // Flat red area shapes on the ground (circle, sector, rectangle) as run-time meshes. Each draw makes a
-// new object "DetectionArea" parented to `t`; the class remembers the mesh filter, renderer and
+// new object "DetectionArea" parented to `t`; the current world remembers the mesh filter, renderer and
 // material of the last one.
 class DrawShape {
 public:
     static constexpr int kCirclePoints = 100;
     static constexpr int kSectorPoints = 98;
 
-    static inline engine::Ref<engine::MeshFilter> meshFilter;
-    static inline engine::Ref<engine::MeshRenderer> meshRenderer;
-    static inline std::shared_ptr<engine::Material> shader;
+    static engine::Ref<engine::MeshFilter>& meshFilter();
+    static engine::Ref<engine::MeshRenderer>& meshRenderer();
+    static std::shared_ptr<engine::Material>& shader();
 
     static engine::GameObject* DrawCircleArea(engine::Transform* t, const glm::vec3& center, float radius);
     static engine::GameObject* DrawSectorArea(engine::Transform* t, const glm::vec3& center, float angle, float radius);

@@ -9,6 +9,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/Archives.h"
+#include "game/data/GameLayers.h"
 #include "game/data/GameSetting.h"
 #include "game/enemies/AIPlaneController.h"
 #include "game/enemies/CharacterController.h"
@@ -33,7 +34,7 @@ constexpr const char* kDefaultWeapon = "98k";
 }  // namespace
 
 engine::LayerMask PlayerView::ShotLayers() {
-    return engine::PhysicsLayers::Mask({9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23});
+    return GameLayers::kShotMask;
 }
 
 void PlayerView::Fields(engine::FieldArchive& archive) {

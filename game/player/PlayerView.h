@@ -21,6 +21,7 @@
 #include "engine/rig/PostProcessProfile.h"
 #include "engine/rig/PostProcessVolume.h"
 #include "game/data/CommonInheritTool.h"
+#include "game/data/GameLayers.h"
 #include "game/data/MapTemplate.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/player/CameraMove.h"
@@ -66,8 +67,8 @@ public:
     static constexpr float kRecoilPeriod = 0.01f;
     static constexpr float kRecoilStep = 0.015f;
     static constexpr float kShotReach = 200.0f;
-    // Layers 9, 11, 12, 18, 21 and 23: what a penetrating bullet's prediction looks at.
-    static constexpr engine::LayerMask kPenetrateMask = 10754560;
+    // What a penetrating bullet's prediction looks at.
+    static constexpr engine::LayerMask kPenetrateMask = GameLayers::kPenetrateMask;
 
     // What the view asks of the level around it. The scene's game controller fills every one left unset
     // when it starts and binds the view, from itself, its level and the air strike; tests install their

@@ -1,5 +1,6 @@
 #include "game/screens/HomePanel.h"
 
+#include "engine/core/World.h"
 #include <vector>
 
 #include "engine/core/Time.h"
@@ -19,6 +20,17 @@
 namespace game {
 
 COLOSSUS_COMPONENT(HomePanel);
+
+namespace {
+
+struct FirstHome {
+    explicit FirstHome(engine::World&) {}
+    bool shotLog = true;
+};
+
+}  // namespace
+
+bool& HomePanel::b_ShotLog() { return engine::World::Current().Service<FirstHome>().shotLog; }
 
 void HomePanel::Fields(engine::FieldArchive& archive) {
     UITool::Fields(archive);
@@ -80,7 +92,7 @@ void HomePanel::SuperOnAwake() {
         if (btn_Shop) btn_Shop->gameObject()->SetActive(false);
         if (btn_SignIn) btn_SignIn->gameObject()->SetActive(false);
     }
-    if (!b_ShotLog && Log) Log->SetActive(false);
+    if (!b_ShotLog() && Log) Log->SetActive(false);
     if (btn_SignIn) btn_SignIn->onClick.Add(this, &HomePanel::OnClickSignIn);
     if (btn_Shop) btn_Shop->onClick.Add(this, &HomePanel::OnClickShop);
     if (btn_ReadyGame) btn_ReadyGame->onClick.Add(this, &HomePanel::OnClickStartGame);
@@ -98,7 +110,7 @@ void HomePanel::SuperOnStart() {
     oldFrame = engine::Time::Get().targetFrameRate();
     engine::Time::Get().SetTargetFrameRate(30);
     m_capped = true;
-    b_ShotLog = false;
+    b_ShotLog() = false;
 }
 
 void HomePanel::OnClickSignIn() {

@@ -31,8 +31,8 @@ public:
     MapTemplate::RowPtr temp_map;
     engine::ED_Void ED_OnStart;
 
-    // True until the first home screen of the run has started.
-    static inline bool b_ShotLog = true;
+    // True until the first home screen of the run (world) has started.
+    static bool& b_ShotLog();
 
     engine::Ref<engine::Button> btn_Shop;
     engine::Ref<engine::Button> btn_SignIn;

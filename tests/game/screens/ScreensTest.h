@@ -107,7 +107,6 @@ protected:
         game::GameManager::ResetProcessState();
         game::ConfigManager::Reset();
         game::ScreenLinks::Reset();
-        game::HomePanel::b_ShotLog = true;
         uiRoot = content::UiRoot::Build(world);
         App();
         game::GameManager::Inst();
