@@ -41,7 +41,9 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
         state.PauseTiming();
         engine::World world;
         game::GameWiring::Install(world);
-        world.Service<engine::PhysicsWorld>().SetAutoSyncTransforms(autoSync);
+        engine::PhysicsWorld& physicsWorld = world.Service<engine::PhysicsWorld>();
+        physicsWorld.SetAutoSyncTransforms(autoSync);
+        physicsWorld.SetMeasureSimulation(true);
         world.resources().SetRoot(COLOSSUS_DEFAULT_RESOURCES);
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
         auto tmpl = world.resources().Load<engine::Template>("Entities/Prefabs/map/level_test");
@@ -77,7 +79,7 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
             }
         state.ResumeTiming();
 
-        std::vector<double> frames, physics, cpu, physicsCpu;
+        std::vector<double> frames, physics, cpu, physicsCpu, bullet;
         frames.reserve(600);
         physics.reserve(600);
         cpu.reserve(600);
@@ -86,8 +88,10 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
             physicsThisFrame = 0;
             physicsCpuThisFrame = 0;
             const double c0 = ThreadCpuMs();
+            const double b0 = physicsWorld.simulationCpuSeconds();
             const auto t0 = Clock::now();
             world.Step(1.0 / 60);
+            bullet.push_back((physicsWorld.simulationCpuSeconds() - b0) * 1000.0);
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             cpu.push_back(ThreadCpuMs() - c0);
             physics.push_back(physicsThisFrame * 1000.0);
@@ -101,6 +105,11 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
         state.counters["cpu_frame_p99_ms"] = Percentile(cpu, 0.99);
         state.counters["cpu_physics_p50_ms"] = Percentile(physicsCpu, 0.5);
         state.counters["cpu_physics_p99_ms"] = Percentile(physicsCpu, 0.99);
+        // The simulation library's own step of the same bodies in the same frames (thread CPU time),
+        // and the frame's p99 over it: what the engine and the game add.
+        state.counters["cpu_bullet_p50_ms"] = Percentile(bullet, 0.5);
+        state.counters["cpu_bullet_p99_ms"] = Percentile(bullet, 0.99);
+        state.counters["frame_p99_over_bullet_p99"] = Percentile(cpu, 0.99) / std::max(1e-9, Percentile(bullet, 0.99));
         state.counters["giants_walking"] = walking;
         state.counters["buildings_broken"] = broken;
     }

@@ -3,13 +3,15 @@
 // problem as FILE:RECORD: reason. `build OUTDIR --content DIR` runs
 // every content builder (templates, scenes, sprite atlases, sound clips) into OUTDIR; the build does
 // this on every change of the content. `sheet OUT.png [--columns N] [--width PX] IN.png...` puts
-// screenshots on one contact sheet (the gallery script uses it).
+// screenshots on one contact sheet (the gallery script uses it). `icon OUT.png [--size PX]` draws the
+// program's launcher icon (the install puts it among the desktop's icons).
 
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/SoundClips.h"
+#include "content/kit/AppIcon.h"
 #include "content/kit/ContactSheet.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -54,7 +57,28 @@ void PrintUsage(std::ostream& out) {
            "               draw the balance report's chart from chapter, first-try win rate and tries lines\n"
            "  sheet OUT.png [--columns N] [--width PX] IN.png...\n"
            "               one contact sheet of the pictures, N a row (default 6), each PX wide (default\n"
-           "               180) and captioned with its file name; exit 1 when a picture cannot be read\n";
+           "               180) and captioned with its file name; exit 1 when a picture cannot be read\n"
+           "  icon OUT.png [--size PX]\n"
+           "               draw the program's launcher icon, PX a side (default 256, at least 16)\n";
+}
+
+// Removes the files under the builders' folders of `out` that this build did not write. Files at the
+// top of `out` (the tables and settings the build system copies there) are not the builders' and stay.
+int RemoveStaleResources(const std::filesystem::path& out, const std::set<std::string>& written,
+                         const std::set<std::string>& clips) {
+    int removed = 0;
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (auto it = std::filesystem::recursive_directory_iterator(out, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string relative = std::filesystem::relative(it->path(), out, ec).generic_string();
+        if (ec || relative.find('/') == std::string::npos) continue;
+        if (!written.count(relative) && !clips.count(relative)) stale.push_back(it->path());
+    }
+    for (const auto& file : stale)
+        if (std::filesystem::remove(file, ec)) ++removed;
+    return removed;
 }
 
 int Build(const std::vector<std::string>& args) {
@@ -79,11 +103,18 @@ int Build(const std::vector<std::string>& args) {
     content::BuildContext ctx(world, out, content);
     const int ran = content::BuilderRegistry::RunAll(ctx);
     std::string error;
-    if (!content::BuildSoundClips(content / "tables", out, &error)) ctx.Error("sound clips: " + error);
+    std::set<std::string> clips;
+    if (!content::BuildSoundClips(content / "tables", out, &error, &clips)) ctx.Error("sound clips: " + error);
     for (const std::string& problem : ctx.errors())
         std::cerr << "colossus-content: " << problem << '\n';
     std::cout << "colossus-content: " << ran << " builders wrote " << ctx.written() << " resources into "
               << out.string() << '\n';
+    // A clean build leaves only what it wrote: a resource whose builder or level row is gone must not
+    // live on in the folder, where the game and the tests would still find it.
+    if (ctx.errors().empty()) {
+        const int stale = RemoveStaleResources(out, ctx.writtenPaths(), clips);
+        if (stale > 0) std::cout << "colossus-content: removed " << stale << " stale resources\n";
+    }
     return ctx.errors().empty() ? kClean : kProblems;
 }
 
@@ -175,6 +206,30 @@ int Sheet(const std::vector<std::string>& args) {
     return kClean;
 }
 
+int Icon(const std::vector<std::string>& args) {
+    int size = 256;
+    if (args.size() == 4 && args[2] == "--size") {
+        const std::optional<int> n = PositiveNumber(args[3]);
+        if (!n || *n < 16) {
+            std::cerr << "colossus-content: --size needs a whole number of at least 16\n";
+            return kUsage;
+        }
+        size = *n;
+    } else if (args.size() != 2) {
+        std::cerr << "colossus-content: icon needs OUT.png [--size PX]\n";
+        PrintUsage(std::cerr);
+        return kUsage;
+    }
+    const kit::Image icon = kit::AppIcon(size);
+    const auto texture = engine::Texture::FromPixels(icon.width(), icon.height(), icon.pixels());
+    std::string error;
+    if (!texture || !texture->SavePng(args[1], &error)) {
+        std::cerr << "colossus-content: " << args[1] << ": " << (texture ? error : "no picture") << '\n';
+        return kProblems;
+    }
+    return kClean;
+}
+
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
@@ -182,6 +237,7 @@ int main(int argc, char** argv) {
         return kClean;
     }
     if (!args.empty() && args[0] == "build") return Build(args);
+    if (!args.empty() && args[0] == "icon") return Icon(args);
     if (!args.empty() && args[0] == "chart") {
         // chart POINTS.tsv OUT.png: the balance report's picture.
         if (args.size() != 3) {

@@ -209,7 +209,8 @@ void WriteHumanController(BuildContext& ctx, const kit::Skeleton& sk) {
         {{"name", "idle"}, {"clip", "idle"}, {"behaviours", {{{"type", "RandomIdle"}, {"fields", {{"b_Int", true}}}}}}},
         {{"name", "run"}, {"clip", "run"}},
         {{"name", "surprise"}, {"clip", "surprise"}},
-        {{"name", "fear"}, {"clip", "fear"}},
+        // A cowering human shifts between its idles now and then.
+        {{"name", "fear"}, {"clip", "fear"}, {"behaviours", {{{"type", "RandomIdleB"}}}}},
         {{"name", "trip"}, {"clip", "trip"}},
         {{"name", "die"}, {"clip", "die"}}};
     auto on = [](const char* from, const char* to, const char* p, const char* mode = "if") {

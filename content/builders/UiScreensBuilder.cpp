@@ -181,8 +181,8 @@ void BuildWinPanel(content::BuildContext& ctx, UiScreensKit& kit, const char* pa
 void BuildLosePanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("LosePanel_B");
     GameObject* content = Modal(kit, root);
-    Ribbon(kit, content, 600, "lose_title");
-    kit.Label("@lose_reason", content, kCentre, {0, 470}, {940, 110}, 46, UiScreensKit::kWhite);
+    Ribbon(kit, content, 700, "lose_title");
+    kit.Label("@lose_reason", content, kCentre, {0, 550}, {940, 130}, 44, UiScreensKit::kWhite);
     GameObject* card = kit.Card("rewards", content, kCentre, {0, 260}, {940, 400});
     GoldRow(kit, card, 130, "win_character", "tx_character", 54);
     GoldRow(kit, card, 30, "win_shatter", "tx_shatter", 54);

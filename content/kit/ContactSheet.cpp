@@ -90,8 +90,11 @@ Image ContactSheet::Compose(const std::vector<Tile>& tiles, const Layout& layout
             if (i >= tiles.size()) break;
             const int left = layout.gap + c * (layout.tileWidth + layout.gap);
             page.Draw(scaled[i], left, top);
+            // Small tiles get small letters; a caption never runs into its neighbour.
+            const float scale = layout.tileWidth >= 150 ? 1.5f : 1.0f;
+            const auto fits = static_cast<std::size_t>(std::max(1.0f, layout.tileWidth / (6.0f * scale)));
             Print(page, static_cast<float>(left), static_cast<float>(top + rowHeight[static_cast<std::size_t>(r)] + 3),
-                  tiles[i].caption, layout.captionColour);
+                  tiles[i].caption.substr(0, fits), layout.captionColour, scale);
         }
         top += rowHeight[static_cast<std::size_t>(r)] + layout.captionHeight + layout.gap;
     }

@@ -9,7 +9,7 @@ namespace kit {
 
 // Many pictures on one page, for looking at a set of screenshots at once: a grid of tiles in reading
 // order, each picture scaled (area-averaged) to the tile's width with its aspect kept and its caption
-// in small block letters under it.
+// in small block letters under it (cut to the tile's width).
 class ContactSheet {
 public:
     struct Tile {

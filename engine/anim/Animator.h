@@ -63,6 +63,8 @@ public:
 
     // --- controller
     AnimatorController* controller() const { return m_controller.get(); }
+    // The resource the controller is read from (empty when set in code).
+    const std::string& controllerPath() const { return m_controllerRef.path(); }
     const std::shared_ptr<AnimatorController>& sharedController() const { return m_controller; }
     // Swaps the controller: the parameters take the new defaults and its default state is entered at
     // the next update. Null leaves the animator idle.

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-Component::Component() = default;
+Component::Component() : Object(ObjectKind::Component) {}
+Component::Component(ObjectKind kind) : Object(kind) {}
 Component::~Component() = default;
 
 Transform* Component::transform() const {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -47,6 +48,14 @@ public:
 
     // The registered type name ("" when the type was never registered).
     const std::string& TypeName() const;
+    // The record of this component's class (what type lookups read).
+    const ComponentType& Type() const {
+        if (m_type) return *m_type;
+        const ComponentType& t = ComponentType::Of(*this);
+        // Kept once attached: by then the component is whole, so the class reported is the final one.
+        if (m_gameObject) m_type = &t;
+        return t;
+    }
 
     // Declares the component's data fields, once: the same function reads templates, writes them and
     // copies live objects. Call the base first. Defaults are the values a freshly constructed component has.
@@ -67,6 +76,9 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
 
 protected:
+    // For the transform, which every object has exactly one of.
+    explicit Component(ObjectKind kind);
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -95,7 +107,10 @@ private:
     friend class GameObject;
 
     GameObject* m_gameObject = nullptr;
-    std::size_t m_liveIndex = 0;  // position in the world's update list
+    mutable const ComponentType* m_type = nullptr;
+    std::size_t m_liveIndex = 0;   // position in the world's update list
+    std::size_t m_classIndex = 0;  // position in the world's list of its class
+    std::size_t m_hookIndex[3] = {};  // positions in the world's lists of per-frame hooks
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enableCalled = false;  // OnEnable delivered and not yet matched by OnDisable
@@ -103,6 +118,23 @@ private:
     bool m_startQueued = false;
     bool m_destroyDelivered = false;
 };
+
+template <class T>
+T* ComponentType::Cast(Component* c) {
+    using U = std::remove_cv_t<T>;
+    static_assert(std::is_polymorphic_v<U>, "components are looked up by polymorphic classes only");
+    if (!c) return nullptr;
+    if constexpr (std::is_same_v<U, Component>) {
+        return c;
+    } else {
+        const std::size_t key = KeyOf<U>();
+        const ComponentType& type = c->Type();
+        Entry e = type.Read(key);
+        if (e == kUnknown) e = type.Learn(key, c, [](Component* x) -> void* { return dynamic_cast<U*>(x); });
+        if (e == kNotA) return nullptr;
+        return reinterpret_cast<U*>(reinterpret_cast<char*>(c) + (e >> 1));
+    }
+}
 
 }  // namespace engine
 

@@ -10,7 +10,15 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, std::string name) : m_world(&world), m_name(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name)
+    : Object(ObjectKind::GameObject), m_world(&world), m_name(std::move(name)) {}
+
+void GameObject::SetName(std::string name) {
+    if (name == m_name) return;
+    m_world->ForgetName(*this);
+    m_name = std::move(name);
+    m_world->IndexName(*this);
+}
 
 GameObject::~GameObject() {
     // Reverse order of addition: the Transform, added first, goes last.

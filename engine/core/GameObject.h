@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return m_name; }
-    void SetName(std::string name) { m_name = std::move(name); }
+    void SetName(std::string name);
 
     bool activeSelf() const { return m_activeSelf; }
     // Active itself and every ancestor active.
@@ -57,14 +58,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) return t;
+            if (auto* t = ComponentType::Cast<T>(c.get()); t && !IsGone(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
+            if (auto* t = ComponentType::Cast<T>(c.get()); t && !IsGone(c.get())) out.push_back(t);
         return out;
     }
     // Self first, then descendants depth-first in sibling order. Inactive objects are skipped (with
@@ -124,6 +125,7 @@ private:
     Transform* m_transform = nullptr;
     Scene* m_scene = nullptr;
     std::size_t m_objectIndex = 0;  // position in the world's object list
+    std::size_t m_nameIndex = 0;    // position in the world's list of objects of its name
     std::vector<std::unique_ptr<Component>> m_components;
     int m_layer = 0;
     bool m_activeSelf = true;

@@ -12,6 +12,10 @@ Object::Object() : m_id(g_nextId.fetch_add(1)), m_life(std::make_shared<ObjectLi
     m_life->target = this;
 }
 
+Object::Object(ObjectKind kind) : Object() {
+    m_kind = kind;
+}
+
 Object::~Object() {
     m_life->target = nullptr;
 }

@@ -38,7 +38,7 @@ glm::vec3 SafeDivide(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-Transform::Transform() = default;
+Transform::Transform() : Component(ObjectKind::Transform) {}
 Transform::~Transform() {
     if (m_listed && m_listWorld) m_listWorld->m_changedTransforms[m_listIndex] = nullptr;
 }

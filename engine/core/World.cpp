@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -29,10 +30,19 @@ World::~World() {
     m_routines.StopEverything();
     m_objects.clear();
     // Newest first: a service may use one made before it.
-    while (!m_services.empty())
+    while (!m_services.empty()) {
+        std::pair<std::size_t, std::shared_ptr<void>> last = std::move(m_services.back());
         m_services.pop_back();
+        m_serviceByKey[last.first] = nullptr;  // gone for the others before it goes
+        last.second.reset();
+    }
     FlushStore();
     g_current = before == this ? nullptr : before;
+}
+
+std::size_t World::NextServiceKey() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 World& World::Current() {
@@ -71,6 +81,7 @@ GameObject* World::CreateForBuild(std::string name, Scene* scene, Transform* par
     GameObject* go = owned.get();
     go->m_objectIndex = m_objects.size();
     m_objects.push_back(std::move(owned));
+    IndexName(*go);
     go->m_building = true;
     go->m_scene = scene;
     auto t = std::make_unique<Transform>();
@@ -121,6 +132,13 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
 void World::OnComponentAdded(Component* c) {
     c->m_liveIndex = m_live.size();
     m_live.push_back(c);
+    IndexClass(c);
+    const int hooks = FrameHooksOf(*c);
+    for (int h = 0; h < kFrameHookCount; ++h)
+        if (hooks & (1 << h)) {
+            c->m_hookIndex[h] = m_hookLists[h].size();
+            m_hookLists[h].push_back(c);
+        }
     GameObject* go = c->gameObject();
     if (go->m_building || !go->activeInHierarchy()) return;
     if (!c->m_awoken) {
@@ -193,14 +211,14 @@ void World::MarkDestroying(GameObject& go) {
 
 void World::Destroy(Object* target, double delay) {
     if (!target) return;
-    if (auto* t = dynamic_cast<Transform*>(target)) target = t->gameObject();
+    if (target->objectKind() == ObjectKind::Transform) target = static_cast<Transform*>(target)->gameObject();
     if (delay > 0) {
         m_delayedDestroys.push_back({target->Life(), m_time.time() + delay});
         return;
     }
     if (target->IsDestroying()) return;
-    if (auto* go = dynamic_cast<GameObject*>(target))
-        MarkDestroying(*go);
+    if (target->objectKind() == ObjectKind::GameObject)
+        MarkDestroying(*static_cast<GameObject*>(target));
     else
         target->m_destroying = true;
     m_destroyQueue.push_back(target->Life());
@@ -208,13 +226,13 @@ void World::Destroy(Object* target, double delay) {
 
 void World::DestroyImmediate(Object* target) {
     if (!target) return;
-    if (auto* t = dynamic_cast<Transform*>(target)) target = t->gameObject();
-    if (auto* c = dynamic_cast<Component*>(target)) {
-        DestroyComponentNow(c);
+    if (target->objectKind() == ObjectKind::Transform) target = static_cast<Transform*>(target)->gameObject();
+    if (target->isComponent()) {
+        DestroyComponentNow(static_cast<Component*>(target));
         return;
     }
-    auto* go = dynamic_cast<GameObject*>(target);
-    if (!go) return;
+    if (target->objectKind() != ObjectKind::GameObject) return;
+    auto* go = static_cast<GameObject*>(target);
     MarkDestroying(*go);
 
     // Pre-order over the subtree: OnDisable everywhere, then OnDestroy everywhere.
@@ -262,6 +280,7 @@ void World::FreeObject(GameObject* go) {
         c->Life()->target = nullptr;
     }
     go->Life()->target = nullptr;
+    ForgetName(*go);
     const std::size_t index = go->m_objectIndex;
     if (index < m_objects.size() && m_objects[index].get() == go) {
         std::unique_ptr<GameObject> owned = std::move(m_objects[index]);
@@ -275,6 +294,152 @@ void World::FreeObject(GameObject* go) {
 
 void World::ForgetLive(Component* c) {
     if (c->m_liveIndex < m_live.size() && m_live[c->m_liveIndex] == c) m_live[c->m_liveIndex] = nullptr;
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        std::vector<Component*>& list = m_hookLists[h];
+        if (c->m_hookIndex[h] < list.size() && list[c->m_hookIndex[h]] == c) list[c->m_hookIndex[h]] = nullptr;
+    }
+    ForgetClass(c);
+}
+
+// --- indices: objects by name, components by class --------------------------------------------------
+
+void World::IndexName(GameObject& go) {
+    auto it = m_byName.find(std::string_view(go.m_name));
+    if (it == m_byName.end()) it = m_byName.emplace(go.m_name, std::vector<GameObject*>{}).first;
+    go.m_nameIndex = it->second.size();
+    it->second.push_back(&go);
+}
+
+void World::ForgetName(GameObject& go) {
+    auto it = m_byName.find(std::string_view(go.m_name));
+    if (it == m_byName.end()) return;
+    std::vector<GameObject*>& list = it->second;
+    const std::size_t i = go.m_nameIndex;
+    if (i >= list.size() || list[i] != &go) return;
+    list[i] = list.back();
+    list[i]->m_nameIndex = i;
+    list.pop_back();
+    if (list.empty()) m_byName.erase(it);
+}
+
+const std::vector<GameObject*>& World::ObjectsNamed(std::string_view name) const {
+    static const std::vector<GameObject*> kNone;
+    auto it = m_byName.find(name);
+    return it == m_byName.end() ? kNone : it->second;
+}
+
+void World::IndexClass(Component* c) {
+    const std::size_t type = c->Type().index();
+    if (type >= m_byClass.size()) m_byClass.resize(type + 1);
+    c->m_classIndex = m_byClass[type].size();
+    m_byClass[type].push_back(c);
+}
+
+void World::ForgetClass(Component* c) {
+    const std::size_t type = c->Type().index();
+    if (type >= m_byClass.size()) return;
+    std::vector<Component*>& list = m_byClass[type];
+    const std::size_t i = c->m_classIndex;
+    if (i >= list.size() || list[i] != c) return;
+    list[i] = list.back();
+    list[i]->m_classIndex = i;
+    list.pop_back();
+}
+
+bool World::HierarchyKey(const GameObject& object, std::vector<std::size_t>& key) const {
+    key.clear();
+    const Scene* scene = object.scene();
+    if (!scene) return false;
+    const std::vector<Scene*>& loaded = m_scenes->loadedScenes();
+    std::size_t rank = 0;
+    if (auto it = std::find(loaded.begin(), loaded.end(), scene); it != loaded.end())
+        rank = static_cast<std::size_t>(it - loaded.begin());
+    else if (scene == m_scenes->persistentScene())
+        rank = loaded.size();
+    else
+        return false;
+    const Transform* t = object.transform();
+    for (; t->parent(); t = t->parent()) {
+        const std::vector<Transform*>& siblings = t->parent()->children();
+        auto it = std::find(siblings.begin(), siblings.end(), t);
+        if (it == siblings.end()) return key.clear(), false;
+        key.push_back(static_cast<std::size_t>(it - siblings.begin()));
+    }
+    const std::vector<GameObject*>& roots = scene->rootObjects();
+    auto it = std::find(roots.begin(), roots.end(), t->gameObject());
+    if (it == roots.end()) return key.clear(), false;
+    key.push_back(static_cast<std::size_t>(it - roots.begin()));
+    key.push_back(rank);
+    std::reverse(key.begin(), key.end());
+    return true;
+}
+
+bool World::WalkOfType(const GameObject& go, bool (*isA)(Component*), bool includeInactive, bool firstOnly,
+                       std::vector<Component*>& out) const {
+    if (!includeInactive && !go.m_activeInHierarchy) return true;
+    for (const auto& c : go.m_components)
+        if (!GameObject::IsGone(c.get()) && isA(c.get())) {
+            out.push_back(c.get());
+            if (firstOnly) return false;
+        }
+    for (const Transform* child : go.m_transform->children())
+        if (!WalkOfType(*child->gameObject(), isA, includeInactive, firstOnly, out)) return false;
+    return true;
+}
+
+void World::CollectOfType(bool (*isA)(Component*), bool includeInactive, bool firstOnly,
+                          std::vector<Component*>& out) const {
+    out.clear();
+    // The classes that are a T, judged by one instance each: every instance of a class answers alike.
+    std::vector<const std::vector<Component*>*> lists;
+    std::size_t candidates = 0;
+    for (const std::vector<Component*>& list : m_byClass)
+        if (!list.empty() && isA(list.front())) {
+            lists.push_back(&list);
+            candidates += list.size();
+        }
+    if (candidates == 0) return;
+    if (candidates * 4 > m_objects.size()) {
+        // Common types: walking the trees in order is cheaper than sorting them by place.
+        ForEachRoot([&](GameObject& root) {
+            if (!firstOnly || out.empty()) WalkOfType(root, isA, includeInactive, firstOnly, out);
+        });
+        return;
+    }
+    struct Found {
+        Component* component;
+        std::size_t slot;  // position among its object's components
+        std::vector<std::size_t> key;
+    };
+    std::vector<Found> found;
+    std::vector<std::size_t> key;
+    for (const std::vector<Component*>* list : lists)
+        for (Component* c : *list) {
+            if (GameObject::IsGone(c)) continue;
+            const GameObject* go = c->gameObject();
+            if (!includeInactive) {
+                // As the walk sees it: every object from the root down must be active.
+                bool active = true;
+                for (const Transform* t = go->transform(); t && active; t = t->parent())
+                    active = t->gameObject()->m_activeInHierarchy;
+                if (!active) continue;
+            }
+            if (!HierarchyKey(*go, key)) continue;
+            const auto& comps = go->m_components;
+            const auto at = std::find_if(comps.begin(), comps.end(), [c](const auto& p) { return p.get() == c; });
+            found.push_back({c, static_cast<std::size_t>(at - comps.begin()), key});
+        }
+    const auto before = [](const Found& a, const Found& b) {
+        return a.key != b.key ? a.key < b.key : a.slot < b.slot;
+    };
+    if (firstOnly) {
+        if (!found.empty()) out.push_back(std::min_element(found.begin(), found.end(), before)->component);
+        return;
+    }
+    std::sort(found.begin(), found.end(), before);
+    out.reserve(found.size());
+    for (const Found& f : found)
+        out.push_back(f.component);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -411,10 +576,52 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::RunComponents(void (Component::*hook)()) {
-    const std::size_t count = m_live.size();
+namespace {
+
+#if defined(__GNUC__) && !defined(__clang__)
+// GCC resolves a virtual member function for an object to the overrider's address (its bound member
+// function extension): a class whose hook resolves to the base's has none of its own.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+using ResolvedHook = void (*)(Component*);
+class PlainComponent final : public Component {
+public:
+    static ResolvedHook Resolve(Component& c, void (Component::*hook)()) {
+        return reinterpret_cast<ResolvedHook>(c.*hook);
+    }
+    static int HooksOf(Component& c, void (Component::*const (&hooks)[3])()) {
+        static PlainComponent plain;
+        int bits = 0;
+        for (int h = 0; h < 3; ++h)
+            if (Resolve(c, hooks[h]) != Resolve(plain, hooks[h])) bits |= 1 << h;
+        return bits;
+    }
+};
+#pragma GCC diagnostic pop
+#define COLOSSUS_RESOLVES_HOOKS 1
+#endif
+
+}  // namespace
+
+int World::FrameHooksOf(Component& c) {
+    const ComponentType& type = c.Type();
+    if (const int known = type.frameHooks(); known >= 0) return known;
+#ifdef COLOSSUS_RESOLVES_HOOKS
+    static void (Component::*const kHooks[3])() = {&Component::FixedUpdate, &Component::Update, &Component::LateUpdate};
+    const int hooks = PlainComponent::HooksOf(c, kHooks);
+#else
+    const int hooks = (1 << kFrameHookCount) - 1;  // without a way to tell, every component is called
+#endif
+    // Kept only for a whole component: one still being built reports its base class.
+    if (c.gameObject()) type.SetFrameHooks(hooks);
+    return hooks;
+}
+
+void World::RunComponents(FrameHook which, void (Component::*hook)()) {
+    const std::vector<Component*>& list = m_hookLists[which];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = m_live[i];
+        Component* c = list[i];
         if (!c || !c->m_started || !c->m_enabled || c->IsDestroying()) continue;
         GameObject* go = c->gameObject();
         if (!go->activeInHierarchy()) continue;
@@ -436,15 +643,15 @@ void World::Step(double realDelta) {
     while (m_time.FixedStepDue()) {
         m_time.BeginFixedStep();
         RunPendingStarts();
-        RunComponents(&Component::FixedUpdate);
+        RunComponents(kFixedUpdateHook, &Component::FixedUpdate);
         RunHooks(FramePhase::FixedStep);
         m_time.EndFixedStep();
     }
     RunPendingStarts();
-    RunComponents(&Component::Update);
+    RunComponents(kUpdateHook, &Component::Update);
     m_routines.ResumeDue(m_time);
     RunHooks(FramePhase::Update);
-    RunComponents(&Component::LateUpdate);
+    RunComponents(kLateUpdateHook, &Component::LateUpdate);
     RunHooks(FramePhase::LateUpdate);
     EndOfFrame();
     m_inFrame = false;
@@ -473,10 +680,10 @@ void World::EndOfFrame() {
         for (const auto& life : queue) {
             Object* target = life->target;
             if (!target) continue;
-            if (auto* go = dynamic_cast<GameObject*>(target))
-                DestroyImmediate(go);
-            else if (auto* c = dynamic_cast<Component*>(target))
-                DestroyComponentNow(c);
+            if (target->objectKind() == ObjectKind::GameObject)
+                DestroyImmediate(static_cast<GameObject*>(target));
+            else if (target->isComponent())
+                DestroyComponentNow(static_cast<Component*>(target));
         }
     }
     Compact();
@@ -490,6 +697,16 @@ void World::Compact() {
             m_live[kept++] = c;
         }
     m_live.resize(kept);
+    for (int h = 0; h < kFrameHookCount; ++h) {
+        std::vector<Component*>& list = m_hookLists[h];
+        std::size_t k = 0;
+        for (Component* c : list)
+            if (c) {
+                c->m_hookIndex[h] = k;
+                list[k++] = c;
+            }
+        list.resize(k);
+    }
     if (m_hooksDirty) {
         m_hooks.erase(
             std::remove_if(m_hooks.begin(), m_hooks.end(), [](const HookEntry& h) { return h.removed; }),
@@ -501,6 +718,7 @@ void World::Compact() {
 // --- host events ----------------------------------------------------------------------------------
 
 void World::SetApplicationPaused(bool paused) {
+    m_paused = paused;
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) c->OnApplicationPause(paused);
@@ -508,6 +726,7 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::SetApplicationFocused(bool focused) {
+    m_focused = focused;
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) c->OnApplicationFocus(focused);
@@ -515,11 +734,16 @@ void World::SetApplicationFocused(bool focused) {
 
 void World::Quit() {
     if (m_quitting) return;
+    // A desktop quit, a closed window or a script's quit leave the game as surely as a phone's home
+    // button: the game's leave hooks (offline income, the gold pot's clock) must see it. Focus first,
+    // or the pot would count the time away as played.
+    if (m_focused) SetApplicationFocused(false);
+    if (!m_paused) SetApplicationPaused(true);
+    m_quitting = true;
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
         if (Component* c = ref.Get()) c->OnApplicationQuit();
     FlushStore();
-    m_quitting = true;
     m_scenes->UnloadEverything();
     m_routines.StopEverything();
     FlushStore();

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -80,23 +81,23 @@ public:
     // Per-world state of a subsystem (the physics world, the tween runner, the UI event system...),
     // made on first use with `T(World&)` and kept until the world goes, after every object has been
     // freed, so components may still reach it from their destroy hooks and destructors.
+    // Found by a number per service class (an index, no comparison of type names).
     template <class T>
     T& Service() {
-        const std::type_index key(typeid(T));
-        for (auto& [k, p] : m_services)
-            if (k == key) return *static_cast<T*>(p.get());
+        const std::size_t key = ServiceKey<T>();
+        if (key < m_serviceByKey.size() && m_serviceByKey[key]) return *static_cast<T*>(m_serviceByKey[key]);
         auto made = std::shared_ptr<T>(new T(*this));
         T& ref = *made;
+        if (key >= m_serviceByKey.size()) m_serviceByKey.resize(key + 1, nullptr);
+        m_serviceByKey[key] = &ref;
         m_services.emplace_back(key, std::move(made));
         return ref;
     }
     // The service if it was made, else null.
     template <class T>
     T* FindService() const {
-        const std::type_index key(typeid(T));
-        for (auto& [k, p] : m_services)
-            if (k == key) return static_cast<T*>(p.get());
-        return nullptr;
+        const std::size_t key = ServiceKey<T>();
+        return key < m_serviceByKey.size() ? static_cast<T*>(m_serviceByKey[key]) : nullptr;
     }
 
     // --- objects
@@ -121,25 +122,35 @@ public:
     // Active objects only: the first segment names a root object of a loaded scene, the rest is a
     // path below it ("UICanva/Canvas").
     GameObject* Find(std::string_view path) const;
-    // Every component of type T in the loaded scenes, in scene and hierarchy order.
+    // Every component of type T in the loaded scenes, in scene and hierarchy order: the order a walk
+    // of each loaded scene's roots (then the persistent scene's), depth first in sibling order, meets
+    // them. Inactive objects are left out, with their subtrees, unless includeInactive. Served from the
+    // world's lists of components by class: a rare type costs no walk of the scene.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<Component*> found;
+        CollectOfType(&IsA<T>, includeInactive, false, found);
         std::vector<T*> out;
-        ForEachRoot([&](GameObject& root) {
-            for (T* t : root.GetComponentsInChildren<T>(includeInactive))
-                out.push_back(t);
-        });
+        out.reserve(found.size());
+        for (Component* c : found)
+            out.push_back(ComponentType::Cast<T>(c));
         return out;
     }
+    // The first of FindObjectsOfType, or null.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        ForEachRoot([&](GameObject& root) {
-            if (!found) found = root.GetComponentInChildren<T>(includeInactive);
-        });
-        return found;
+        std::vector<Component*> found;
+        CollectOfType(&IsA<T>, includeInactive, true, found);
+        return found.empty() ? nullptr : ComponentType::Cast<T>(found.front());
     }
     std::size_t ObjectCount() const { return m_objects.size(); }
+
+    // Every object of this name, in any scene, active or not, in no particular order.
+    const std::vector<GameObject*>& ObjectsNamed(std::string_view name) const;
+    // The object's place in hierarchy order, as a key that compares (lexicographically) as the walk
+    // of FindObjectsOfType meets objects: scene, root index, then sibling indices down to the object.
+    // False when the object is in no loaded scene (then `key` is left empty).
+    bool HierarchyKey(const GameObject& object, std::vector<std::size_t>& key) const;
 
     // --- the frame
     // Steps one frame with the given real delta (seconds). Tests and headless runs feed a fixed delta.
@@ -152,11 +163,16 @@ public:
     void RemoveHook(HookId id);
 
     // --- host events
-    // Pausing flushes the preference store.
+    // Pausing flushes the preference store. The world starts focused and not paused.
     void SetApplicationPaused(bool paused);
     void SetApplicationFocused(bool focused);
-    // Delivers OnApplicationQuit, flushes the store and frees every object.
+    bool ApplicationFocused() const { return m_focused; }
+    bool ApplicationPaused() const { return m_paused; }
+    // Quitting is leaving: delivers the focus-loss hooks (unless focus is already lost) and the pause
+    // hook (unless already paused), as a phone sending the game away would, then OnApplicationQuit,
+    // flushes the store and frees every object. Components see IsQuitting() from the quit hook on.
     void Quit();
+    bool IsQuitting() const { return m_quitting; }
 
     // The tracked transforms (Transform::AddChangeTracking) that changed since the last call, each
     // once, appended to `out` with their placement brought up to date. One consumer per world: the
@@ -192,7 +208,11 @@ private:
     void InstallStore(std::unique_ptr<DurableStore> store, PreferenceStore* typed);
     void FlushStore();
     void RunPendingStarts();
-    void RunComponents(void (Component::*hook)());
+    // The per-frame hooks, numbered for the lists of the components that have them.
+    enum FrameHook { kFixedUpdateHook = 0, kUpdateHook = 1, kLateUpdateHook = 2, kFrameHookCount = 3 };
+    void RunComponents(FrameHook which, void (Component::*hook)());
+    // The hooks of kFrameHookCount that the component's class overrides (as bits).
+    static int FrameHooksOf(Component& c);
     void RunHooks(FramePhase phase);
     void EndOfFrame();
     void FreeObject(GameObject* go);
@@ -207,6 +227,26 @@ private:
     void AddToRoots(GameObject& go, Scene* scene);
     void DestroySceneObjects(Scene* scene);
     void Compact();
+    void IndexName(GameObject& go);
+    void ForgetName(GameObject& go);
+    void IndexClass(Component* c);
+    void ForgetClass(Component* c);
+
+    template <class T>
+    static bool IsA(Component* c) {
+        return ComponentType::Cast<T>(c) != nullptr;
+    }
+    // The components for which `isA` holds, in FindObjectsOfType's order (only the first when
+    // firstOnly).
+    void CollectOfType(bool (*isA)(Component*), bool includeInactive, bool firstOnly,
+                       std::vector<Component*>& out) const;
+    bool WalkOfType(const GameObject& go, bool (*isA)(Component*), bool includeInactive, bool firstOnly,
+                    std::vector<Component*>& out) const;
+
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
 
     Time m_time;
     Clock m_clock;
@@ -217,11 +257,24 @@ private:
     PreferenceStore* m_prefs = nullptr;  // m_store, as its full type
     RoutineScheduler m_routines;
     std::filesystem::path m_dataDirectory;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_services;
+    template <class T>
+    static std::size_t ServiceKey() {
+        static const std::size_t key = NextServiceKey();
+        return key;
+    }
+    static std::size_t NextServiceKey();
+
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> m_services;  // in the order they were made
+    std::vector<void*> m_serviceByKey;                                       // by ServiceKey, null if not made
 
     std::vector<Transform*> m_changedTransforms;  // null: freed while listed
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_live;            // every attached component in creation order; null = freed
+    std::vector<std::vector<Component*>> m_byClass;  // attached components by ComponentType::index()
+    // Per hook, the attached components whose class has it, in creation order; null = freed. A frame
+    // calls only these: a component without an Update costs the frame nothing.
+    std::vector<Component*> m_hookLists[kFrameHookCount];
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> m_byName;
     std::vector<Ref<Component>> m_startQueue;  // weak: a queued component may be freed before it starts
     std::vector<std::shared_ptr<ObjectLife>> m_destroyQueue;
     std::vector<DelayedDestroy> m_delayedDestroys;
@@ -230,6 +283,8 @@ private:
     bool m_inFrame = false;
     bool m_hooksDirty = false;
     bool m_quitting = false;
+    bool m_focused = true;
+    bool m_paused = false;
     World* m_previous = nullptr;
 };
 

@@ -46,8 +46,59 @@ void PhysicsWorld::AddBodyToWorld(PhysicsBodyState& s) {
     ApplyBodySettings(*s.body);
 }
 
+void PhysicsWorld::RefitBody(PhysicsBodyState& s) {
+    s.rescaled = false;
+    if (!s.direct && !s.compound) {
+        RebuildBody(s);
+        return;
+    }
+    Rigidbody& b = *s.body;
+    Transform* t = b.transform();
+    const glm::vec3 bodyPos = t->position();
+    const glm::quat bodyRot = t->rotation();
+    const glm::quat inv = glm::conjugate(bodyRot);
+    std::vector<std::pair<glm::vec3, glm::quat>>& local = m_refitScratch;
+    local.clear();
+    glm::vec3 weighted(0.0f);
+    float total = 0.0f;
+    for (PhysicsColliderState* m : s.members) {
+        glm::vec3 p;
+        glm::quat q;
+        m->collider->ShapePose(p, q);
+        const glm::quat lq = inv * q;
+        const glm::vec3 lp = inv * (p - bodyPos) + lq * m->shapeOffset;
+        local.emplace_back(lp, lq);
+        const float w = std::max(m->volume, 1e-9f);
+        weighted += lp * w;
+        total += w;
+    }
+    s.com = total > 0.0f ? weighted / total : glm::vec3(0.0f);
+    if (s.direct) {
+        s.members[0]->localPosition = glm::vec3(0.0f);
+        s.members[0]->localRotation = local[0].second;
+    } else {
+        const int n = s.compound->getNumChildShapes();
+        for (std::size_t i = 0; i < s.members.size() && static_cast<int>(i) < n; ++i) {
+            s.members[i]->localPosition = local[i].first - s.com;
+            s.members[i]->localRotation = local[i].second;
+            s.compound->updateChildTransform(static_cast<int>(i), ToBt(local[i].first - s.com, local[i].second),
+                                             false);
+        }
+        s.compound->recalculateLocalAabb();
+    }
+    const btTransform pose = ToBt(bodyPos + bodyRot * s.com, bodyRot);
+    s.rb->setWorldTransform(pose);
+    s.rb->setInterpolationWorldTransform(pose);
+    s.lastPosition = bodyPos;
+    s.lastRotation = bodyRot;
+    ApplyBodySettings(b);
+    if (!b.isKinematic()) s.rb->activate(true);  // a resting piece that shrinks settles again
+    if (s.inWorld) m_dynamics->updateSingleAabb(s.rb.get());
+}
+
 void PhysicsWorld::RebuildBody(PhysicsBodyState& s) {
     s.dirty = false;
+    s.rescaled = false;
     m_jointsDirty = true;
     Rigidbody& b = *s.body;
     Transform* t = b.transform();

@@ -105,6 +105,13 @@ struct PhysicsColliderState {
     bool reported = false;     // its shape's problem was logged
     std::string problem;       // what is wrong with its shape, if anything
     glm::vec3 builtScale{-1.0f};
+    // A hull follows a new scale by scaling the shape it has (no new shape, no new body): built at
+    // hullScale with these values, which the current ones are scaled from.
+    bool scalable = false;
+    glm::vec3 hullScale{1.0f};
+    glm::vec3 baseOffset{0.0f};
+    float baseVolume = 0.0f;
+    glm::vec3 baseSize{0.0f};  // extent of the hull's points at hullScale
     int layer = -1;
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -121,6 +128,7 @@ struct PhysicsBodyState {
     std::vector<PhysicsColliderState*> members;  // in compound child order
     bool direct = false;                         // the single member's shape is the body's shape
     bool dirty = true;
+    bool rescaled = false;  // a member's shape was scaled in place: centre of mass and inertia follow
     bool inWorld = false;
     glm::vec3 com{0.0f};  // centre of mass in the transform's frame (scaled units, unrotated)
     glm::vec3 lastPosition{0.0f};
@@ -182,6 +190,10 @@ inline ObjectInfo InfoOf(const btCollisionObject& o) {
 // receives what was wrong with the description (a degenerate hull gets a thin box and a problem).
 std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3& offset, float& volume,
                                             std::string* problem = nullptr);
+// The collision margin of a hull of this extent.
+float HullMargin(const glm::vec3& size);
+// Whether the shape is a hull that MakeShape built from points (not a stand-in box).
+bool IsHull(const btCollisionShape& shape);
 
 // A static triangle mesh that owns the arrays Bullet reads.
 class TriangleMeshShape final : public btBvhTriangleMeshShape {

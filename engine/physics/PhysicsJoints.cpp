@@ -57,7 +57,7 @@ void PhysicsWorld::SyncJoint(PhysicsJointState& s) {
     btRigidBody& rbB = b ? *b->rb : btTypedConstraint::getFixedBody();
     const btTransform worldA = ra.getWorldTransform();
     const btTransform worldB = b ? rbB.getWorldTransform() : btTransform::getIdentity();
-    if (auto* cj = dynamic_cast<CharacterJoint*>(&j)) {
+    if (auto* cj = ComponentType::Cast<CharacterJoint>(&j)) {
         Transform* t = j.transform();
         const glm::vec3 anchor = t->TransformPoint(cj->anchor());
         // The twist axis of a cone-twist joint is the frame's x: turn x onto the joint's axis.

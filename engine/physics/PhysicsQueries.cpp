@@ -281,8 +281,8 @@ glm::vec3 PhysicsWorld::ClosestPointOnHull(const Collider& collider, const glm::
     glm::vec3 offset;
     float volume = 0.0f;
     std::unique_ptr<btCollisionShape> shape = MakeShape(desc, offset, volume);
-    auto* hull = dynamic_cast<btConvexHullShape*>(shape.get());
-    if (!hull) return position;
+    if (!shape || !IsHull(*shape)) return position;
+    auto* hull = static_cast<btConvexHullShape*>(shape.get());
     hull->setMargin(0.0f);
     glm::vec3 origin;
     glm::quat rot;

@@ -34,9 +34,11 @@ namespace {
 // Thinner than this along an axis, a hull is flat.
 constexpr float kThinHull = 1e-3f;
 // Hulls of at most this many points are taken as given (the fracture tool's shards are their hull's
-// corners already); larger point sets are reduced to their hull first. A scaled collider (a shrinking
-// shard) rebuilds its shape every step, and the reduction is what costs there.
+// corners already); larger point sets are reduced to their hull first.
 constexpr std::size_t kHullAsGiven = 48;
+// A hull's shape follows scales down to this fraction of the scale it was built at (and up to the
+// inverse); beyond, it is built again, so that the margin and a flat result are judged afresh.
+constexpr float kRescaleRange = 0.02f;
 
 // Whether the points span a volume (not all on one plane, line or spot), relative to their size.
 bool SpansVolume(const std::vector<glm::vec3>& points) {
@@ -65,6 +67,14 @@ bool SpansVolume(const std::vector<glm::vec3>& points) {
 }
 
 }  // namespace
+
+float HullMargin(const glm::vec3& size) {
+    return std::min(0.02f, 0.1f * std::min({size.x, size.y, size.z}));
+}
+
+bool IsHull(const btCollisionShape& shape) {
+    return shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE;
+}
 
 TriangleMeshShape::TriangleMeshShape(const std::vector<glm::vec3>& points,
                                      const std::vector<std::uint32_t>& indices)
@@ -161,7 +171,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3&
                 hull->addPoint(ToBt(p - offset), false);
             if (corners.size() > kHullAsGiven) hull->optimizeConvexHull();
             hull->recalcLocalAabb();
-            hull->setMargin(std::min(0.02f, 0.1f * std::min({size.x, size.y, size.z})));
+            hull->setMargin(HullMargin(size));
             volume = size.x * size.y * size.z * 0.5f;
             return hull;
         }
@@ -245,6 +255,9 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
     const bool valuesChanged = c.m_shapeChanged;
     // A triangle mesh is static only: moving under a body (or out from one) rebuilds it.
     const bool bodyChanged = s.triangles && (owner != nullptr) != s.builtOnBody;
+    if (!valuesChanged && !bodyChanged && !SameScale(scale, s.builtScale) && s.attached && s.scalable &&
+        RescaleHull(s, scale))
+        return;
     if (valuesChanged || bodyChanged || !SameScale(scale, s.builtScale)) {
         c.m_shapeChanged = false;
         s.builtScale = scale;
@@ -272,6 +285,18 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
             if (!more.empty()) problem += ", and it " + more;
         } else {
             s.shape = MakeShape(desc, s.shapeOffset, s.volume, &problem);
+        }
+        s.scalable = s.shape && IsHull(*s.shape) && scale.x > 0.0f && scale.y > 0.0f && scale.z > 0.0f;
+        if (s.scalable) {
+            s.hullScale = scale;
+            s.baseOffset = s.shapeOffset;
+            s.baseVolume = s.volume;
+            glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+            for (const glm::vec3& p : desc.points) {
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
+            }
+            s.baseSize = hi - lo;
         }
         // Reported at the next synchronisation, so a collider made empty and filled at once is quiet.
         if (valuesChanged) s.reported = false;
@@ -363,6 +388,26 @@ void PhysicsWorld::SyncCollider(PhysicsColliderState& s) {
     glm::quat q;
     c.ShapePose(p, q);
     if (!SamePosition(p, s.lastPosition) || !SameRotation(q, s.lastRotation)) PlaceStandalone(s);
+}
+
+bool PhysicsWorld::RescaleHull(PhysicsColliderState& s, const glm::vec3& scale) {
+    const glm::vec3 r = scale / s.hullScale;
+    const float lo = std::min({r.x, r.y, r.z}), hi = std::max({r.x, r.y, r.z});
+    if (!(lo >= kRescaleRange) || !(hi <= 1.0f / kRescaleRange)) return false;
+    auto& hull = static_cast<btConvexHullShape&>(*s.shape);
+    hull.setLocalScaling(ToBt(r));  // also refits the shape's bounds
+    const glm::vec3 size = s.baseSize * r;
+    hull.setMargin(HullMargin(size));
+    s.shapeOffset = s.baseOffset * r;
+    s.volume = s.baseVolume * r.x * r.y * r.z;
+    s.builtScale = scale;
+    if (s.member) {
+        // The body keeps its place and contacts; its centre of mass and inertia follow the new size.
+        if (s.body) s.body->rescaled = true;
+    } else if (s.object) {
+        PlaceStandalone(s);
+    }
+    return true;
 }
 
 void PhysicsWorld::RefreshObjectFilter(PhysicsColliderState& s) {

@@ -2,6 +2,8 @@
 
 // The world: creation, registration of components, synchronisation and stepping.
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -289,7 +291,10 @@ void PhysicsWorld::Sync() {
     for (PhysicsColliderState* c : m_syncScratch)
         SyncCollider(*c);
     for (auto& b : m_bodies)
-        if (b->dirty) RebuildBody(*b);
+        if (b->dirty)
+            RebuildBody(*b);
+        else if (b->rescaled)
+            RefitBody(*b);
     m_retiredShapes.clear();
     for (const Ref<Collider>& ref : m_problems) {
         Collider* c = ref.Get();
@@ -318,7 +323,15 @@ void PhysicsWorld::Step(float dt) {
     for (auto& b : m_bodies)
         b->preStepVelocity = b->body->isKinematic() ? glm::vec3(0.0f) : ToGlm(b->rb->getLinearVelocity());
     m_inStep = true;
+    timespec before{};
+    if (m_measureSimulation) clock_gettime(CLOCK_THREAD_CPUTIME_ID, &before);
     m_dynamics->stepSimulation(dt, 0, dt);
+    if (m_measureSimulation) {
+        timespec after{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &after);
+        m_simulationCpuSeconds += static_cast<double>(after.tv_sec - before.tv_sec) +
+                                  static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-9;
+    }
     m_inStep = false;
     WriteBack();
     GatherContacts();

@@ -98,6 +98,12 @@ public:
     // The nearest point of a convex hull collider (the other kinds answer themselves).
     glm::vec3 ClosestPointOnHull(const Collider& collider, const glm::vec3& position);
 
+    // The CPU time of this thread spent inside the simulation library's own step, summed over steps,
+    // while measuring is on (off by default: the thread's clock costs a system call to read). What the
+    // engine adds around it (synchronisation, write-back, contacts) is the rest of Step.
+    void SetMeasureSimulation(bool on) { m_measureSimulation = on; }
+    double simulationCpuSeconds() const { return m_simulationCpuSeconds; }
+
     std::size_t colliderCount() const { return m_colliders.size(); }
     std::size_t bodyCount() const { return m_bodies.size(); }
     std::size_t jointCount() const { return m_joints.size(); }
@@ -153,6 +159,11 @@ private:
     void SyncBody(PhysicsBodyState& s);
     void SyncJoint(PhysicsJointState& s);
     void RebuildBody(PhysicsBodyState& s);
+    // After members were scaled in place: centre of mass, child placements, inertia and bounds, with the
+    // body staying in the simulation (its contacts kept).
+    void RefitBody(PhysicsBodyState& s);
+    // Scales a hull collider's shape to the new world scale; false when it must be built again.
+    bool RescaleHull(PhysicsColliderState& s, const glm::vec3& scale);
     void AddBodyToWorld(PhysicsBodyState& s);
     void RemoveBodyFromWorld(PhysicsBodyState& s);
     void RemoveJointConstraint(PhysicsJointState& s);
@@ -194,6 +205,7 @@ private:
     std::vector<PhysicsColliderState*> m_syncScratch;  // scratch of Sync
     std::vector<Ref<Collider>> m_changedColliders;     // shapes changed since the last Sync
     std::vector<Ref<Collider>> m_problems;             // shapes with a problem not yet reported
+    std::vector<std::pair<glm::vec3, glm::quat>> m_refitScratch;
     // Replaced shapes a body may still point at until its rebuild in the running Sync; freed after it.
     std::vector<std::unique_ptr<btCollisionShape>> m_retiredShapes;
     bool m_jointsDirty = true;
@@ -217,6 +229,8 @@ private:
     bool m_queriesHitTriggers = true;
     bool m_autoSync = true;
     bool m_inStep = false;
+    bool m_measureSimulation = false;
+    double m_simulationCpuSeconds = 0;
     std::uint64_t m_stepCount = 0;
     std::uint64_t m_physicsHook = 0;
     std::uint64_t m_contactsHook = 0;

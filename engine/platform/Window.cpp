@@ -54,16 +54,19 @@ void Window::FitToArea(int& width, int& height, int areaW, int areaH) {
     height = std::max(1, static_cast<int>(std::floor(height * s)));
 }
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error) {
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string* error,
+                                     GlApi api) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
     w->m_impl = std::make_unique<Impl>();
+    w->m_api = api;
+    const bool es = api == GlApi::Es3;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_Rect area{0, 0, 0, 0};
@@ -78,11 +81,30 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     }
     w->m_impl->context = SDL_GL_CreateContext(w->m_impl->window);
     if (!w->m_impl->context) {
-        if (error) *error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        if (error)
+            *error = std::string("cannot create an ") + (es ? "OpenGL ES 3.0" : "OpenGL 3.3") +
+                     " context: " + SDL_GetError();
+        return nullptr;
+    }
+    // A driver may answer a request with another kind of context; the renderer would then pick the
+    // other shader dialect, and the run would not be what was asked for.
+    int profile = 0;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    if (es != (profile == SDL_GL_CONTEXT_PROFILE_ES)) {
+        if (error) *error = std::string("the driver gave another kind of context than ") + (es ? "OpenGL ES 3.0" : "OpenGL 3.3");
         return nullptr;
     }
     w->m_vsync = SDL_GL_SetSwapInterval(1) == 0;
     return w;
+}
+
+std::string Window::glVersion() const {
+    // The version query is the same entry point in both APIs; SDL hands it out for the current context.
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kVersion = 0x1F02;  // GL_VERSION
+    const unsigned char* text = get ? get(kVersion) : nullptr;
+    return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
 void Window::AttachTo(World& world) {

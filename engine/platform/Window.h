@@ -22,10 +22,14 @@ struct WindowEvents {
     bool clicked = false;
 };
 
-// The desktop window with its OpenGL 3.3 core context (SDL2). One per process.
 class World;
 class SdlInputSource;
 
+// Which OpenGL the window's context speaks: the desktop's 3.3 core profile, or OpenGL ES 3.0 (what
+// phones offer; the renderer picks its shader header from the context it finds).
+enum class GlApi { Desktop, Es3 };
+
+// The desktop window with its OpenGL context (SDL2). One per process.
 class Window {
 public:
     ~Window();
@@ -37,7 +41,8 @@ public:
     // Null, with the reason in `error`, when no window or context can be made. The window is always
     // whole on the screen: when the display's usable area is smaller than the size asked for, the
     // size is scaled down (keeping its aspect) to fit, and the window is centred.
-    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string* error);
+    static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string* error,
+                                        GlApi api = GlApi::Desktop);
     // The size Open gives a window of `width` × `height` on a usable area of `areaW` × `areaH`
     // (leaving room for the window's frame).
     static void FitToArea(int& width, int& height, int areaW, int areaH);
@@ -57,6 +62,9 @@ public:
     int logicalHeight() const;
     bool fullscreen() const;
     void SetFullscreen(bool on);
+    GlApi api() const { return m_api; }
+    // The context's own version text (GL_VERSION), e.g. "OpenGL ES 3.0 Mesa ...".
+    std::string glVersion() const;
     // Whether buffer swaps wait for the display's refresh.
     bool vsync() const { return m_vsync; }
     // The display's refresh rate in Hz, 0 when unknown.
@@ -68,6 +76,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     bool m_pointerHeld = false;
     bool m_vsync = false;
+    GlApi m_api = GlApi::Desktop;
 };
 
 }  // namespace engine

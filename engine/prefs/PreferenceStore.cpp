@@ -804,7 +804,8 @@ bool PreferenceStore::Flush() {
             AbandonTransaction();
     }
     if (!commitsFailing_)
-        Log::Error(std::string("Preference store: flush failed: ") + sqlite3_errmsg(db_) + " (" +
+        Log::Error(std::string("Preference store: flush failed: ") +
+                   (readOnly_ ? std::string("the file cannot be written") : std::string(sqlite3_errmsg(db_))) + " (" +
                    std::to_string(pending_.size() + (pendingDeleteAll_ ? 1 : 0)) +
                    " writes kept in memory; every flush retries them)");
     commitsFailing_ = true;

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldArchive.h"
+#include "engine/render/CameraList.h"
 #include "engine/ui/Screen.h"
 
 namespace engine {
@@ -30,19 +31,26 @@ const Screen& TheScreen(const Camera& c) {
 
 }  // namespace
 
+Camera::~Camera() {
+    // A world torn down whole frees its objects without disable hooks; its services are still there.
+    if (GameObject* go = gameObject())
+        if (CameraList* list = go->world().FindService<CameraList>()) list->Remove(*this);
+}
+
+void Camera::OnEnable() {
+    gameObject()->world().Service<CameraList>().Add(*this);
+}
+
+void Camera::OnDisable() {
+    gameObject()->world().Service<CameraList>().Remove(*this);
+}
+
 Camera* Camera::main() {
-    for (Camera* c : World::Current().FindObjectsOfType<Camera>(false))
-        if (c->enabled() && c->gameObject()->tag() == "MainCamera") return c;
-    return nullptr;
+    return World::Current().Service<CameraList>().Main();
 }
 
 std::vector<Camera*> Camera::allCameras() {
-    std::vector<Camera*> out;
-    for (Camera* c : World::Current().FindObjectsOfType<Camera>(false))
-        if (c->enabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
-    return out;
+    return World::Current().Service<CameraList>().All();
 }
 
 void Camera::SetFieldOfView(float degrees) {

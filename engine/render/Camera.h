@@ -20,7 +20,10 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 // axis in world units.
 class Camera final : public Component {
 public:
+    ~Camera() override;
+
     // The first enabled camera on an active object tagged "MainCamera", in scene order; null if none.
+    // Kept by the world as cameras come and go (CameraList): no search of the scene.
     static Camera* main();
     // Every enabled camera on an active object, by depth (scene order among equal depths).
     static std::vector<Camera*> allCameras();
@@ -73,6 +76,10 @@ public:
     Ray ScreenPointToRay(const glm::vec3& screen) const;
 
     void Fields(FieldArchive& archive) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     float m_fieldOfView = 60.0f;

@@ -31,8 +31,9 @@ double FloatForJson(float f) {
 }
 
 GameObject* ObjectOf(Object* o) {
-    if (auto* go = dynamic_cast<GameObject*>(o)) return go;
-    if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
+    if (!o) return nullptr;
+    if (o->objectKind() == ObjectKind::GameObject) return static_cast<GameObject*>(o);
+    if (o->isComponent()) return static_cast<Component*>(o)->gameObject();
     return nullptr;
 }
 

@@ -17,9 +17,12 @@ TweenRunner::TweenRunner(World& world) : m_world(world), m_elapsed(world.time())
 }
 
 TweenRunner& TweenRunner::For(const Object* object) {
-    if (const auto* component = dynamic_cast<const Component*>(object); component && component->gameObject())
-        return component->gameObject()->world().Service<TweenRunner>();
-    if (const auto* go = dynamic_cast<const GameObject*>(object)) return go->world().Service<TweenRunner>();
+    if (object && object->isComponent()) {
+        if (const auto* component = static_cast<const Component*>(object); component->gameObject())
+            return component->gameObject()->world().Service<TweenRunner>();
+    } else if (object && object->objectKind() == ObjectKind::GameObject) {
+        return static_cast<const GameObject*>(object)->world().Service<TweenRunner>();
+    }
     return World::Current().Service<TweenRunner>();
 }
 

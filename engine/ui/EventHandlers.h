@@ -5,7 +5,7 @@ namespace engine {
 struct PointerEventData;
 
 // The pointer-event interfaces. A component implements the ones it cares about; the event system
-// finds them with dynamic_cast on the components of the hit object and of its parents, and calls
+// finds them by type on the components of the hit object and of its parents, and calls
 // only enabled components of active objects.
 //
 // Press, click and drag events go to the nearest object, from the hit element up, that has a

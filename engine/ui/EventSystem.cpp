@@ -54,17 +54,17 @@ struct RaycastWalk {
         for (const auto& c : go.components()) {
             Component* comp = c.get();
             if (comp == t || comp == rt) continue;
-            if (auto* g = dynamic_cast<Graphic*>(comp)) {
+            if (auto* g = ComponentType::Cast<Graphic>(comp)) {
                 graphics.push_back(g);
-            } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+            } else if (auto* group = ComponentType::Cast<CanvasGroup>(comp)) {
                 if (!group->enabled()) continue;
                 if (group->ignoreParentGroups) blocks = true;
                 blocks = blocks && group->blocksRaycasts;
-            } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+            } else if (auto* cv = ComponentType::Cast<Canvas>(comp)) {
                 if (!cv->enabled()) continue;
                 canvas = cv;
                 sorting = cv->effectiveSortingOrder();
-            } else if (auto* mask = dynamic_cast<RectMask2D*>(comp)) {
+            } else if (auto* mask = ComponentType::Cast<RectMask2D>(comp)) {
                 if (mask->enabled() && insideMasks && rt) insideMasks = rt->ContainsScreenPointInStep(point);
             }
         }

@@ -74,7 +74,7 @@ public:
     template <class I>
     static bool HasHandler(const GameObject& go) {
         for (const auto& c : go.components())
-            if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying()) return true;
+            if (ComponentType::Cast<I>(c.get()) && c->isActiveAndEnabled() && !c->IsDestroying()) return true;
         return false;
     }
     // Calls `call` on every enabled handler of I on the object; false when there was none.
@@ -83,13 +83,13 @@ public:
         if (!go) return false;
         std::vector<Ref<Component>> handlers;
         for (const auto& c : go->components())
-            if (dynamic_cast<I*>(c.get())) handlers.emplace_back(c.get());
+            if (ComponentType::Cast<I>(c.get())) handlers.emplace_back(c.get());
         bool any = false;
         for (const Ref<Component>& ref : handlers) {
             Component* c = ref.Get();
             if (!c || !c->isActiveAndEnabled() || c->IsDestroying()) continue;
             any = true;
-            call(*dynamic_cast<I*>(c));
+            call(*ComponentType::Cast<I>(c));
         }
         return any;
     }

@@ -25,7 +25,7 @@ RectTransform* RectTransform::Of(const GameObject& go) {
     const Transform* t = go.transform();
     for (const auto& c : go.components()) {
         if (c.get() == t) continue;
-        if (auto* rt = dynamic_cast<RectTransform*>(c.get()); rt && !rt->IsDestroying()) return rt;
+        if (auto* rt = ComponentType::Cast<RectTransform>(c.get()); rt && !rt->IsDestroying()) return rt;
     }
     return nullptr;
 }

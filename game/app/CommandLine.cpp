@@ -56,6 +56,13 @@ constexpr FlagSpec kFlags[] = {
          o.headless = true;
          return {};
      }},
+    {"--gles", "", "",
+     "draw through an OpenGL ES 3.0 context (the phone's API)\n"
+     "instead of desktop OpenGL 3.3; exits 1 when none can be made",
+     [](GameOptions& o, std::string_view) -> std::string {
+         o.gles = true;
+         return {};
+     }},
     {"--frames", "", "N", "stop after N frames (a positive whole number)",
      [](GameOptions& o, std::string_view v) -> std::string {
          const auto n = WholeNumber<std::int64_t>(v);
@@ -95,7 +102,8 @@ constexpr FlagSpec kFlags[] = {
      }},
     {"--resources", "", "DIR",
      "load templates, scenes and assets from DIR\n"
-     "(default: the Resources folder the build made)",
+     "(default: ../share/colossus beside an installed\n"
+     "program, else the Resources folder the build made)",
      [](GameOptions& o, std::string_view v) -> std::string {
          if (v.empty()) return "needs a directory";
          o.resources = std::string(v);

@@ -19,6 +19,7 @@ struct GameOptions {
     std::optional<std::string> screenshot;  // PNG written after the last frame (window runs)
     int windowWidth = 540;                  // --window WxH
     int windowHeight = 960;
+    bool gles = false;                      // --gles: an OpenGL ES 3.0 context, as on a phone
     std::optional<std::string> dataDir;
     std::optional<std::string> resources;
     std::optional<std::uint64_t> seed;

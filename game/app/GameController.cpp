@@ -117,7 +117,9 @@ void GameController::Awake() {
     LevelFlow::Install(*this, *this);
     if (!playerView && PlayerOps().Find) playerView = PlayerOps().Find(gameObject()->world());
     GameManager::Inst();
-    Call(RewardOps().OpenGame);
+    // A start is a return to the game: the focus-gain hook takes the time away out of the gold pot and
+    // offers the offline income (a quit ran the focus-loss hook).
+    OnApplicationFocus(true);
     GetABTest();
     SKUtils::TimeSlow(1, 0.01f, 0, true);
 }
@@ -374,7 +376,14 @@ void GameController::OnStartGame() {
 }
 
 void GameController::StartMovieAnimation() {
-    if (engine::Animator* camera = CameraControl()) camera->SetTrigger("start");
+    engine::Animator* camera = CameraControl();
+    if (camera && !camera->controller() && !camera->controllerPath().empty()) {
+        // The intro's clip event is what starts play: without its controller no level ever begins.
+        InstallationFault::Of(gameObject()->world())
+            .Report(camera->controllerPath() + ": the camera's animator controller cannot be read, so no level can start");
+        return;
+    }
+    if (camera) camera->SetTrigger("start");
     if (sMapController) sMapController->StartMovie();
 }
 

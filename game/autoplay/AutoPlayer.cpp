@@ -187,6 +187,8 @@ void AutoPlayer::Tick() {
         m_current.level = gc->temp_map ? gc->temp_map->key : std::string();
         m_levelStart = time.time();
         m_startCharacters = m_lastLive = LiveCharacters();
+        m_lastKill = time.time();
+        m_lastRescue = -1e9;
         m_upgradeBudget = kUpgradesPerVisit;
         m_goldBeforeUpgrade = -1;
         m_shotCounted = true;
@@ -197,6 +199,7 @@ void AutoPlayer::Tick() {
             ++m_current.hits;
             m_shotCounted = true;
         }
+        if (live < m_lastLive) m_lastKill = time.time();
         m_lastLive = std::min(m_lastLive, live);
         if (result) {
             if (m_pressed) Release();
@@ -224,13 +227,21 @@ void AutoPlayer::Tick() {
     }
     if (!playing) {
         m_seenSince = -1;
-        if (m_mode == Mode::Play && (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() ||
-                                     TryClick("btn_GetWeaponGold") || TryVideoOffer()))
+        const double now = m_world.time().unscaledTime();
+        if (m_outsideSince < 0) m_outsideSince = now;
+        // Between levels for long (a screen whose offer does not answer): only the ways onwards.
+        const bool hurry = now - m_outsideSince > kBetweenLevels;
+        // A video is on: its screen waits for the reward, so nothing on it is pressed meanwhile.
+        if (!hurry && m_videoScreen && now < m_videoUntil) return;
+        if (m_mode == Mode::Play && !hurry &&
+            (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() || TryClick("btn_GetWeaponGold") ||
+             TryVideoOffer()))
             return;
         for (const char* name : kOnwards)
             if (TryClick(name)) return;
         return;
     }
+    m_outsideSince = -1;
     if (m_mode == Mode::Play) Play();
 }
 
@@ -238,11 +249,19 @@ bool AutoPlayer::TryRewardWeapon() {
     if (!CanTap()) return false;
     // The rocket or the detonator, when it is there to use without a video (its kill target reached,
     // or its first use free): the next shots fire it.
-    for (RPGButton* button : m_world.FindObjectsOfType<RPGButton>()) {
-        if (!button->KillTargetReached() && !button->FirstFreeAvailable()) continue;
+    // A level that has gone on long without a kill (a target out of reach): either of them, through
+    // its video, and again each such while.
+    const bool stuck = m_world.time().time() - std::max(m_lastKill, m_lastRescue) > kStuckSeconds;
+    std::vector<RPGButton*> buttons = m_world.FindObjectsOfType<RPGButton>();
+    // Against a target out of reach the air strike, which finds its targets itself, comes first.
+    std::stable_partition(buttons.begin(), buttons.end(), [](const RPGButton* b) { return b->WeaponKey == "det"; });
+    for (RPGButton* button : buttons) {
+        const bool ready = button->KillTargetReached() || button->FirstFreeAvailable();
+        if (!ready && !stuck) continue;
         const auto centre = UiFinder::CentreOf(*button->gameObject());
         if (!centre || !UiFinder::Reaches(m_world, *button->gameObject(), *centre)) continue;
         TapAt(*centre);
+        if (!ready) m_lastRescue = m_world.time().time();
         return true;
     }
     return false;
@@ -311,6 +330,8 @@ bool AutoPlayer::TryVideoOffer() {
         if (!CanTap()) return true;
         if (!TryClick(name)) continue;
         m_videoTried.emplace_back(screen);
+        m_videoScreen = engine::Ref<engine::GameObject>(screen);
+        m_videoUntil = m_world.time().unscaledTime() + kVideoWait;
         return true;
     }
     return false;

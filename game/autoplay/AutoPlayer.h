@@ -57,6 +57,13 @@ public:
     static constexpr float kAimError = 0.35f;
     // With no target on screen, the press comes after this long looking around (real seconds).
     static constexpr double kLookAround = 1.0;
+    // Game seconds without a kill after which the player calls in the rocket or the air strike, with
+    // a video when they are not ready (a target it cannot reach).
+    static constexpr double kStuckSeconds = 30.0;
+    // Real seconds an offer screen is left alone after its video was pressed (the reward closes it).
+    static constexpr double kVideoWait = 8.0;
+    // Real seconds between levels after which only the ways onwards are taken.
+    static constexpr double kBetweenLevels = 40.0;
     // Before each level the player spends on the home screen, at most this many purchases at a time:
     // damage levels while it can pay for them (the damage falls every chapter: a player who never
     // upgrades stalls), a sight or profit level when it costs little of what it holds.
@@ -148,10 +155,15 @@ private:
     int m_onTarget = 0;
     // Reaction: when a target was first seen since the view last came back (real seconds, -1: none).
     double m_seenSince = -1;
+    double m_lastKill = 0;
+    double m_lastRescue = -1e9;
     glm::vec3 m_aimOffset{0.0f};
     // Screens whose video has been tried (a refused or failed one is not pressed again).
     std::vector<engine::Ref<engine::GameObject>> m_videoTried;
     engine::Ref<engine::GameObject> m_multiplierTried;
+    engine::Ref<engine::GameObject> m_videoScreen;
+    double m_videoUntil = 0;
+    double m_outsideSince = -1;
 };
 
 }  // namespace game

@@ -256,11 +256,18 @@ int GameProgram::Run() {
             std::printf("colossus: no display found; running headless\n");
             headless = true;
         } else {
-            window = engine::Window::Open("Colossus", m_options.windowWidth, m_options.windowHeight, &error);
+            window = engine::Window::Open("Colossus", m_options.windowWidth, m_options.windowHeight, &error,
+                                          m_options.gles ? engine::GlApi::Es3 : engine::GlApi::Desktop);
+            if (!window && m_options.gles) {
+                // Asked for the phone's API: a desktop or headless run in its place would prove nothing.
+                std::fprintf(stderr, "colossus: %s\n", error.c_str());
+                return 1;
+            }
             if (!window) {
                 std::printf("colossus: %s; running headless\n", error.c_str());
                 headless = true;
             } else {
+                if (m_options.gles) std::printf("colossus: drawing through %s\n", window->glVersion().c_str());
                 window->AttachTo(world);
                 // Sound needs a device; without one the silent backend stays and the game plays on.
                 auto mixer = std::make_unique<engine::MixerAudioBackend>();

@@ -21,19 +21,40 @@ namespace {
 bool TakesPresses(const engine::GameObject& go) {
     for (const auto& c : go.components()) {
         if (!c->isActiveAndEnabled() || c->IsDestroying()) continue;
-        if (auto* s = dynamic_cast<const engine::Selectable*>(c.get())) return s->IsInteractable();
-        if (dynamic_cast<const engine::IPointerClickHandler*>(c.get()) ||
-            dynamic_cast<const engine::IPointerDownHandler*>(c.get()))
+        if (auto* s = engine::ComponentType::Cast<engine::Selectable>(c.get())) return s->IsInteractable();
+        if (engine::ComponentType::Cast<engine::IPointerClickHandler>(c.get()) ||
+            engine::ComponentType::Cast<engine::IPointerDownHandler>(c.get()))
             return true;
     }
     return false;
 }
 
-void Collect(engine::GameObject& go, std::string_view name, std::vector<engine::GameObject*>& out) {
-    if (!go.activeInHierarchy()) return;
-    if (UiFinder::Matches(go, name) && TakesPresses(go) && engine::CanvasGroup::IsInteractable(go))
-        out.push_back(&go);
-    for (engine::Transform* child : go.transform()->children()) Collect(*child->gameObject(), name, out);
+// The root canvas whose tree holds the object: the top-most enabled canvas on it or above it.
+engine::Canvas* RootCanvasOf(engine::GameObject& go) {
+    engine::Canvas* root = nullptr;
+    for (engine::Transform* t = go.transform(); t; t = t->parent())
+        if (engine::Canvas* c = t->gameObject()->GetComponent<engine::Canvas>(); c && c->enabled()) root = c;
+    return root;
+}
+
+// Whether the object's path ends with "/" + `name`, for paths whose names hold no '/': the name's
+// steps, last first, are the object's name and its ancestors', and an ancestor is left above them.
+bool PathEndsWith(const engine::GameObject& object, std::string_view name) {
+    for (const engine::Transform* t = object.transform(); t; t = t->parent()) {
+        const std::string& own = t->gameObject()->name();
+        if (!name.ends_with(own)) return false;
+        name.remove_suffix(own.size());
+        if (name.empty()) return t->parent() != nullptr;
+        if (name.back() != '/') return false;
+        name.remove_suffix(1);
+    }
+    return false;
+}
+
+bool AnyNameHasSlash(const engine::GameObject& object) {
+    for (const engine::Transform* t = object.transform(); t; t = t->parent())
+        if (t->gameObject()->name().find('/') != std::string::npos) return true;
+    return false;
 }
 
 engine::GameObject* PressTarget(engine::GameObject* hit) {
@@ -53,20 +74,40 @@ std::string UiFinder::PathOf(const engine::GameObject& object) {
 bool UiFinder::Matches(const engine::GameObject& object, std::string_view name) {
     if (name.empty()) return false;
     if (object.name() == name) return true;
+    if (!AnyNameHasSlash(object)) return PathEndsWith(object, name);
     const std::string path = PathOf(object);
     return path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/';
 }
 
 std::vector<engine::GameObject*> UiFinder::FindControls(engine::World& world, std::string_view name) {
-    std::vector<engine::Canvas*> roots;
-    for (engine::Canvas* canvas : world.FindObjectsOfType<engine::Canvas>())
-        if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots.push_back(canvas);
-    // Top-most first; at equal order, the one later in the hierarchy (drawn last) first.
-    std::stable_sort(roots.begin(), roots.end(), [](engine::Canvas* a, engine::Canvas* b) {
-        return a->effectiveSortingOrder() > b->effectiveSortingOrder();
+    if (name.empty()) return {};
+    // Only objects that bear the name (or its last step) can match: the world keeps them by name.
+    std::vector<engine::GameObject*> candidates = world.ObjectsNamed(name);
+    if (const auto slash = name.rfind('/'); slash != std::string_view::npos && slash + 1 < name.size())
+        for (engine::GameObject* go : world.ObjectsNamed(name.substr(slash + 1)))
+            if (go->name() != name) candidates.push_back(go);
+    struct Found {
+        engine::GameObject* object;
+        int sorting;
+        std::vector<std::size_t> key;
+    };
+    std::vector<Found> found;
+    std::vector<std::size_t> key;
+    for (engine::GameObject* go : candidates) {
+        if (!go->activeInHierarchy() || !Matches(*go, name)) continue;
+        engine::Canvas* root = RootCanvasOf(*go);
+        if (!root || !root->isActiveAndEnabled() || !world.HierarchyKey(*go, key)) continue;
+        if (!TakesPresses(*go) || !engine::CanvasGroup::IsInteractable(*go)) continue;
+        found.push_back({go, root->effectiveSortingOrder(), key});
+    }
+    // Top-most canvas first (by sorting order), then in hierarchy order, as a scan of the canvases meets
+    // them.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return a.sorting != b.sorting ? a.sorting > b.sorting : a.key < b.key;
     });
     std::vector<engine::GameObject*> out;
-    for (engine::Canvas* canvas : roots) Collect(*canvas->gameObject(), name, out);
+    out.reserve(found.size());
+    for (const Found& f : found) out.push_back(f.object);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/data/CommonInheritTool.h"
@@ -30,9 +32,18 @@ public:
     int i_GoldCount = 0;                  // the value shown now
     MoneyData* c_CurrencyData = nullptr;  // the record followed; owned by MoneyManager
 
-    // Starts a 0.3 s count from the value shown now to `count`; a count still
-    // running goes on, the newer one starts from the value on screen.
+    // Starts a 0.3 s count from the value shown now to `count` less the gold held
+    // back; a count still running goes on, the newer one starts from the value on
+    // screen.
     void OnCurrencyChanged(int count);
+
+    // Rewards are paid at the click, in one commit with what they spend, while their
+    // coins are still flying: the counters of the current world show the balance less
+    // `gold` until Release(gold), called when the coins land.
+    static void HoldBack(int gold);
+    static void Release(int gold);
+    // The gold held back in the current world.
+    static std::int64_t HeldBack();
 
     void Fields(engine::FieldArchive& archive) override;
 

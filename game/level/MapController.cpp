@@ -106,19 +106,37 @@ void MapController::Start() {
     }
 }
 
+void MapController::Update() {
+    // An enemy that has left the level without dying (a giant of move type 4 vanishes at the end of
+    // its walk) can no longer die: it counts as gone, so that the level ends once every enemy is dead
+    // or gone instead of waiting for ever.
+    for (EnemyFate& fate : m_fates) {
+        if (fate.dead || fate.gone || fate.enemy) continue;
+        fate.gone = true;
+        OnCharacterDie();
+    }
+}
+
 void MapController::Subscribe(engine::Component& enemy, bool award) {
     engine::Ref<MapController> self(this);
+    std::size_t fate = m_fates.size();
+    if (!award) m_fates.push_back({engine::Ref<engine::Component>(&enemy), false, false});
     if (Ops().AddActionComplete)
         Ops().AddActionComplete(enemy, this, [self] {
             if (self) self->OnActionComplete();
         });
     if (Ops().AddOnDie)
-        Ops().AddOnDie(enemy, this, [self, award] {
+        Ops().AddOnDie(enemy, this, [self, award, fate] {
             if (!self) return;
-            if (award)
+            if (award) {
                 self->OnAwardCharacterDie();
-            else
-                self->OnCharacterDie();
+                return;
+            }
+            if (fate < self->m_fates.size()) {
+                if (self->m_fates[fate].dead || self->m_fates[fate].gone) return;
+                self->m_fates[fate].dead = true;
+            }
+            self->OnCharacterDie();
         });
     if (Ops().SetStart) Ops().SetStart(enemy, true);
 }

@@ -102,8 +102,15 @@ protected:
     // Starts the bonus spawner on a bonus level, collects the characters, subscribes to the enemies and
     // turns shadow casting off under "env".
     void Start() override;
+    // Counts enemies that left the level without dying (destroyed) as gone.
+    void Update() override;
 
 private:
+    struct EnemyFate {
+        engine::Ref<engine::Component> enemy;
+        bool dead = false;
+        bool gone = false;
+    };
     class ScreenView : public LevelMap {
     public:
         explicit ScreenView(MapController& level) : m_level(level) {}
@@ -123,6 +130,8 @@ private:
     void SpawnAwardGiant();
     void Subscribe(engine::Component& enemy, bool award);
     bool m_losing = false;
+    // Every ordinary enemy subscribed, in order, with whether it died or left.
+    std::vector<EnemyFate> m_fates;
     // Set by EndMovieView: attacks completed before it (during the intro) do not count.
     bool m_inPlay = false;
     ScreenView m_map{*this};

@@ -1,3 +1,4 @@
+#include "game/data/CurrencyGold.h"
 #include "game/screens/OffLinePanel.h"
 
 #include <algorithm>
@@ -179,10 +180,14 @@ void OffLinePanel::Collect(int multiple, const char* label) {
     m_collected = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("gold_get");
     const int gold = goldCount * multiple;
-    const std::string from = label;
-    ParticleFly::Fly(transform()->position(), gold,
-                     [gold, from] { MoneyManager::Instance()->Add(MoneyType::Gold, gold, from); });
-    GamePlayerPrefs::DeleteKey(kLeaveTimer);
+    // The time away is spent and the gold paid in one commit at the click; the coins only show it.
+    CurrencyGold::HoldBack(gold);
+    {
+        GamePlayerPrefs::Transaction transaction;
+        if (MoneyManager* money = MoneyManager::Instance()) money->Add(MoneyType::Gold, gold, label);
+        GamePlayerPrefs::DeleteKey(kLeaveTimer);
+    }
+    ParticleFly::Fly(transform()->position(), gold, [gold] { CurrencyGold::Release(gold); });
     // The light turns until the fade is over: its tween dies with the panel.
     if (UIManager* ui = UIManager::Instance())
         ui->Close(this, UIManager::CloseType::FadeOutAndDestroy, {}, 0.3f, engine::Ease::Linear);

@@ -1,3 +1,5 @@
+#include "game/data/GamePlayerPrefs.h"
+#include "game/data/CurrencyGold.h"
 #include "game/screens/OnlineBPanel.h"
 
 #include "engine/resources/ComponentRegistry.h"
@@ -48,9 +50,11 @@ void OnlineBPanel::Pay(int gold, const char* label) {
     if (m_paid || m_closed) return;
     m_paid = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("gold_get");
-    const std::string from = label;
-    ParticleFly::Fly(transform()->position(), gold,
-                     [gold, from] { MoneyManager::Instance()->Add(MoneyType::Gold, gold, from); });
+    // The pot is emptied (by the close's answer) and its gold paid in one commit; the coins only show it.
+    CurrencyGold::HoldBack(gold);
+    ParticleFly::Fly(transform()->position(), gold, [gold] { CurrencyGold::Release(gold); });
+    GamePlayerPrefs::Transaction transaction;
+    if (MoneyManager* money = MoneyManager::Instance()) money->Add(MoneyType::Gold, gold, label);
     OnClickClose();
 }
 

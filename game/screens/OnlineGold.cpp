@@ -1,3 +1,4 @@
+#include "game/data/CurrencyGold.h"
 #include "game/screens/OnlineGold.h"
 
 #include <algorithm>
@@ -129,10 +130,14 @@ void OnlineGold::OnClickGet() {
     }
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("gold_get");
     const glm::vec3 from = progress_One ? progress_One->transform()->position() : transform()->position();
-    ParticleFly::Fly(from, gold, [gold] {
-        MoneyManager::Instance()->Add(MoneyType::Gold, gold, "OnlineBPanel_AdgetGold");
-    });
-    RestTime();
+    // The pot is emptied and its gold paid in one commit at the click; the coins only show it.
+    CurrencyGold::HoldBack(gold);
+    {
+        GamePlayerPrefs::Transaction transaction;
+        if (MoneyManager* money = MoneyManager::Instance()) money->Add(MoneyType::Gold, gold, "OnlineBPanel_AdgetGold");
+        RestTime();
+    }
+    ParticleFly::Fly(from, gold, [gold] { CurrencyGold::Release(gold); });
 }
 
 void OnlineGold::RestTime() {

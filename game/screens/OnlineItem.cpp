@@ -1,3 +1,4 @@
+#include "game/data/CurrencyGold.h"
 #include "game/screens/OnlineItem.h"
 
 #include <string>
@@ -88,7 +89,7 @@ void OnlineItem::UpdateTime() {
 }
 
 void OnlineItem::OnClickGet() {
-    Claim(1, "OnlineX1");
+    Claim(1, "OnlineX1", temp_Online);
 }
 
 void OnlineItem::OnClickAd() {
@@ -96,35 +97,42 @@ void OnlineItem::OnClickAd() {
     AdManager* ads = AdManager::Instance();
     if (!ads) return;
     engine::Ref<OnlineItem> self(this);
+    // The reward belongs to the gift whose button was pressed: the list may re-sort and give this
+    // row another gift while the video plays.
+    const OnlineTemplate::RowPtr pressed = temp_Online;
     ads->PlayIncentivizedAndTag(
         "OnlineX2", "Gift_Online",
-        [self](bool watched) {
-            if (self) self->CallBackClickDouble(watched);
+        [self, pressed](bool watched) {
+            if (self) self->CallBackClickDouble(watched, pressed);
         },
         nullptr, false, this);
 }
 
-void OnlineItem::CallBackClickDouble(bool watched) {
+void OnlineItem::CallBackClickDouble(bool watched, const OnlineTemplate::RowPtr& pressed) {
     if (!watched) {
         UGUITipsPanel::PopupForTemp("@adsfail");
         return;
     }
-    Claim(2, "OnlineX2");
+    Claim(2, "OnlineX2", pressed);
 }
 
 void OnlineItem::OnClickTime() {
     UGUITipsPanel::PopupForTemp("@daojishi");
 }
 
-void OnlineItem::Claim(int multiple, const char* label) {
+void OnlineItem::Claim(int multiple, const char* label, const OnlineTemplate::RowPtr& row) {
     // A gift is paid once a day, and only once its timer is over.
-    if (!temp_Online || !Claimable(*temp_Online)) return;
+    if (!row || !Claimable(*row)) return;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("gold_get");
-    Archives::AddArchive(ArchivesType::Online, temp_Online->key, "null");
-    const int gold = temp_Online->AwardGold * multiple;
-    const std::string from = label;
-    ParticleFly::Fly(transform()->position(), gold,
-                     [gold, from] { MoneyManager::Instance()->Add(MoneyType::Gold, gold, from); });
+    const int gold = row->AwardGold * multiple;
+    // Paid with what it spends, in one commit: a quit while the coins fly loses neither.
+    CurrencyGold::HoldBack(gold);
+    {
+        GamePlayerPrefs::Transaction transaction;
+        Archives::AddArchive(ArchivesType::Online, row->key, "null");
+        if (MoneyManager* money = MoneyManager::Instance()) money->Add(MoneyType::Gold, gold, label);
+    }
+    ParticleFly::Fly(transform()->position(), gold, [gold] { CurrencyGold::Release(gold); });
     ED_DoUpdateList.Invoke();
 }
 

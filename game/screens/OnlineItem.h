@@ -26,7 +26,8 @@ public:
     void UpdateTime();
     void OnClickGet();
     void OnClickAd();
-    void CallBackClickDouble(bool watched);
+    // The video's answer for the gift `pressed` (the one shown when its button was pressed).
+    void CallBackClickDouble(bool watched, const OnlineTemplate::RowPtr& pressed);
     void OnClickTime();
     void OnClickReceived() {}
 
@@ -41,7 +42,7 @@ protected:
     void Update() override;
 
 private:
-    void Claim(int multiple, const char* label);
+    void Claim(int multiple, const char* label, const OnlineTemplate::RowPtr& row);
     bool m_counting = false;
     double m_nextRefresh = 0;
 };

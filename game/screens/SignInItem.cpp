@@ -1,3 +1,5 @@
+#include "game/data/GamePlayerPrefs.h"
+#include "game/data/CurrencyGold.h"
 #include "game/screens/SignInItem.h"
 
 #include <string>
@@ -93,9 +95,14 @@ void SignInItem::DoSignIn(int v) {
 void SignInItem::OnClickGoldGet(int v) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("gold_get");
     const int gold = sSignInTemplate->RewardCount * v;
-    ParticleFly::Fly(transform()->position(), gold,
-                     [gold] { MoneyManager::Instance()->Add(MoneyType::Gold, gold, "SignIn_getGold"); });
-    ED_OnSignIn.Invoke();
+    // The day is spent and the gold paid in one commit at the click; the coins only show it.
+    CurrencyGold::HoldBack(gold);
+    {
+        GamePlayerPrefs::Transaction transaction;
+        if (MoneyManager* money = MoneyManager::Instance()) money->Add(MoneyType::Gold, gold, "SignIn_getGold");
+        ED_OnSignIn.Invoke();
+    }
+    ParticleFly::Fly(transform()->position(), gold, [gold] { CurrencyGold::Release(gold); });
     UGUITipsPanel::PopupForTemp("@getsuccess");
 }
 

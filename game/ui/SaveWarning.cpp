@@ -51,7 +51,8 @@ void SaveWarning::Build() {
     bandRect->SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     bandRect->SetPivot({0.5f, 1.0f});
     bandRect->SetSizeDelta({0.0f, 150.0f});
-    bandRect->SetAnchoredPosition({0.0f, -60.0f});
+    // Below the top bar, so that the gold counter and the settings button stay in sight.
+    bandRect->SetAnchoredPosition({0.0f, -170.0f});
     auto* image = band->AddComponent<engine::Image>();
     image->color = {0.55f, 0.08f, 0.06f, 0.88f};
     image->raycastTarget = false;

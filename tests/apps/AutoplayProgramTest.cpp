@@ -125,3 +125,50 @@ TEST(AutoplayProgramTest, AReportThatCannotBeWrittenStopsTheRunAtOnce) {
 }
 
 }  // namespace
+
+// Any level on demand: a boss row, a bonus row and the test level start straight from start-up, and
+// a chapter puts the progress where unbroken wins would, so its own level is played.
+TEST(AutoplayProgramTest, ALevelOrAChapterAskedForIsWhatThePlayerPlays) {
+    struct Case {
+        std::vector<std::string> flags;
+        std::string expected;  // the start of the report line
+    };
+    const Case cases[] = {
+        {{"--level", "HarborBoss"}, R"({"chapter":1,"level":"HarborBoss",)"},
+        {{"--level", "CityAward"}, R"({"chapter":1,"level":"CityAward",)"},
+        {{"--chapter", "40"}, R"({"chapter":40,"level":"Desert40",)"},
+    };
+    testing_support::TempDir dir;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags[0] + " " + c.flags[1]);
+        const std::string run = "case" + std::to_string(n++);
+        const auto report = dir.path() / (run + ".jsonl");
+        std::vector<std::string> args = {"--headless", "--autoplay", "--levels", "1", "--frames", "20000", "--seed",
+                                         "5", "--data-dir", (dir.path() / run).string(), "--report", report.string()};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        auto r = RunProcess(COLOSSUS_BINARY, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(ReadFile(report).rfind(c.expected, 0), 0u) << ReadFile(report);
+    }
+}
+
+// The editor's test level starts under its own name.
+TEST(AutoplayProgramTest, TheTestLevelStartsOnDemand) {
+    testing_support::TempDir dir;
+    auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--frames", "600", "--seed", "5", "--level",
+                                          "level_test", "--data-dir", dir.path().string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(ReadFile(dir.path() / "analytics.jsonl").find(R"("StartGame","params":{"map":"level_test")"),
+              std::string::npos);
+}
+
+TEST(AutoplayProgramTest, AnUnknownLevelKeyListsTheNearestKeysAndExitsWithTwo) {
+    testing_support::TempDir dir;
+    auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--level", "Desert99", "--data-dir", dir.path().string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("no level 'Desert99'; nearest: "), std::string::npos) << r.err;
+    const std::size_t nearest = r.err.find("nearest: ");
+    ASSERT_NE(nearest, std::string::npos);
+    EXPECT_EQ(r.err.compare(nearest + 9, 6, "Desert"), 0) << r.err;  // a desert row comes first
+}

@@ -163,29 +163,28 @@ TEST_F(ProgramTest, AMissingEmptyOrUnreadableInstallationSceneEndsTheRunWithStat
 
 // The installation's settings are its own: a malformed asset ends the run at once with one line
 // naming the file and the field, instead of playing on defaults the designer never chose.
-// A level table with no row, or whose every level template is gone, can never end a level: the run
-// ends at once with one line naming the table, status 1.
+// A level table with no row, every level template gone, or the camera's intro controller unreadable:
+// no level can ever end, so the run ends at once with one line naming the file, status 1.
 TEST_F(ProgramTest, AnInstallationWithNoLevelThatCanBeBuiltEndsTheRunWithStatusOne) {
     namespace fs = std::filesystem;
     const fs::path built = COLOSSUS_DEFAULT_RESOURCES;
     const struct {
         const char* name;
-        bool emptyTable;
+        const char* removed;  // then written empty when `emptied`
+        bool emptied;
         const char* says;
-    } cases[] = {{"table emptied", true, "MapTemplate: no level row to play"},
-                 {"templates removed", false, "MapTemplate: no level can be built"}};
+    } cases[] = {{"table emptied", "MapTemplate.txt", true, "MapTemplate: no level row to play"},
+                 {"templates removed", "Entities/Prefabs/Map_1", false, "MapTemplate: no level can be built"},
+                 {"camera controller removed", "Entities/Animation/CameraControl.controller", false,
+                  "Entities/Animation/CameraControl: the camera's animator controller cannot be read"}};
     int n = 0;
     for (const auto& c : cases) {
         const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
         fs::copy(built, resources, fs::copy_options::recursive | fs::copy_options::create_hard_links);
-        if (c.emptyTable) {
-            fs::remove(resources / "MapTemplate.txt");
-            std::ofstream(resources / "MapTemplate.txt");
-        } else {
-            fs::remove_all(resources / "Entities/Prefabs/Map_1");
-        }
-        auto r = Run({"--headless", "--frames", "3000", "--data-dir", DataDir() + std::to_string(n), "--resources",
-                      resources.string()});
+        fs::remove_all(resources / c.removed);
+        if (c.emptied) std::ofstream(resources / c.removed);
+        auto r = Run({"--headless", "--autoplay", "--levels", "1", "--frames", "3000", "--data-dir",
+                      DataDir() + std::to_string(n), "--resources", resources.string()});
         EXPECT_EQ(r.status, 1) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(std::string("colossus: ") + c.says), std::string::npos) << c.name << ": " << r.err;
     }

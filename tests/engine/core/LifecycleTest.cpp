@@ -3,6 +3,7 @@
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
 #include "engine/resources/Template.h"
+#include "engine/core/SceneManager.h"
 #include "support/Harness.h"
 
 using namespace engine;
@@ -209,6 +210,42 @@ TEST_F(LifecycleTest, PauseFocusAndQuitReachEveryComponent) {
 }  // namespace
 
 namespace {
+
+// Quitting is leaving: the leave hooks run as a phone's home button would run them, before the quit
+// hook, and only those not already delivered.
+TEST(QuitTest, AQuitRunsTheFocusLossAndPauseHooksNotAlreadyDelivered) {
+    struct Host : Component {
+        std::vector<std::string>* seen = nullptr;
+        void OnApplicationPause(bool p) override { seen->push_back(p ? "pause" : "resume"); }
+        void OnApplicationFocus(bool f) override { seen->push_back(f ? "focus" : "blur"); }
+        void OnApplicationQuit() override { seen->push_back("quit"); }
+    };
+    const struct {
+        const char* name;
+        bool blurred, paused;
+        std::vector<std::string> atQuit;
+    } cases[] = {
+        {"in play", false, false, {"blur", "pause", "quit"}},
+        {"focus already lost", true, false, {"pause", "quit"}},
+        {"already paused", false, true, {"blur", "quit"}},
+        {"both", true, true, {"quit"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> seen;
+        World world;
+        world.MakeCurrent();
+        Scene* scene = world.scenes().CreateScene("s");
+        world.scenes().SetActiveScene(scene);
+        auto* h = world.CreateGameObject("h", scene)->AddComponent<Host>();
+        h->seen = &seen;
+        if (c.blurred) world.SetApplicationFocused(false);
+        if (c.paused) world.SetApplicationPaused(true);
+        seen.clear();
+        world.Quit();
+        EXPECT_EQ(seen, c.atQuit);
+    }
+}
 
 TEST_F(LifecycleTest, AComponentFreedBeforeItsStartIsNeverStarted) {
     GameObject* a = Make("a");

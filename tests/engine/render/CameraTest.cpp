@@ -104,6 +104,37 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraAndAllAreByDepth) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(CameraTest, TheCameraListFollowsCamerasAsTheyComeGoAndMove) {
+    GameObject* rig = Make("rig");
+    Camera* first = MakeCamera("first");
+    Camera* second = MakeCamera("second");
+    first->gameObject()->SetTag("MainCamera");
+    second->gameObject()->SetTag("MainCamera");
+    first->transform()->SetParent(rig->transform());
+    second->transform()->SetParent(rig->transform());
+    EXPECT_EQ(Camera::main(), first) << "two tagged cameras: the first in the hierarchy";
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{first, second})) << "equal depths keep scene order";
+    second->transform()->SetAsFirstSibling();
+    EXPECT_EQ(Camera::main(), second);
+    EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{second, first}));
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), first);
+    second->SetEnabled(true);
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_TRUE(Camera::allCameras().empty());
+    rig->SetActive(true);
+    world.Destroy(second->gameObject());
+    EXPECT_EQ(Camera::main(), second) << "destruction waits for the frame's end";
+    Steps(1);
+    EXPECT_EQ(Camera::main(), first);
+    first->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), nullptr) << "the tag is read when asked";
+    EXPECT_EQ(Camera::allCameras(), std::vector<Camera*>{first});
+    world.DestroyImmediate(rig);
+    EXPECT_TRUE(Camera::allCameras().empty());
+}
+
 TEST_F(CameraTest, FogAndQualitySettings) {
     RenderSettings& rs = RenderSettings::Get();
     EXPECT_FLOAT_EQ(rs.FogFactor(1000), 0.0f) << "fog starts off";

@@ -680,7 +680,9 @@ TEST_F(GameControllerTest, FocusAndPauseKeepTheRewardClocks) {
     gc->OnApplicationFocus(true);
     gc->OnApplicationPause(true);
     gc->OnApplicationPause(false);
-    EXPECT_EQ(calls, (std::vector<std::string>{"open", "offline", "close", "online", "open", "close", "open"}));
+    // A start is a return to the game: it runs the whole focus-gain hook (the pot's clock too).
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"online", "open", "offline", "close", "online", "open", "close", "open"}));
 }
 
 TEST_F(GameControllerTest, TheSceneStylesFollowTheNewLevelGroup) {

@@ -79,6 +79,25 @@ TEST_F(MapControllerTest, TwoEnemiesAreWonOnTheSecondDeathOnly) {
     EXPECT_EQ(wins, 1);
 }
 
+// A giant that walks off and vanishes can never die: it counts as gone, once, so the level ends when
+// the rest are dead; a dead enemy whose body is freed later is not counted again.
+TEST_F(MapControllerTest, AnEnemyThatLeavesWithoutDyingCountsAsGone) {
+    WriteLevel("three", 3);
+    MapController* level = Load("three");
+    ASSERT_NE(level, nullptr);
+    int wins = 0;
+    level->ED_OnGameWin.Add([&] { ++wins; });
+    auto enemies = EnemiesOf(*level);
+    enemies[0]->Die();
+    world.Destroy(enemies[0]->gameObject());  // the body is cleared away
+    world.Destroy(enemies[1]->gameObject());  // this one vanished at the end of its walk
+    Steps(3);
+    EXPECT_EQ(level->i_EnemyCount, 1);
+    EXPECT_EQ(wins, 0);
+    enemies[2]->Die();
+    EXPECT_EQ(wins, 1);
+}
+
 TEST_F(MapControllerTest, MaxHpThreeIsLostOnTheThirdAttackOneRealSecondLater) {
     WriteLevel("hp3", 1, 2, 3);
     MapController* level = Load("hp3");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/data/CurrencyGold.h"
 #include "game/data/ActionType.h"
 #include "game/data/Archives.h"
 #include "game/data/GamePlayerPrefs.h"
@@ -292,6 +293,31 @@ TEST_F(OnlinePanelTest, GiftsComeDueWhileTheGameIsAwayAndTheVideoDoubles) {
     GameManager::Inst();
     EXPECT_FALSE(Archives::IsHaveArchive(ArchivesType::Online, gifts[1]->key));
     EXPECT_TRUE(GamePlayerPrefs::IsCountdown(gifts[0]->key, 0));
+}
+
+// "Double it" on one gift, then "Collect" on another while the video plays: the list re-sorts and its
+// rows show other gifts, but the video's reward belongs to the gift whose button was pressed. And each
+// gift is paid at the click, with the claim, while its coins are still flying.
+TEST_F(OnlinePanelTest, TheDoubledRewardBelongsToTheGiftWhoseButtonWasPressed) {
+    const auto gifts = OnlineTemplate::Lis();
+    ASSERT_GE(gifts.size(), 3u);
+    world.clock().Advance(gifts[1]->Time + 1);
+    OnlinePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ads->SetAvailable(true);
+    const int gold = Gold();
+    Row(panel, gifts[1]->key)->OnClickAd();
+    Row(panel, gifts[0]->key)->OnClickGet();
+    EXPECT_EQ(Gold(), gold + gifts[0]->AwardGold) << "paid at the click";
+    EXPECT_EQ(CurrencyGold::HeldBack(), gifts[0]->AwardGold) << "the counter waits for the coins";
+    Run(0.2);  // the list re-sorts while the video plays
+    WatchAd(true);
+    Run(6);
+    EXPECT_EQ(Gold(), gold + gifts[0]->AwardGold + 2 * gifts[1]->AwardGold);
+    EXPECT_EQ(CurrencyGold::HeldBack(), 0) << "all coins have landed";
+    EXPECT_TRUE(Archives::IsHaveArchive(ArchivesType::Online, gifts[0]->key));
+    EXPECT_TRUE(Archives::IsHaveArchive(ArchivesType::Online, gifts[1]->key));
+    EXPECT_FALSE(Archives::IsHaveArchive(ArchivesType::Online, gifts[2]->key));
 }
 
 TEST_F(OnlinePanelTest, ClosingTheListTellsTheOpener) {

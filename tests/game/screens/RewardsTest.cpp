@@ -1,4 +1,5 @@
 #include <limits>
+#include "game/data/CurrencyGold.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MapTemplate.h"
 #include "game/data/OnlineTemplate.h"
@@ -196,6 +197,31 @@ TEST_F(OnlineGoldTest, ASmallPotPaysAtOnceAndALargeOneAsksFirst) {
     Run(6);
     EXPECT_EQ(Gold(), before + 100) << "closing forfeits the pot";
     EXPECT_EQ(pot->i_NowGold, 0);
+}
+
+// The pot is emptied and paid in one commit at the click: a quit while its coins fly loses neither,
+// and the counter shows the new balance only when they land.
+TEST_F(OnlineGoldTest, ThePotIsPaidAtTheClickAndTheCounterWaitsForTheCoins) {
+    SetChapter(1);
+    GamePlayerPrefs::DeleteKey(OnlineGold::kLevelKey);
+    GamePlayerPrefs::SetActionTimer(OnlineGold::kCycleTimer, -30);  // 100 gold
+    OpenPot();
+    const int before = Gold();
+    pot->OnClickGet();
+    EXPECT_EQ(Gold(), before + 100);
+    EXPECT_EQ(CurrencyGold::HeldBack(), 100);
+    EXPECT_NEAR(GamePlayerPrefs::GetActionTimer(OnlineGold::kCycleTimer, 0), 0, 1) << "spent with it";
+    // What a kill right now would leave: the store already holds both.
+    EXPECT_EQ(world.prefs()->GetInt("Currency_Gold"), before + 100);
+    Run(0.5);
+    if (CurrencyGold* counter = CurrencyGold::Instance()) {
+        EXPECT_LE(counter->i_GoldCount, before);
+    }
+    Run(6);
+    EXPECT_EQ(CurrencyGold::HeldBack(), 0);
+    if (CurrencyGold* counter = CurrencyGold::Instance()) {
+        EXPECT_EQ(counter->i_GoldCount, before + 100);
+    }
 }
 
 TEST_F(OnlineGoldTest, AClockSetBackLeavesThePotEmpty) {
