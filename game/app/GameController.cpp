@@ -41,15 +41,6 @@ namespace {
 
 engine::Ref<GameController> s_instance;
 
-// The scene styles follow the running controller's new-level group.
-[[maybe_unused]] const bool kListSceneStyleInstalled = [] {
-    GameSetting::NewLevelGroup = [] {
-        GameController* gc = GameController::Instance();
-        return gc ? static_cast<int>(gc->en_abTestNewLevel) : 0;
-    };
-    return true;
-}();
-
 GameFlowLinks::Player& PlayerOps() { return GameFlowLinks::Get().player; }
 GameFlowLinks::Screens& ScreenOps() { return GameFlowLinks::Get().screens; }
 GameFlowLinks::Rewards& RewardOps() { return GameFlowLinks::Get().rewards; }

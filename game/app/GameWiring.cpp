@@ -7,6 +7,7 @@
 #include "game/app/GameFlowLinks.h"
 #include "game/app/ScreenFlowLinks.h"
 #include "game/data/AnalyticsReceivers.h"
+#include "game/data/GameSetting.h"
 #include "game/data/SystemLanguage.h"
 #include "game/enemies/EnemyHooks.h"
 #include "game/enemies/EnemyLevelCast.h"
@@ -70,6 +71,11 @@ void GameWiring::Install(engine::World& world) {
     EnemyLevelCast::Install();
     ScreenFlowLinks::Install(GameFlowLinks::Get());
     ArmouryLinks::Install();
+    // The scene styles follow the running controller's new-level group.
+    GameSetting::NewLevelGroup = [] {
+        const GameController* gc = GameController::Instance();
+        return gc ? static_cast<int>(gc->en_abTestNewLevel) : 0;
+    };
 }
 
 }  // namespace game
