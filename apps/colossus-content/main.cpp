@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,25 @@ void PrintUsage(std::ostream& out) {
            "               draw the program's launcher icon, PX a side (default 256, at least 16)\n";
 }
 
+// Removes the files under the builders' folders of `out` that this build did not write. Files at the
+// top of `out` (the tables and settings the build system copies there) are not the builders' and stay.
+int RemoveStaleResources(const std::filesystem::path& out, const std::set<std::string>& written,
+                         const std::set<std::string>& clips) {
+    int removed = 0;
+    std::error_code ec;
+    std::vector<std::filesystem::path> stale;
+    for (auto it = std::filesystem::recursive_directory_iterator(out, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string relative = std::filesystem::relative(it->path(), out, ec).generic_string();
+        if (ec || relative.find('/') == std::string::npos) continue;
+        if (!written.count(relative) && !clips.count(relative)) stale.push_back(it->path());
+    }
+    for (const auto& file : stale)
+        if (std::filesystem::remove(file, ec)) ++removed;
+    return removed;
+}
+
 int Build(const std::vector<std::string>& args) {
     if (args.size() != 4 || args[2] != "--content") {
         std::cerr << "colossus-content: build needs OUTDIR --content DIR\n";
@@ -79,11 +99,18 @@ int Build(const std::vector<std::string>& args) {
     content::BuildContext ctx(world, out, content);
     const int ran = content::BuilderRegistry::RunAll(ctx);
     std::string error;
-    if (!content::BuildSoundClips(content / "tables", out, &error)) ctx.Error("sound clips: " + error);
+    std::set<std::string> clips;
+    if (!content::BuildSoundClips(content / "tables", out, &error, &clips)) ctx.Error("sound clips: " + error);
     for (const std::string& problem : ctx.errors())
         std::cerr << "colossus-content: " << problem << '\n';
     std::cout << "colossus-content: " << ran << " builders wrote " << ctx.written() << " resources into "
               << out.string() << '\n';
+    // A clean build leaves only what it wrote: a resource whose builder or level row is gone must not
+    // live on in the folder, where the game and the tests would still find it.
+    if (ctx.errors().empty()) {
+        const int stale = RemoveStaleResources(out, ctx.writtenPaths(), clips);
+        if (stale > 0) std::cout << "colossus-content: removed " << stale << " stale resources\n";
+    }
     return ctx.errors().empty() ? kClean : kProblems;
 }
 

@@ -44,6 +44,7 @@ bool BuildContext::Write(const std::string& relativePath, const std::string& byt
         return false;
     }
     ++m_written;
+    m_writtenPaths.insert(std::filesystem::path(relativePath).generic_string());
     return true;
 }
 

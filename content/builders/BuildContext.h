@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ public:
     void Error(std::string message);
     const std::vector<std::string>& errors() const { return m_errors; }
     int written() const { return m_written; }
+    // Every resource this build wrote, relative to the resource folder, '/'-separated.
+    const std::set<std::string>& writtenPaths() const { return m_writtenPaths; }
 
 private:
     bool Write(const std::string& relativePath, const std::string& bytes);
@@ -63,6 +66,7 @@ private:
     std::filesystem::path m_content;
     std::vector<std::string> m_errors;
     int m_written = 0;
+    std::set<std::string> m_writtenPaths;
 };
 
 }  // namespace content

@@ -627,7 +627,7 @@ std::vector<std::uint8_t> SynthesiseSoundClip(std::string_view clipPath) {
 }
 
 bool BuildSoundClips(const std::filesystem::path& tablesDir, const std::filesystem::path& resourcesDir,
-                     std::string* error) {
+                     std::string* error, std::set<std::string>* written) {
     const std::filesystem::path tableFile =
         tablesDir / (std::string(game::SoundTemplate::kTableName) + ".txt");
     std::string text;
@@ -648,11 +648,13 @@ bool BuildSoundClips(const std::filesystem::path& tablesDir, const std::filesyst
         if (!done.insert(path).second) continue;
 
         if (!WriteIfChanged(resourcesDir / (path + ".wav"), SynthesiseSoundClip(path), error)) return false;
+        if (written) written->insert(path + ".wav");
     }
-    for (const char* track : game::MusicPlayer::kTracks)
-        if (!WriteIfChanged(resourcesDir / (std::string(game::MusicPlayer::kFolder) + track + ".wav"),
-                            SynthesiseMusicLoop(track), error))
-            return false;
+    for (const char* track : game::MusicPlayer::kTracks) {
+        const std::string path = std::string(game::MusicPlayer::kFolder) + track + ".wav";
+        if (!WriteIfChanged(resourcesDir / path, SynthesiseMusicLoop(track), error)) return false;
+        if (written) written->insert(path);
+    }
     return true;
 }
 

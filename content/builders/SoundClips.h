@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,9 @@ namespace content {
 // unchanged file is not rewritten. It also writes the music loops, "Audio/Music/" + each track the game
 // plays (MusicPlayer::kTracks). Every path must lie under "Audio/". False, with the reason in
 // `error` when given, for an unreadable or broken table, a bad path or a file that cannot be written.
+// `written`, when given, receives each clip's path relative to `resourcesDir`.
 bool BuildSoundClips(const std::filesystem::path& tablesDir, const std::filesystem::path& resourcesDir,
-                     std::string* error);
+                     std::string* error, std::set<std::string>* written = nullptr);
 
 // The seamless loop of one music track ("Home", "City", "Harbor", "Desert"; any other name gets the
 // home screen's), a few bars long.

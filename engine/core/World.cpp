@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -29,10 +30,19 @@ World::~World() {
     m_routines.StopEverything();
     m_objects.clear();
     // Newest first: a service may use one made before it.
-    while (!m_services.empty())
+    while (!m_services.empty()) {
+        std::pair<std::size_t, std::shared_ptr<void>> last = std::move(m_services.back());
         m_services.pop_back();
+        m_serviceByKey[last.first] = nullptr;  // gone for the others before it goes
+        last.second.reset();
+    }
     FlushStore();
     g_current = before == this ? nullptr : before;
+}
+
+std::size_t World::NextServiceKey() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 World& World::Current() {

@@ -81,23 +81,23 @@ public:
     // Per-world state of a subsystem (the physics world, the tween runner, the UI event system...),
     // made on first use with `T(World&)` and kept until the world goes, after every object has been
     // freed, so components may still reach it from their destroy hooks and destructors.
+    // Found by a number per service class (an index, no comparison of type names).
     template <class T>
     T& Service() {
-        const std::type_index key(typeid(T));
-        for (auto& [k, p] : m_services)
-            if (k == key) return *static_cast<T*>(p.get());
+        const std::size_t key = ServiceKey<T>();
+        if (key < m_serviceByKey.size() && m_serviceByKey[key]) return *static_cast<T*>(m_serviceByKey[key]);
         auto made = std::shared_ptr<T>(new T(*this));
         T& ref = *made;
+        if (key >= m_serviceByKey.size()) m_serviceByKey.resize(key + 1, nullptr);
+        m_serviceByKey[key] = &ref;
         m_services.emplace_back(key, std::move(made));
         return ref;
     }
     // The service if it was made, else null.
     template <class T>
     T* FindService() const {
-        const std::type_index key(typeid(T));
-        for (auto& [k, p] : m_services)
-            if (k == key) return static_cast<T*>(p.get());
-        return nullptr;
+        const std::size_t key = ServiceKey<T>();
+        return key < m_serviceByKey.size() ? static_cast<T*>(m_serviceByKey[key]) : nullptr;
     }
 
     // --- objects
@@ -257,7 +257,15 @@ private:
     PreferenceStore* m_prefs = nullptr;  // m_store, as its full type
     RoutineScheduler m_routines;
     std::filesystem::path m_dataDirectory;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> m_services;
+    template <class T>
+    static std::size_t ServiceKey() {
+        static const std::size_t key = NextServiceKey();
+        return key;
+    }
+    static std::size_t NextServiceKey();
+
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> m_services;  // in the order they were made
+    std::vector<void*> m_serviceByKey;                                       // by ServiceKey, null if not made
 
     std::vector<Transform*> m_changedTransforms;  // null: freed while listed
     std::vector<std::unique_ptr<GameObject>> m_objects;

@@ -81,7 +81,7 @@ private:
 };
 
 TEST_F(BeastLevelsTest, TheApeRoarsJumpsOntoItsTowerLungesAttacksAndDiesInTheDesert) {
-    game::MapController* level = Level("level_desert_1");
+    game::MapController* level = Level("level_desert_15");
     ASSERT_NE(level, nullptr);
     auto* ape = level->GetComponentInChildren<game::CharacterKingKong>();
     ASSERT_NE(ape, nullptr);
@@ -133,7 +133,7 @@ TEST_F(BeastLevelsTest, TheApeRoarsJumpsOntoItsTowerLungesAttacksAndDiesInTheDes
 }
 
 TEST_F(BeastLevelsTest, TheFlyerFliesHoversFiresLosesAWingWalksAndDies) {
-    game::MapController* level = Level("level_desert_2");
+    game::MapController* level = Level("level_desert_17");
     ASSERT_NE(level, nullptr);
     auto* fly = level->GetComponentInChildren<game::CharacterFly>();
     ASSERT_NE(fly, nullptr);
@@ -181,7 +181,7 @@ TEST_F(BeastLevelsTest, TheFlyerFliesHoversFiresLosesAWingWalksAndDies) {
 }
 
 TEST_F(BeastLevelsTest, TheSirenKeepsToTheSeaStrikesFromTheQuaysEdgeAndDies) {
-    game::MapController* level = Level("level_harbor_2");
+    game::MapController* level = Level("level_harbor_8");
     ASSERT_NE(level, nullptr);
     auto* siren = level->GetComponentInChildren<game::CharacterSiren>();
     ASSERT_NE(siren, nullptr);

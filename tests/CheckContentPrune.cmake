@@ -1,0 +1,23 @@
+# A content build leaves in its folder only what it wrote: a resource whose builder or level row is
+# gone is removed (else the game and the tests go on finding it in an old build folder), while files at
+# the top of the folder, which the build system copies there, stay.
+file(REMOVE_RECURSE "${WORK}")
+file(WRITE "${WORK}/Entities/Prefabs/Map_1/level_gone.prefab" "{}")
+file(WRITE "${WORK}/KeptTable.txt" "kept")
+execute_process(COMMAND "${TOOL}" build "${WORK}" --content "${CONTENT}" RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the content build failed (${rc}): ${out}")
+endif()
+if(EXISTS "${WORK}/Entities/Prefabs/Map_1/level_gone.prefab")
+  message(FATAL_ERROR "a stale level template survived the build")
+endif()
+if(NOT EXISTS "${WORK}/KeptTable.txt")
+  message(FATAL_ERROR "a file at the top of the resource folder was removed")
+endif()
+if(NOT EXISTS "${WORK}/Entities/Prefabs/Map_1/level_city_1.prefab")
+  message(FATAL_ERROR "the build did not write the first level")
+endif()
+if(NOT out MATCHES "removed 1 stale resources")
+  message(FATAL_ERROR "the build did not say what it removed: ${out}")
+endif()
+file(REMOVE_RECURSE "${WORK}")
