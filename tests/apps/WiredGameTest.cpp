@@ -43,12 +43,15 @@ protected:
 
 // Clicks wait (up to a few seconds) for their button to appear and fail the run when it never does, so
 // each click below is also the check that its screen opened.
-TEST_F(WiredGameTest, ADueSignInOpensTheCalendarAndTheOnlineGiftButtonOpensItsPanel) {
+TEST_F(WiredGameTest, ADueSignInOpensTheCalendarTheOnlineGiftButtonItsPanelAndTheArmouryTheWorkshop) {
     SeedReturningPlayer();
     const auto r = Play(
         "click btn_Can\n"     // the calendar opened by itself on the due day: the claim closes it
         "click btn_Panel\n"   // the home screen's online-gift button
         "click btn_Close2\n"  // the gift list it opened
+        "click btn_Shop\n"    // the armoury
+        "click btn_level\n"   // the equipped rifle's page hands it to the workshop
+        "click tg_2\n"        // the workshop's stability page
         "quit\n");
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_EQ(Stored("SignIn-start_day"), 1) << "the claim of the first day is stored";
