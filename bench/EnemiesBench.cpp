@@ -13,6 +13,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "game/app/GameWiring.h"
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/PropShatterMain.h"
 
@@ -39,6 +40,7 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
     for (auto _ : state) {
         state.PauseTiming();
         engine::World world;
+        game::GameWiring::Install(world);
         engine::PhysicsWorld& physicsWorld = world.Service<engine::PhysicsWorld>();
         physicsWorld.SetAutoSyncTransforms(autoSync);
         physicsWorld.SetMeasureSimulation(true);

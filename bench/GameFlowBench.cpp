@@ -10,6 +10,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Resources.h"
 #include "game/app/GameController.h"
+#include "game/app/GameWiring.h"
 #include "game/app/LoadingScene.h"
 #include "game/data/Archives.h"
 #include "game/data/ConfigManager.h"
@@ -29,6 +30,7 @@ double PeakRssMegabytes() {
 struct Run {
     engine::World world;
     Run() {
+        game::GameWiring::Install(world);
         world.MakeCurrent();
         world.resources().SetRoot(engine::Resources::DefaultRoot());
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
+#include "game/app/GameWiring.h"
 #include "game/enemies/BulletController.h"
 #include "game/enemies/PropController.h"
 #include "game/player/PlayerView.h"
@@ -18,6 +19,7 @@ namespace {
 
 void BM_ShotResolutionTenTargets(benchmark::State& state) {
     engine::World world;
+    game::GameWiring::Install(world);
     world.MakeCurrent();
     auto* timers = world.CreateGameObject("timers")->AddComponent<game::TimerManager>();
     // The view is never started: only its shot resolution runs.

@@ -28,6 +28,7 @@
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
+#include "game/app/GameWiring.h"
 #include "game/data/TableChecker.h"
 #include "game/level/LevelContentChecker.h"
 #include "game/screens/SpriteNameChecker.h"
@@ -95,6 +96,9 @@ int Build(const std::vector<std::string>& args) {
     }
     std::filesystem::create_directories(out, ec);
     engine::World world;
+    // The builders make the game's own objects (levels gather their cast when made), so the world is
+    // wired as the game wires its own.
+    game::GameWiring::Install(world);
     world.resources().SetRoot(out);
     content::BuildContext ctx(world, out, content);
     const int ran = content::BuilderRegistry::RunAll(ctx);

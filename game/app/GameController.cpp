@@ -30,6 +30,7 @@
 #include "game/services/SKUtils.h"
 #include "game/services/SampleSound2D.h"
 #include "game/services/TimerManager.h"
+#include "game/screens/WinPanel.h"
 #include "game/ui/UGUIAnimationEvent.h"
 #include "game/ui/UIManager.h"
 
@@ -40,15 +41,6 @@ COLOSSUS_COMPONENT(GameController);
 namespace {
 
 engine::Ref<GameController> s_instance;
-
-// The scene styles follow the running controller's new-level group.
-[[maybe_unused]] const bool kListSceneStyleInstalled = [] {
-    GameSetting::NewLevelGroup = [] {
-        GameController* gc = GameController::Instance();
-        return gc ? static_cast<int>(gc->en_abTestNewLevel) : 0;
-    };
-    return true;
-}();
 
 GameFlowLinks::Player& PlayerOps() { return GameFlowLinks::Get().player; }
 GameFlowLinks::Screens& ScreenOps() { return GameFlowLinks::Get().screens; }
@@ -155,6 +147,8 @@ void GameController::Start() {
         request.chapterApplied = true;
         LevelRequest::ApplyChapter(gameObject()->world(), *request.chapter);
     }
+    // A win whose screen was left by a quit or a kill before Next or the video is paid at x1.
+    WinPanel::PayPendingReward();
     UpdateWeapon();
     LoadMap();
     OpenHomePanel();
@@ -460,15 +454,25 @@ void GameController::GameWin() {
         if (PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, false);
     }
     ClosePanel(sGamePanel);
-    if (!award) {
-        GameManager::Inst().AddChapter();
-        // The boss level was just won: the kill progress restarts. A bonus level won while a boss is
-        // pending leaves the boss pending.
-        const std::string boss = Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, "");
-        if (Lookup(boss)) {
-            Archives::ExpendAllArchiveItem(ArchivesType::SceneKill);
-            Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, "");
+    {
+        // The chapter and the pending reward are one commit: a run killed after it pays the reward at
+        // the next start, one killed before it replays the level.
+        GamePlayerPrefs::Transaction transaction;
+        if (!award) {
+            GameManager::Inst().AddChapter();
+            // The boss level was just won: the kill progress restarts. A bonus level won while a boss is
+            // pending leaves the boss pending.
+            const std::string boss =
+                Archives::GetSignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, "");
+            if (Lookup(boss)) {
+                Archives::ExpendAllArchiveItem(ArchivesType::SceneKill);
+                Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, "");
+            }
         }
+        m_winRewards = DrawWinRewards();
+        WinPanel::StorePendingReward(WinPanel::BaseGoldOf(m_winRewards.characterGold.value_or(0),
+                                                          m_winRewards.shatterGold.value_or(0),
+                                                          m_winRewards.penetrate.value_or(0)));
     }
     // The end of a level is a flush point: signs and items in use written during it are committed.
     // Its pause is also where the store's log may be folded into the file (that waits on the disk).
@@ -513,13 +517,25 @@ void GameController::OpenWinPanel() {
     if (!Archives::GetSignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "").empty())
         Archives::SignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "");
 
-    const int penetrate = sMapController ? sMapController->i_PenetrateTimes : 0;
-    const bool newLevel = en_abTestNewLevel != ABTest::A;
-    const std::string name = newLevel && penetrate > 0 ? kWinPanelD : kWinPanelB;
+    const int penetrate = m_winRewards.penetrate.value_or(0);
+    const std::string name = penetrate > 0 ? kWinPanelD : kWinPanelB;
     UITool* win = OpenPanel(std::string(kPanelFolder) + name, UIManager::Canvas(), false);
     if (!win) return;
     sWinPanel = win;
 
+    const bool route = en_abTestNewLevel == ABTest::C && GameManager::Inst().Chapter() <= kRouteLastChapter;
+    engine::Ref<GameController> self(this);
+    if (ScreenOps().Win)
+        ScreenOps().Win(*win, m_winRewards, [self, route] {
+            if (!self) return;
+            if (route)
+                self->GameFinish();
+            else
+                self->RestGame();
+        });
+}
+
+GameFlowLinks::WinRewards GameController::DrawWinRewards() {
     engine::Random& rng = gameObject()->world().random();
     const int chapter = GameManager::Inst().Chapter();
     GameFlowLinks::WinRewards rewards;
@@ -533,17 +549,8 @@ void GameController::OpenWinPanel() {
         if (!temp_map->IsBoss && sMapController) rewards.killCount = sMapController->EnemyListsLength();
         rewards.shatterGold = static_cast<int>(rng.Range(0.3f, 0.6f) * static_cast<float>(temp_map->Gold));
     }
-    if (newLevel) rewards.penetrate = penetrate;
-    const bool route = en_abTestNewLevel == ABTest::C && chapter <= kRouteLastChapter;
-    engine::Ref<GameController> self(this);
-    if (ScreenOps().Win)
-        ScreenOps().Win(*win, rewards, [self, route] {
-            if (!self) return;
-            if (route)
-                self->GameFinish();
-            else
-                self->RestGame();
-        });
+    if (en_abTestNewLevel != ABTest::A) rewards.penetrate = sMapController ? sMapController->i_PenetrateTimes : 0;
+    return rewards;
 }
 
 void GameController::GameLose() {

@@ -103,7 +103,12 @@ public:
     void AnimatorBulletTimeStart(float timescale);
     void AnimatorBulletTimeEnd();
 
+    // Ends the level as won: advances the chapter (not on a bonus level), draws the win's gold and
+    // stores it as the pending win reward, all in one commit, so that a quit or kill before the win
+    // screen pays out loses nothing (the next start pays the pending reward).
     void GameWin();
+    // The win's gold, drawn from the level row (or the bonus level's kill award) and the chapter.
+    GameFlowLinks::WinRewards DrawWinRewards();
     void GameLose();
     void OpenWinPanel();
     void GameFinish();
@@ -135,6 +140,7 @@ private:
     void SendLevelEvent(const std::string& name, int chapter, bool withTime);
     std::string WeaponKey() const;
     bool m_started = false;
+    GameFlowLinks::WinRewards m_winRewards;  // drawn at the win, handed to the win screen
 };
 
 }  // namespace game

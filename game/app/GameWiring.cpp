@@ -4,13 +4,18 @@
 
 #include "engine/core/World.h"
 #include "game/app/GameController.h"
+#include "game/app/GameFlowLinks.h"
+#include "game/app/ScreenFlowLinks.h"
 #include "game/data/AnalyticsReceivers.h"
+#include "game/data/GameSetting.h"
 #include "game/data/SystemLanguage.h"
 #include "game/enemies/EnemyHooks.h"
+#include "game/enemies/EnemyLevelCast.h"
 #include "game/platform/TipPopup.h"
 #include "game/platform/VornApplication.h"
 #include "game/platform/VornUtils.h"
 #include "game/player/PlayerView.h"
+#include "game/screens/ArmouryLinks.h"
 #include "game/ui/UGUITipsPanel.h"
 
 namespace game {
@@ -61,6 +66,16 @@ void GameWiring::Install(engine::World& world) {
     SystemLanguage::Install(world, std::make_unique<PlatformLanguage>());
     TipPopup::Install(world, std::make_unique<TipsPanelPopup>());
     EnemyHooks::Install(world, std::make_unique<SceneEnemyHooks>(world));
+    // The link tables below are still shared by the whole process; installing them with every world
+    // keeps one installer for each and puts back whatever a previous world's user replaced.
+    EnemyLevelCast::Install();
+    ScreenFlowLinks::Install(GameFlowLinks::Get());
+    ArmouryLinks::Install();
+    // The scene styles follow the running controller's new-level group.
+    GameSetting::NewLevelGroup = [] {
+        const GameController* gc = GameController::Instance();
+        return gc ? static_cast<int>(gc->en_abTestNewLevel) : 0;
+    };
 }
 
 }  // namespace game

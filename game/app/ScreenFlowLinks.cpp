@@ -52,11 +52,6 @@ ControllerFlow& Flow() {
     return flow;
 }
 
-[[maybe_unused]] const bool kInstalled = [] {
-    ScreenFlowLinks::Install(GameFlowLinks::Get());
-    return true;
-}();
-
 }  // namespace
 
 void ScreenFlowLinks::Install(GameFlowLinks& links) {

@@ -25,8 +25,6 @@ const SmallHumanController* Human(const engine::Component& c) {
     return dynamic_cast<const SmallHumanController*>(&c);
 }
 
-[[maybe_unused]] const bool kInstalled = (EnemyLevelCast::Install(), true);
-
 }  // namespace
 
 void EnemyLevelCast::Install() {

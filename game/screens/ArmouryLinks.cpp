@@ -26,11 +26,6 @@ T* OpenOffer(const char* path, const WeaponTemplate::RowPtr& weapon, ScreenLinks
     return ui->Open<T>(path, UIManager::Canvas(), setUp, UIManager::OpenType::Popup, 0.3f, engine::Ease::InOutSine);
 }
 
-[[maybe_unused]] const bool kInstalled = [] {
-    ArmouryLinks::Install();
-    return true;
-}();
-
 }  // namespace
 
 void ArmouryLinks::Install() {
@@ -46,18 +41,6 @@ void ArmouryLinks::Install() {
     ScreenLinks::OpenBulletUnlock = [](const BulletTemplate::RowPtr& bullet) {
         return BulletUnlockPanel::Open(bullet) != nullptr;
     };
-}
-
-void ArmouryLinks::InstallMissing() {
-    const auto tryWeapon = ScreenLinks::OpenTryWeapon;
-    const auto newWeapon = ScreenLinks::OpenNewWeapon;
-    const auto workshop = WeaponPanel::OpenWorkshop;
-    const auto bulletUnlock = ScreenLinks::OpenBulletUnlock;
-    Install();
-    if (tryWeapon) ScreenLinks::OpenTryWeapon = tryWeapon;
-    if (newWeapon) ScreenLinks::OpenNewWeapon = newWeapon;
-    if (workshop) WeaponPanel::OpenWorkshop = workshop;
-    if (bulletUnlock) ScreenLinks::OpenBulletUnlock = bulletUnlock;
 }
 
 }  // namespace game

@@ -10,7 +10,6 @@
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/WeaponTemplate.h"
-#include "game/screens/ArmouryLinks.h"
 #include "game/screens/GuidePanel.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/screens/ScreenUtils.h"
@@ -70,7 +69,6 @@ void HomePanel::LoadState() {
 }
 
 void HomePanel::SuperOnAwake() {
-    ArmouryLinks::InstallMissing();
     const int chapter = GameManager::Inst().Chapter();
     if (chapter == 2 && !GamePlayerPrefs::GetBool(GuidePanel::kDoneKey)) {
         if (LevelUpA) LevelUpA->SetActive(false);

@@ -26,6 +26,7 @@
 #include "game/services/SKUtils.h"
 #include "game/services/SoundManager.h"
 #include "game/services/TimerManager.h"
+#include "game/data/CurrencyGold.h"
 #include "game/ui/ParticleFly.h"
 #include "game/ui/UGUITipsPanel.h"
 #include "game/ui/UIManager.h"
@@ -108,10 +109,48 @@ void WinPanel::SuperOnAwake() {
     if (btn_Ads) btn_Ads->onClick.Add(this, &WinPanel::OnClickAds);
 }
 
+float WinPanel::PenetrateFactor(int penetrate) {
+    return std::min(GameSetting::Instance().f_PenetrateUnit * static_cast<float>(penetrate) + 1.0f, 2.0f);
+}
+
+int WinPanel::BaseGoldOf(int characterGold, int shatterGold, int penetrate) {
+    return static_cast<int>(PenetrateFactor(penetrate) * static_cast<float>(characterGold + shatterGold));
+}
+
+void WinPanel::StorePendingReward(int gold) { GamePlayerPrefs::SetInt(kPendingRewardKey, std::max(gold, 0)); }
+
+int WinPanel::PendingReward() {
+    // Read as a count: a damaged value cannot pay a negative or absurd amount.
+    return GamePlayerPrefs::HasKey(kPendingRewardKey) ? GamePlayerPrefs::GetCount(kPendingRewardKey, 0) : 0;
+}
+
+void WinPanel::PayPendingReward() {
+    if (!GamePlayerPrefs::HasKey(kPendingRewardKey)) return;
+    MoneyManager* money = MoneyManager::Instance();
+    if (!money) return;  // kept for a start that has the currency store
+    const int gold = PendingReward();
+    GamePlayerPrefs::Transaction transaction;
+    if (gold > 0) money->Add(MoneyType::Gold, gold, "WinPanel");
+    GamePlayerPrefs::DeleteKey(kPendingRewardKey);
+}
+
+void WinPanel::PayAndFly(int gold, int particles, const char* from) {
+    CurrencyGold::HoldBack(gold);
+    {
+        GamePlayerPrefs::Transaction transaction;
+        if (MoneyManager* money = MoneyManager::Instance()) money->Add(MoneyType::Gold, gold, from);
+        GamePlayerPrefs::DeleteKey(kPendingRewardKey);
+    }
+    engine::Ref<WinPanel> self(this);
+    ParticleFly::Fly(transform()->position(), particles, [self, gold] {
+        CurrencyGold::Release(gold);
+        if (self) self->DoNext();
+    });
+}
+
 void WinPanel::SuperOnStart() {
     if (btn_Next) btn_Next->gameObject()->SetActive(false);
-    f_Penetrate =
-        std::min(GameSetting::Instance().f_PenetrateUnit * static_cast<float>(i_Penetrate) + 1.0f, 2.0f);
+    f_Penetrate = PenetrateFactor(i_Penetrate);
     if (tx_penetrate) tx_penetrate->SetText("x" + ScreenUtils::ShortDecimal(f_Penetrate));
 
     engine::Ref<WinPanel> self(this);
@@ -251,14 +290,9 @@ void WinPanel::OnClickNext() {
     b_next = true;
     b_move = true;
     HideLeaveButtons();
-    const int gold = BaseGold();
-    engine::Ref<WinPanel> self(this);
-    ParticleFly::Fly(transform()->position(), i_characterGold + i_shatterGold, [self, gold] {
-        if (!self || self->m_paid) return;
-        self->m_paid = true;
-        MoneyManager::Instance()->Add(MoneyType::Gold, gold, "WinPanel");
-        self->DoNext();
-    });
+    if (m_paid) return;
+    m_paid = true;
+    PayAndFly(BaseGold(), i_characterGold + i_shatterGold, "WinPanel");
 }
 
 void WinPanel::OnClickAds() {
@@ -297,15 +331,10 @@ void WinPanel::CallBackClickDouble(bool rewarded) {
         }
     HideLeaveButtons();
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("gold_get");
-    const int gold = AdGold();
+    if (m_paid) return;
+    m_paid = true;
     const int particles = static_cast<int>(tempRankNo * static_cast<float>(i_characterGold + i_shatterGold));
-    engine::Ref<WinPanel> self(this);
-    ParticleFly::Fly(transform()->position(), particles, [self, gold] {
-        if (!self || self->m_paid) return;
-        self->m_paid = true;
-        MoneyManager::Instance()->Add(MoneyType::Gold, gold, "WinPanelX2");
-        self->DoNext();
-    });
+    PayAndFly(AdGold(), particles, "WinPanelX2");
 }
 
 void WinPanel::DoNext() {

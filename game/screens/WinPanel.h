@@ -21,8 +21,14 @@ namespace game {
 // The win screen ("UI/Prefabs/WinPanel_B", and "UI/Prefabs/WinPanel_D" with the penetration result).
 // It counts up the level's gold, swings a pointer over seven multiplier labels for a rewarded ad,
 // advances the awaited weapon's parts and the scene's kill progress, may offer a new weapon or a newly
-// unlocked ammunition, and pays the gold at the end of the gold flight before handing back through
-// ED_OnNext. It does not close itself.
+// unlocked ammunition, and hands back through ED_OnNext once the gold flight lands. It does not close
+// itself.
+//
+// The win's gold is never only on screen: the level's end stores it as a pending reward at x1 in the
+// commit that advances the chapter; Next (x1) or the rewarded video (the multiplier) pays the final
+// amount and clears the pending reward in one commit at the click, and the flight only shows it (the
+// counters hold the new balance back until the coins land). A start that finds a pending reward, left
+// by a quit or a kill on this screen, pays it at x1.
 //
 // The opener sets the inputs in the open callback. While the panel is up the frame rate is capped at
 // 30 and shadows are off; leaving restores both.
@@ -31,7 +37,19 @@ public:
     static constexpr const char* kTemplateB = "UI/Prefabs/WinPanel_B";
     static constexpr const char* kTemplateD = "UI/Prefabs/WinPanel_D";
     static constexpr const char* kUnlockChapterKey = "PopupBulletUnlockChapter";
+    static constexpr const char* kPendingRewardKey = "WinRewardPending";
     static constexpr float kPointerSwing = 300;
+
+    // The x1 gold of a win: the level's gold times the penetration multiplier (1 + unit x penetrations,
+    // at most 2).
+    static float PenetrateFactor(int penetrate);
+    static int BaseGoldOf(int characterGold, int shatterGold, int penetrate);
+    // Stores `gold` as the pending win reward (inside the caller's commit of the level's end).
+    static void StorePendingReward(int gold);
+    // The pending win reward, 0 when there is none.
+    static int PendingReward();
+    // Pays a pending win reward at x1 and clears it, in one commit; nothing when there is none.
+    static void PayPendingReward();
 
     // --- inputs
     int i_characterGold = 0;
@@ -101,6 +119,9 @@ private:
     void HideLeaveButtons();
     bool BulletCheckDue() const;
     void ShowNext();
+    // Pays `gold` and clears the pending reward in one commit, then flies `particles` coins; the
+    // counters show the new balance when they land, and the panel hands back then.
+    void PayAndFly(int gold, int particles, const char* from);
 
     bool m_restored = true;
     bool m_labelsReturning = false;

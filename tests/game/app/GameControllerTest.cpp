@@ -19,9 +19,11 @@
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/GameSetting.h"
+#include "game/data/MoneyManager.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/level/LevelCastFixture.h"
 #include "game/platform/VornApplication.h"
+#include "game/screens/WinPanel.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
 using namespace game;
@@ -492,9 +494,9 @@ TEST_F(GameControllerTest, WinGoldPastTheEndOfTheTableIsDrawnFromFourteenToEight
     ASSERT_EQ(screens.wins, 1);
     std::set<int> golds;
     for (int i = 0; i < 40; ++i) {
-        gc->OpenWinPanel();
-        ASSERT_TRUE(screens.rewards.characterGold);
-        const int g = *screens.rewards.characterGold;
+        const GameFlowLinks::WinRewards rewards = gc->DrawWinRewards();
+        ASSERT_TRUE(rewards.characterGold);
+        const int g = *rewards.characterGold;
         EXPECT_GE(g, 14000);
         EXPECT_LT(g, 18000);
         golds.insert(g);
@@ -523,6 +525,33 @@ TEST_F(GameControllerTest, AWinPaysTheRowsGoldAndOpensTheScreenTwoSecondsLater) 
     EXPECT_FALSE(screens.rewards.penetrate);
     EXPECT_EQ(GamePlayerPrefs::GetInt("TryWeaponTimes"), 1);
     EXPECT_EQ(gc->sWinPanel->gameObject()->name(), "UI/Prefabs/WinPanel_B");
+}
+
+// The win's gold is stored with the chapter at the win: a quit or kill on the win screen, before Next or
+// the video, is paid at x1 by the next start, once.
+TEST_F(GameControllerTest, AWinLeftBeforeNextIsPaidAtTheNextStartOnce) {
+    auto gold = [] { return MoneyManager::Instance()->GetMoney(MoneyType::Gold).i_Count; };
+    Scene();
+    const int before = gold();
+    gc->OnStartGame();
+    KillAll();
+    // What a kill right now would leave: the chapter and the reward in the store together.
+    EXPECT_EQ(world.prefs()->GetInt("GA-ChapterIndex"), 2);
+    const int pending = WinPanel::PendingReward();
+    EXPECT_GE(pending, 120 + 36);
+    EXPECT_LE(pending, 120 + 72);
+    EXPECT_EQ(gold(), before) << "nothing is paid before the player leaves the win screen";
+    Steps(122);
+    ASSERT_EQ(screens.wins, 1);
+    EXPECT_EQ(pending, *screens.rewards.characterGold + *screens.rewards.shatterGold)
+        << "the screen shows what is pending";
+
+    Reload();  // quit on the win screen, then start again
+    EXPECT_EQ(gold(), before + pending);
+    EXPECT_FALSE(GamePlayerPrefs::HasKey(WinPanel::kPendingRewardKey));
+    EXPECT_EQ(GameManager::Inst().Chapter(), 2);
+    Reload();
+    EXPECT_EQ(gold(), before + pending) << "paid once";
 }
 
 TEST_F(GameControllerTest, APenetratingNewLevelWinOpensWinPanelD) {

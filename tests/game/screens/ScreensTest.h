@@ -106,7 +106,6 @@ protected:
         game::Archives::CleanAllEvent();
         game::GameManager::ResetProcessState();
         game::ConfigManager::Reset();
-        game::ScreenLinks::Reset();
         uiRoot = content::UiRoot::Build(world);
         App();
         game::GameManager::Inst();

@@ -6,6 +6,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/BulletTemplate.h"
+#include "game/data/CurrencyGold.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MapTemplate.h"
 #include "game/data/WeaponTemplate.h"
@@ -147,6 +148,61 @@ TEST_F(WinPanelTest, AWatchedAdPaysTheMultiplierOnceAndNextCannotPayAgain) {
     Run(6);
     EXPECT_EQ(Gold(), before + 540) << "paid once";
     EXPECT_EQ(nexts, 1);
+}
+
+// Next and the video pay the final amount and clear the pending reward in one commit at the click;
+// the flight only shows it, and a later start finds nothing left to pay.
+TEST_F(WinPanelTest, LeavingPaysTheFinalAmountOnceAtTheClickAndClearsThePendingReward) {
+    struct Case {
+        const char* name;
+        bool video;
+        int paid;
+    };
+    const Case cases[] = {{"Next", false, 180}, {"the video at x3", true, 540}};
+    Settings().f_PenetrateUnit = 0.2f;
+    ads->SetAvailable(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nexts = 0;
+        WinPanel::StorePendingReward(WinPanel::BaseGoldOf(100, 50, 1));
+        ASSERT_EQ(WinPanel::PendingReward(), 180);
+        WinPanel* panel = Open(100, 50, 0, 1, WinPanel::kTemplateD);
+        Run(1.2);
+        HoldPointer(panel, 0);
+        const int before = Gold();
+        if (c.video) {
+            ASSERT_TRUE(Click("btn_Ads"));
+            WatchAd(true);
+        } else {
+            ASSERT_TRUE(Click("btn_Next"));
+        }
+        // What a kill right now would leave: the gold paid and nothing pending.
+        EXPECT_EQ(Gold(), before + c.paid);
+        EXPECT_EQ(world.prefs()->GetInt("Currency_Gold"), before + c.paid);
+        EXPECT_FALSE(GamePlayerPrefs::HasKey(WinPanel::kPendingRewardKey));
+        EXPECT_EQ(CurrencyGold::HeldBack(), c.paid) << "the counter waits for the coins";
+        EXPECT_EQ(nexts, 0);
+        Run(6);
+        EXPECT_EQ(CurrencyGold::HeldBack(), 0);
+        EXPECT_EQ(nexts, 1);
+        WinPanel::PayPendingReward();  // the next start
+        EXPECT_EQ(Gold(), before + c.paid) << "paid once";
+        world.DestroyImmediate(panel->gameObject());
+    }
+}
+
+TEST_F(WinPanelTest, APendingRewardLeftByAQuitIsPaidAtXOneOnceByTheNextStart) {
+    WinPanel::StorePendingReward(150);
+    WinPanel* panel = Open(100, 50);
+    Run(1.2);
+    const int before = Gold();
+    world.DestroyImmediate(panel->gameObject());  // the game is quit on the win screen
+    EXPECT_EQ(Gold(), before);
+    WinPanel::PayPendingReward();
+    EXPECT_EQ(Gold(), before + 150);
+    EXPECT_FALSE(GamePlayerPrefs::HasKey(WinPanel::kPendingRewardKey));
+    WinPanel::PayPendingReward();
+    EXPECT_EQ(Gold(), before + 150) << "paid once";
 }
 
 TEST_F(WinPanelTest, AFailedAdPaysNothingAndLeavesThePointerWhereItStopped) {
