@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "content/kit/Palette.h"
+#include "content/kit/Sprites.h"
 
 namespace kit::icons {
 
@@ -78,23 +79,6 @@ struct Pen {
     }
 };
 
-// A dark outline: the picture's alpha grown by `width` pixels, drawn under it.
-Image Outlined(const Image& src, float width) {
-    Image out(src.width(), src.height());
-    const int r = static_cast<int>(std::ceil(width));
-    for (int y = 0; y < src.height(); ++y)
-        for (int x = 0; x < src.width(); ++x) {
-            float a = 0.0f;
-            for (int dy = -r; dy <= r && a < 1.0f; ++dy)
-                for (int dx = -r; dx <= r; ++dx) {
-                    if (static_cast<float>(dx * dx + dy * dy) > width * width + 0.5f) continue;
-                    a = std::max(a, src.Get(x + dx, y + dy).w);
-                }
-            if (a > 0.0f) out.Set(x, y, kInk.rgba(a));
-        }
-    out.Draw(src, 0, 0);
-    return out;
-}
 
 float OutlineWidth(int size) {
     return std::max(1.5f, static_cast<float>(size) / 48.0f);
@@ -105,7 +89,7 @@ Image Draw(int size, const std::function<void(Pen&)>& draw, bool outline = true)
     Image img(size, size);
     Pen pen{img, static_cast<float>(size) / 128.0f};
     draw(pen);
-    return outline ? Outlined(img, OutlineWidth(size)) : img;
+    return outline ? kit::Outlined(img, OutlineWidth(size), kInk) : img;
 }
 
 // A round badge: a darker drop below, the face, and its rims.
@@ -279,7 +263,7 @@ Image ToggleFace(int size, const std::function<void(Pen&)>& symbol, bool on) {
         Image sym(p.img.width(), p.img.height());
         Pen sp{sym, p.k * 0.72f};
         symbol(sp);
-        const Image outlined = Outlined(sym, OutlineWidth(p.img.width()) * 0.8f);
+        const Image outlined = kit::Outlined(sym, OutlineWidth(p.img.width()) * 0.8f, kInk);
         const int off = static_cast<int>(std::lround(p.k * 128.0f * 0.14f));
         p.img.Draw(outlined, off, off - static_cast<int>(std::lround(p.k * 4.0f)));
         if (!on) StrikeOut(p);

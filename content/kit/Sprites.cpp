@@ -39,23 +39,6 @@ struct Canvas {
     void Circle(float x, float y, float r, Colour c) { img.FillCircle(P(x, y), r * k.y, C(c)); }
 };
 
-// A dark outline: the picture's alpha grown by `width` pixels, drawn under it.
-Image Outlined(const Image& src, float width, Colour colour) {
-    Image out(src.width(), src.height());
-    const int r = static_cast<int>(std::ceil(width));
-    for (int y = 0; y < src.height(); ++y)
-        for (int x = 0; x < src.width(); ++x) {
-            float a = 0.0f;
-            for (int dy = -r; dy <= r && a < 1.0f; ++dy)
-                for (int dx = -r; dx <= r; ++dx) {
-                    if (static_cast<float>(dx * dx + dy * dy) > width * width + 0.5f) continue;
-                    a = std::max(a, src.Get(x + dx, y + dy).w);
-                }
-            if (a > 0.0f) out.Set(x, y, C(colour, a));
-        }
-    out.Draw(src, 0, 0);
-    return out;
-}
 
 const Colour kMetal{0x3A3F47}, kMetalHi{0x6B7380}, kWood{0x8B5A3C}, kWoodHi{0xB07A52}, kOlive{0x5E6B3E};
 
@@ -180,6 +163,24 @@ void Detonator(Canvas& c) {
 }
 
 }  // namespace
+
+// A dark outline: the picture's alpha grown by `width` pixels, drawn under it.
+Image Outlined(const Image& src, float width, Colour colour) {
+    Image out(src.width(), src.height());
+    const int r = static_cast<int>(std::ceil(width));
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            float a = 0.0f;
+            for (int dy = -r; dy <= r && a < 1.0f; ++dy)
+                for (int dx = -r; dx <= r; ++dx) {
+                    if (static_cast<float>(dx * dx + dy * dy) > width * width + 0.5f) continue;
+                    a = std::max(a, src.Get(x + dx, y + dy).w);
+                }
+            if (a > 0.0f) out.Set(x, y, C(colour, a));
+        }
+    out.Draw(src, 0, 0);
+    return out;
+}
 
 namespace sprites {
 

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "content/kit/Colour.h"
 #include "content/kit/Image.h"
 
 namespace content {
@@ -12,6 +13,9 @@ class BuildContext;
 }
 
 namespace kit {
+
+// The picture with a dark outline: its alpha grown by `width` pixels in `colour`, drawn under it.
+Image Outlined(const Image& src, float width, Colour colour);
 
 // Pictures of the screens, drawn in code in the art direction's flat style (one highlight and one
 // shadow tone, dark outline where they sit over the 3D view).
