@@ -519,8 +519,16 @@ void GameController::OpenWinPanel() {
 
     const int penetrate = m_winRewards.penetrate.value_or(0);
     const std::string name = penetrate > 0 ? kWinPanelD : kWinPanelB;
-    UITool* win = OpenPanel(std::string(kPanelFolder) + name, UIManager::Canvas(), false);
-    if (!win) return;
+    const std::string path = std::string(kPanelFolder) + name;
+    UITool* win = OpenPanel(path, UIManager::Canvas(), false);
+    if (!win) {
+        // A damaged installation must not hold the run on a finished level: the next level starts,
+        // and its start pays the win's pending gold at x1.
+        engine::Log::Warning("GameController: the win screen " + path +
+                             " cannot be made; the next level starts and pays the level's gold at x1");
+        RestGame();
+        return;
+    }
     sWinPanel = win;
 
     const bool route = en_abTestNewLevel == ABTest::C && GameManager::Inst().Chapter() <= kRouteLastChapter;
@@ -570,8 +578,14 @@ void GameController::GameLose() {
     engine::Tweens::DelayedCall(kLoseDelay, [self] {
         GameController* gc = self.Get();
         if (!gc) return;
-        UITool* lose = gc->OpenPanel(std::string(kPanelFolder) + kLosePanelB, UIManager::Canvas(), false);
-        if (!lose) return;
+        const std::string path = std::string(kPanelFolder) + kLosePanelB;
+        UITool* lose = gc->OpenPanel(path, UIManager::Canvas(), false);
+        if (!lose) {
+            // As for the win screen: the level is played again rather than left on screen for ever.
+            engine::Log::Warning("GameController: the lose screen " + path + " cannot be made; the level starts again");
+            gc->RestGame();
+            return;
+        }
         gc->sLosePanel = lose;
         const int gold = gc->temp_map ? gc->temp_map->Gold : 0;
         const int shatter =

@@ -634,6 +634,41 @@ TEST_F(GameControllerTest, ALossOpensTheLoseScreenTwoSecondsLaterAndKeepsTheChap
     EXPECT_EQ(IntParam("GameLose", "chapter"), 1);
 }
 
+// A result screen that cannot be made (a damaged installation) does not leave the finished level on
+// screen for ever: the next scene is asked for at once, with one warning naming the template, and a win
+// keeps its gold pending for that start to pay at x1.
+TEST_F(GameControllerTest, AResultScreenThatCannotBeMadeMovesOnToTheNextLevel) {
+    const struct {
+        const char* removed;
+        bool win;
+        const char* says;
+    } cases[] = {{"WinPanel_B", true, "the win screen UI/Prefabs/WinPanel_B cannot be made"},
+                 {"LosePanel_B", false, "the lose screen UI/Prefabs/LosePanel_B cannot be made"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        std::filesystem::remove(dir.path() / "UI/Prefabs" / (std::string(c.removed) + ".prefab"));
+        if (gc)
+            Reload();
+        else
+            Scene();
+        testing_support::LogCapture log;
+        gc->OnStartGame();
+        gc->EndMovieView();
+        if (c.win) {
+            KillAll();
+        } else {
+            gc->sMapController->gameObject()->GetComponentsInChildren<level_test::TestEnemy>()[0]->CompleteAttack();
+        }
+        Steps(240);  // past the result screen's delay
+        EXPECT_EQ(screens.wins + screens.loses, 0);
+        EXPECT_TRUE(log.Contains(c.says)) << "one line naming the template";
+        EXPECT_TRUE(log.Contains("transition to 'GameScene'")) << "the next level is asked for";
+        if (c.win) {
+            EXPECT_GT(WinPanel::PendingReward(), 0) << "for the next start to pay";
+        }
+    }
+}
+
 TEST_F(GameControllerTest, TheFirstRunGrantFollowsTheChapter) {
     // Weapon rows made from the first shipped one, with the unlock chapters and kinds under test.
     std::string text = ConfigManager::GetConfigText("WeaponTemplate");
