@@ -278,9 +278,12 @@ void EventSystem::Release(GameObject* over) {
     if (GameObject* press = e.pointerPress.Get()) {
         Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
         GameObject* clickHandler = GetEventHandler<IPointerClickHandler>(over);
-        if (e.eligibleForClick && e.pointerPress.Get() == clickHandler && clickHandler)
+        if (e.eligibleForClick && e.pointerPress.Get() == clickHandler && clickHandler) {
+            m_lastClicked = clickHandler;
+            ++m_clickCount;
             Execute<IPointerClickHandler>(clickHandler,
                                           [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        }
     }
     if (GameObject* drag = e.pointerDrag.Get(); drag && e.dragging)
         Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(e); });

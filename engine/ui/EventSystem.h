@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
     float dragThreshold = 10;
 
     const PointerEventData& pointerData() const { return m_data; }
+    // The object whose click handler the last click reached, and how many clicks have been delivered,
+    // so that a scripted tap can tell whether it landed on what it aimed at.
+    GameObject* lastClicked() const { return m_lastClicked.Get(); }
+    std::uint64_t clickCount() const { return m_clickCount; }
     // Whether the pointer is over a UI element (this frame's ray-cast).
     bool IsPointerOverGameObject() const { return m_data.pointerCurrentRaycast.isValid(); }
 
@@ -107,6 +112,8 @@ private:
     PointerEventData m_data;
     std::vector<Ref<GameObject>> m_hovered;
     Ref<GameObject> m_lastPress;
+    Ref<GameObject> m_lastClicked;
+    std::uint64_t m_clickCount = 0;
     std::vector<Ref<Canvas>> m_canvases;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -9,6 +11,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "game/autoplay/UiFinder.h"
 
@@ -51,6 +55,9 @@ void ScriptRunner::BeginStep() {
     m_stepFrame = m_world.time().frameCount();
     m_tapped = false;
     m_dragLeft = 0;
+    m_clickCentre.reset();
+    m_clickUnsettled = 0;
+    m_clickTarget.Reset();
 }
 
 void ScriptRunner::Tick() {
@@ -78,10 +85,25 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::Frames:
             return time.frameCount() - m_stepFrame >= static_cast<std::uint64_t>(step.frames);
         case ScriptStep::Kind::Click: {
-            if (m_tapped) return !input.busy();
+            engine::EventSystem& events = m_world.Service<engine::EventSystem>();
+            if (m_tapped) {
+                if (input.busy()) return false;
+                // Delivered. A control that takes clicks must have got this one: when it moved or was
+                // covered between the tap and its delivery (a slow frame in a panel's transition), the
+                // press landed elsewhere and the click is tried again within the same time-out.
+                engine::GameObject* target = m_clickTarget.Get();
+                const bool landed = events.clickCount() != m_clicksBeforeTap && events.lastClicked() == target;
+                if (landed || !target || !engine::EventSystem::GetEventHandler<engine::IPointerClickHandler>(target))
+                    return true;
+                m_tapped = false;
+                m_clickCentre.reset();
+            }
             const double gameWaited = time.time() - m_stepGameStart;
             const double realWaited = time.unscaledTime() - m_stepRealStart;
-            if (gameWaited > kClickTimeout || realWaited > kClickRealTimeout) {
+            const std::uint64_t framesWaited = time.frameCount() - m_stepFrame;
+            // Both clocks and a number of frames: a slow build whose frames take the whole game-time
+            // allowance each still gets that many chances to find the control.
+            if ((gameWaited > kClickTimeout || realWaited > kClickRealTimeout) && framesWaited >= kClickMinFrames) {
                 const bool exists = !UiFinder::FindControls(m_world, step.text).empty();
                 Fail(step, exists ? "'" + step.text + "' stayed covered for 5 s; nothing to click"
                                   : "no active, interactable UI object named '" + step.text + "'");
@@ -89,11 +111,21 @@ bool ScriptRunner::RunStep(const ScriptStep& step) {
             }
             if (input.busy() || time.unscaledTime() - m_lastClickReal < kClickGap) return false;
             engine::GameObject* target = UiFinder::FindClickable(m_world, step.text);
-            if (!target) return false;
+            if (!target) {
+                m_clickCentre.reset();
+                return false;
+            }
             const auto centre = UiFinder::CentreOf(*target);
+            // A control still moving (a panel sliding or scaling in) is tapped once it holds still for a
+            // frame, or after kClickSettleFrames frames of trying, for one that never does.
+            const bool steady = m_clickCentre && glm::length(*centre - *m_clickCentre) < 0.5f;
+            m_clickCentre = *centre;
+            if (!steady && ++m_clickUnsettled < kClickSettleFrames) return false;
             input.Tap(*centre);
             m_pointer = *centre;
             m_lastClickReal = time.unscaledTime();
+            m_clickTarget = target;
+            m_clicksBeforeTap = events.clickCount();
             m_tapped = true;
             return false;
         }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/autoplay/Script.h"
 
@@ -16,9 +20,11 @@ namespace game {
 // destroyed.
 //
 // Steps: `wait` counts game seconds from the step's start; `frames` counts frames; `click` waits (up
-// to kClickTimeout of game time) for an active, interactable control of that name that a press at its
-// centre would reach, leaves kClickGap of real time after the previous click (buttons debounce on
-// real time), taps it and waits for the tap to be delivered; points are screen fractions with y down;
+// to kClickTimeout of game time, and at least kClickMinFrames frames) for an active, interactable
+// control of that name that a press at its centre would reach and that holds still for a frame, leaves
+// kClickGap of real time after the previous click (buttons debounce on real time), taps it, waits for
+// the tap to be delivered and taps again when the click did not reach it; points are screen fractions
+// with y down;
 // `drag` moves the held pointer there over kDragFrames frames; `clock` jumps the local clock forward
 // with the game sent to the background and back, as a phone that slept; `screenshot` asks the host
 // (nothing headless: the step is skipped with a note); `quit` ends the run.
@@ -28,6 +34,10 @@ public:
     // A backstop in real seconds for clicks waited out while game time stands still.
     static constexpr double kClickRealTimeout = 60.0;
     static constexpr double kClickGap = 0.55;
+    // Frames a click is tried for before it may time out, however long they take.
+    static constexpr std::uint64_t kClickMinFrames = 60;
+    // Frames after which a control that never holds still is tapped where it is.
+    static constexpr int kClickSettleFrames = 10;
     static constexpr int kDragFrames = 6;
 
     // Writes a screenshot; false with `error` set when it cannot. Unset in headless runs.
@@ -79,6 +89,10 @@ private:
     double m_stepRealStart = 0;
     std::uint64_t m_stepFrame = 0;
     bool m_tapped = false;
+    std::optional<glm::vec2> m_clickCentre;   // where the control was in the last frame tried
+    int m_clickUnsettled = 0;                 // frames the control has been seen moving
+    engine::Ref<engine::GameObject> m_clickTarget;
+    std::uint64_t m_clicksBeforeTap = 0;
     int m_dragLeft = 0;
     glm::vec2 m_dragFrom{0.0f};
     glm::vec2 m_pointer{0.0f};          // where the scripted pointer is

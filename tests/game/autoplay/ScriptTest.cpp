@@ -182,6 +182,47 @@ TEST_F(ScriptRunnerTest, ClickWaitsWhileTheButtonIsCoveredOrHiddenAndFailsAfterF
     EXPECT_TRUE(disabled->failed()) << "a button that cannot be pressed is not clickable";
 }
 
+// A control that moves in the frame a tap arrives: a panel's opening transition in a build so slow
+// that one frame covers most of it. It moves `jumps` times, once per tap.
+class JumpOnTap : public engine::Component {
+public:
+    int jumps = 1;
+    bool wasBusy = false;
+    void Update() override {
+        const bool busy = engine::Input::Get().Scripted().busy();
+        if (busy && !wasBusy && jumps > 0) {
+            --jumps;
+            auto* rt = gameObject()->GetComponent<engine::RectTransform>();
+            rt->SetAnchoredPosition(rt->anchoredPosition() + glm::vec2(0, 300));
+        }
+        wasBusy = busy;
+    }
+};
+
+// A tap that a moving control escaped is tried again, so the click reaches it once; a control that
+// slides in is tapped once it holds still.
+TEST_F(ScriptRunnerTest, AClickThatMissesAControlMovingAwayIsTriedAgainAndLandsOnce) {
+    auto* jumper = start->AddComponent<JumpOnTap>();
+    jumper->jumps = 2;
+    auto runner = Run("click btn_StartGame\n");
+    StepUntilFinished(*runner);
+    EXPECT_FALSE(runner->failed()) << runner->error();
+    EXPECT_EQ(jumper->jumps, 0) << "both taps were sent where the button had been";
+    EXPECT_EQ(clicks, 1);
+
+    // Sliding in over eight frames: no tap goes out while it moves.
+    auto* rt = start->GetComponent<engine::RectTransform>();
+    rt->SetAnchoredPosition({0, -800});
+    auto slide = Run("click btn_StartGame\n");
+    for (int i = 0; i < 8; ++i) {
+        rt->SetAnchoredPosition(rt->anchoredPosition() + glm::vec2(0, 50));
+        Steps(1);
+    }
+    StepUntilFinished(*slide);
+    EXPECT_FALSE(slide->failed()) << slide->error();
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(ScriptRunnerTest, WaitsCountGameTimeAndFramesAndQuitEndsTheRun) {
     world.time().SetTimeScale(0.5f);
     auto runner = Run("wait 1\nframes 10\nquit\nwait 100\n");
