@@ -187,6 +187,10 @@ GameObject* WeaponPage(UiScreensKit& kit, GameObject* parent, const std::string&
     kit.Image(kit.At("icon_gold", gold, kCentre, {-150, 0}, {80, 80}), UiScreensKit::kWhite, "gold_coin");
     kit.Label("tx_GoldBuy", gold, kCentre, {50, 0}, {340, 140}, 60, UiScreensKit::kPrimaryText);
     kit.Button("btn_level", page, kCentre, {0, -500}, {460, 130}, UiScreensKit::kSecondary, "armoury_upgrade", UiScreensKit::kWhite);
+    // The state buttons lie on one another: the page shows the ones its weapon's state asks for, and
+    // none before it knows the weapon (a press in the first frames would reach a button of no weapon).
+    for (const char* name : {"btn_ok", "btn_useing", "btn_unlock", "btn_signin", "btn_adsget", "btn_GoldBuy", "btn_level"})
+        page->transform()->FindDeep(name)->gameObject()->SetActive(false);
     page->AddComponent<game::WeaponPanel>()->em_WeaponType = type;
     return page;
 }

@@ -329,19 +329,20 @@ void BuildOffLinePanel(content::BuildContext& ctx, UiScreensKit& kit) {
 void BuildOnlineBPanel(content::BuildContext& ctx, UiScreensKit& kit) {
     GameObject* root = kit.PanelRoot("OnlineBPanel");
     GameObject* content = Modal(kit, root);
-    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 900});
-    Ribbon(kit, card, 380, "pot_title");
+    // Tall enough that the two reward buttons and the refusal below them each have their own row.
+    GameObject* card = kit.Card("card", content, kCentre, {0, 0}, {940, 1000});
+    Ribbon(kit, card, 430, "pot_title");
     kit.Button("btn_Close", card, {1, 1}, {-60, -60}, {140, 140}, UiScreensKit::kPanel, "",
                UiScreensKit::kWhite);
     kit.Label("x", Named(card, "btn_Close"), kCentre, {0, 0}, {140, 140}, 70, UiScreensKit::kWhite, "X");
-    kit.Image(kit.At("icon", card, kCentre, {0, 150}, {200, 200}), UiScreensKit::kWhite, "gold_coin");
-    kit.Label("@pot_text", card, kCentre, {0, 280}, {860, 60}, 40, UiScreensKit::kWhite);
-    kit.Label("tx_Gold", card, kCentre, {0, -20}, {700, 110}, 90, UiScreensKit::kGold, "0");
-    kit.Button("btn_Ads", card, kCentre, {0, -180}, {700, 170}, UiScreensKit::kVideo, "offline_double",
+    kit.Image(kit.At("icon", card, kCentre, {0, 180}, {200, 200}), UiScreensKit::kWhite, "gold_coin");
+    kit.Label("@pot_text", card, kCentre, {0, 320}, {860, 60}, 40, UiScreensKit::kWhite);
+    kit.Label("tx_Gold", card, kCentre, {0, -10}, {700, 110}, 90, UiScreensKit::kGold, "0");
+    kit.Button("btn_Ads", card, kCentre, {0, -160}, {700, 170}, UiScreensKit::kVideo, "offline_double",
                UiScreensKit::kWhite, true);
-    kit.Button("btn_Get", card, kCentre, {0, -320}, {420, 130}, UiScreensKit::kSecondary, "offline_get",
+    kit.Button("btn_Get", card, kCentre, {0, -330}, {420, 130}, UiScreensKit::kSecondary, "offline_get",
                UiScreensKit::kWhite);
-    kit.Button("btn_Close2", card, kCentre, {0, -420}, {300, 60}, glm::vec4(0), "pot_later",
+    kit.Button("btn_Close2", card, kCentre, {0, -440}, {300, 60}, glm::vec4(0), "pot_later",
                UiScreensKit::kWhite);
     root->AddComponent<game::OnlineBPanel>();
     ctx.WriteTemplate(game::OnlineBPanel::kTemplate, *root);
