@@ -181,13 +181,14 @@ engine::GameObject* PlayerRig::Build(engine::World& world, BuildContext* ctx, co
     auto* move = followRig->AddComponent<game::CameraMove>();
     engine::GameObject* followCameraGo = Child(world, "GameCamera", followRig);
     move->GameCamera = AddCamera(followCameraGo, 60, 2);
-    // The follow trails the round a few metres back and a little above its line, looking along it, so
-    // the hit is seen from the shooter's side. Swinging round to the front (angle smoothing) would put
-    // the camera past the target at the moment of the hit, against the giant's back.
+    // The follow trails the round and a little above its line, looking along it, so the hit is seen
+    // from the shooter's side. Swinging round to the front (angle smoothing) would put the camera past
+    // the target at the moment of the hit, against the giant's back; nearer than 12 m the camera ends
+    // among the shoulders of a 20 m giant whose head the round reaches.
     move->MinHeight = 0.5f;
-    move->MaxHeight = 2.5f;
+    move->MaxHeight = 3.0f;
     move->MinDistance = 3;
-    move->MaxDistance = 8;
+    move->MaxDistance = 12;
     move->b_AngleSmooth = false;
     move->Transparency = engine::ResourceRef<engine::Material>("Entities/Materials/Transparency");
     followRig->SetActive(false);
