@@ -344,10 +344,6 @@ void CharacterGiants::FixedUpdate() {
 
 // --- attacks
 
-void CharacterGiants::PlayAttackAnimation(const std::string& trigger) {
-    if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(trigger);
-}
-
 void CharacterGiants::SetFace(const char* name, bool value) {
     if (engine::Animator* face = an_FaceAn.Get()) face->SetBool(name, value);
 }
@@ -363,42 +359,6 @@ void CharacterGiants::DoAttackAction() {
         case GiantsAttackType::DriftAndLaser: GodzillaAttack(); break;
         case GiantsAttackType::AttackAndSprint: AttackWerwolf(); break;
     }
-}
-
-void CharacterGiants::AttackFly() {
-    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
-    if (!LimbLost(BodyPart::LeftArm))
-        PlayAttackAnimation("t_slap_l");
-    else if (!LimbLost(BodyPart::RightArm))
-        PlayAttackAnimation("t_slap_r");
-}
-
-void CharacterGiants::AttackThrow() {
-    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
-    if (!LimbLost(BodyPart::LeftArm))
-        PlayAttackAnimation("t_pick_l");
-    else if (!LimbLost(BodyPart::RightArm))
-        PlayAttackAnimation("t_pick_r");
-}
-
-void CharacterGiants::AttackLand() {
-    std::vector<std::string> candidates;
-    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) candidates.push_back("t_fists_foot");
-    if (!LimbLost(BodyPart::LeftArm)) candidates.push_back("t_fists_l");
-    if (!LimbLost(BodyPart::RightArm)) candidates.push_back("t_fists_r");
-    if (auto pick = SKUtils::Random(candidates)) PlayAttackAnimation(*pick);
-}
-
-void CharacterGiants::AttackHuman() {
-    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) PlayAttackAnimation("t_trample");
-}
-
-void CharacterGiants::AttackLaser() {
-    if ((LimbLost(BodyPart::LeftThigh) && LimbLost(BodyPart::RightThigh)) || LimbLost(BodyPart::Head)) {
-        b_CanAttack = true;
-        return;
-    }
-    PlayAttackAnimation("t_laser");
 }
 
 void CharacterGiants::GodzillaAttack() {

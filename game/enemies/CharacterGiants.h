@@ -74,7 +74,6 @@ public:
     void DropOutBody(float force, const glm::vec3& position, float radius, engine::ForceMode forceMode) override;
     void CharacterDie(const glm::vec3& hitPos) override;
     void CharacterDie(float force, const glm::vec3& hitPos, float radius, engine::ForceMode forceMode) override;
-    void PlayAttackAnimation(const std::string& trigger);
     void PlayEffectFootR();
     void PlayEffectFootL();
 
@@ -115,11 +114,6 @@ private:
     // The attack countdown of move types 1 and 3; true when an attack started.
     bool CountDownAttack(float step);
     void DoAttackAction();
-    void AttackFly();
-    void AttackThrow();
-    void AttackLand();
-    void AttackHuman();
-    void AttackLaser();
     void GodzillaAttack();
     void AttackWerwolf();
     void SetShader(float value);

@@ -107,48 +107,6 @@ void SignPointWalker::Trigger(const char* name) {
     if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(name);
 }
 
-// --- attacks
-
-void SignPointWalker::PlayAttackAnimation(const std::string& trigger) {
-    if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(trigger);
-}
-
-void SignPointWalker::AttackFly() {
-    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
-    if (!LimbLost(BodyPart::LeftArm))
-        PlayAttackAnimation("t_slap_l");
-    else if (!LimbLost(BodyPart::RightArm))
-        PlayAttackAnimation("t_slap_r");
-}
-
-void SignPointWalker::AttackThrow() {
-    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
-    if (!LimbLost(BodyPart::LeftArm))
-        PlayAttackAnimation("t_pick_l");
-    else if (!LimbLost(BodyPart::RightArm))
-        PlayAttackAnimation("t_pick_r");
-}
-
-void SignPointWalker::AttackLand() {
-    std::vector<std::string> candidates;
-    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) candidates.push_back("t_fists_foot");
-    if (!LimbLost(BodyPart::LeftArm)) candidates.push_back("t_fists_l");
-    if (!LimbLost(BodyPart::RightArm)) candidates.push_back("t_fists_r");
-    if (auto pick = SKUtils::Random(candidates)) PlayAttackAnimation(*pick);
-}
-
-void SignPointWalker::AttackHuman() {
-    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) PlayAttackAnimation("t_trample");
-}
-
-void SignPointWalker::AttackLaser() {
-    if ((LimbLost(BodyPart::LeftThigh) && LimbLost(BodyPart::RightThigh)) || LimbLost(BodyPart::Head)) {
-        b_CanAttack = true;
-        return;
-    }
-    PlayAttackAnimation("t_laser");
-}
-
 float SignPointWalker::GetRot(const glm::vec3& target, float step) {
     engine::Transform* body = tran_Body.Get();
     if (!SKUtils::ContainsNaN(body->eulerAngles(), "7")) {

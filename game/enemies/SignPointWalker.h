@@ -39,17 +39,8 @@ public:
     void CharacterDie(const glm::vec3& hitPos) override;
     void CharacterDie(float force, const glm::vec3& hitPos, float radius, engine::ForceMode forceMode) override;
 
-    // The giant's attack operations, with its triggers and limb rules: a slap ("t_slap_l"/"t_slap_r")
-    // or a pick-up ("t_pick_l"/"t_pick_r") on both legs, by the first arm left; a kick or a fist drawn
-    // from those the limbs still allow; a trample on both legs; the eye laser unless the head or both
-    // legs are gone, when the character may attack again at once. Nothing in the walker's own
+    // The giant's attack operations (WalkingCharacter) are the walker's too; nothing in its own
     // behaviour calls them.
-    void AttackFly();
-    void AttackThrow();
-    void AttackLand();
-    void AttackHuman();
-    void AttackLaser();
-    void PlayAttackAnimation(const std::string& trigger);
 
     // Animation events.
     void PlayShake();

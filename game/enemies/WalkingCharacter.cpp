@@ -8,6 +8,7 @@
 #include "game/data/Archives.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatterMain.h"
+#include "game/services/SKUtils.h"
 
 namespace game {
 
@@ -51,6 +52,46 @@ void WalkingCharacter::OnCreate() {
     for (auto* r : GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
         skinnedMeshRenderer.emplace_back(r);
     if (engine::Animator* an = an_CharacterAn.Get()) an->SetSpeed(f_AnSpeed);
+}
+
+void WalkingCharacter::PlayAttackAnimation(const std::string& trigger) {
+    if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(trigger);
+}
+
+void WalkingCharacter::AttackFly() {
+    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
+    if (!LimbLost(BodyPart::LeftArm))
+        PlayAttackAnimation("t_slap_l");
+    else if (!LimbLost(BodyPart::RightArm))
+        PlayAttackAnimation("t_slap_r");
+}
+
+void WalkingCharacter::AttackThrow() {
+    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
+    if (!LimbLost(BodyPart::LeftArm))
+        PlayAttackAnimation("t_pick_l");
+    else if (!LimbLost(BodyPart::RightArm))
+        PlayAttackAnimation("t_pick_r");
+}
+
+void WalkingCharacter::AttackLand() {
+    std::vector<std::string> candidates;
+    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) candidates.push_back("t_fists_foot");
+    if (!LimbLost(BodyPart::LeftArm)) candidates.push_back("t_fists_l");
+    if (!LimbLost(BodyPart::RightArm)) candidates.push_back("t_fists_r");
+    if (auto pick = SKUtils::Random(candidates)) PlayAttackAnimation(*pick);
+}
+
+void WalkingCharacter::AttackHuman() {
+    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) PlayAttackAnimation("t_trample");
+}
+
+void WalkingCharacter::AttackLaser() {
+    if ((LimbLost(BodyPart::LeftThigh) && LimbLost(BodyPart::RightThigh)) || LimbLost(BodyPart::Head)) {
+        b_CanAttack = true;
+        return;
+    }
+    PlayAttackAnimation("t_laser");
 }
 
 void WalkingCharacter::BeginDeath() {

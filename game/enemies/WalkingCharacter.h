@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -36,6 +37,17 @@ public:
     float f_AttackRadius = 8;
     float f_AnSpeed = 1;
     std::vector<engine::Ref<engine::SkinnedMeshRenderer>> skinnedMeshRenderer;
+
+    // The attacks, with their triggers and limb rules: a slap ("t_slap_l"/"t_slap_r") or a pick-up
+    // ("t_pick_l"/"t_pick_r") on both legs, by the first arm left; a kick or a fist drawn from those
+    // the limbs still allow; a trample on both legs; the eye laser unless the head or both legs are
+    // gone, when the character may attack again at once.
+    void AttackFly();
+    void AttackThrow();
+    void AttackLand();
+    void AttackHuman();
+    void AttackLaser();
+    void PlayAttackAnimation(const std::string& trigger);
 
     bool CanAttack() const { return b_CanAttack; }
     engine::Transform* AttackTarget() const { return tran_AttackPos.Get(); }
