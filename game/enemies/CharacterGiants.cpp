@@ -192,18 +192,6 @@ bool CharacterGiants::PlaceBody(const glm::vec3& p, const std::string& tip) {
     return true;
 }
 
-void CharacterGiants::GetRot(const glm::vec3& point, float step) {
-    engine::Transform* body = tran_Body.Get();
-    if (SKUtils::ContainsNaN(body->eulerAngles(), "7")) return;
-    const glm::vec3 d = point - body->position();
-    if (d.x * d.x + d.z * d.z < 1e-8f) return;
-    const float current = body->eulerAngles().y;
-    const float wanted = glm::degrees(std::atan2(d.x, d.z));
-    float delta = std::fmod(wanted - current + 540.0f, 360.0f) - 180.0f;
-    const float t = std::clamp(step * f_Rot, 0.0f, 1.0f);
-    body->SetEulerAngles(glm::vec3(0.0f, current + delta * t, 0.0f));
-}
-
 bool CharacterGiants::CountDownAttack(float step) {
     if (!b_CanAttack) return false;
     f_AttackTime -= step;

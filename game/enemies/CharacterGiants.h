@@ -109,7 +109,6 @@ private:
     float GroundHeight() const;
     // Moves to (x, f_BodyHight, z); false (and the giant dies) when a coordinate is not a number.
     bool PlaceBody(const glm::vec3& p, const std::string& tip);
-    void GetRot(const glm::vec3& point, float step);
     static float GroundDistance(const glm::vec3& a, const glm::vec3& b);
     // The attack countdown of move types 1 and 3; true when an attack started.
     bool CountDownAttack(float step);

@@ -107,27 +107,6 @@ void SignPointWalker::Trigger(const char* name) {
     if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(name);
 }
 
-float SignPointWalker::GetRot(const glm::vec3& target, float step) {
-    engine::Transform* body = tran_Body.Get();
-    if (!SKUtils::ContainsNaN(body->eulerAngles(), "7")) {
-        const glm::vec3 d = target - body->position();
-        if (d.x * d.x + d.z * d.z >= 1e-8f) {
-            const float current = body->eulerAngles().y;
-            const float wanted = glm::degrees(std::atan2(d.x, d.z));
-            const float delta = std::fmod(wanted - current + 540.0f, 360.0f) - 180.0f;
-            body->SetEulerAngles(glm::vec3(0.0f, current + delta * std::clamp(step * f_Rot, 0.0f, 1.0f), 0.0f));
-        }
-    }
-    // The angle between the facing and the target on the ground plane, 0 when aimed exactly (the
-    // shared signed-angle helper answers 180 for points in line, which would never let a jump start).
-    const glm::vec3 here = body->position();
-    const glm::vec2 facing = glm::vec2(body->forward().x, body->forward().z);
-    const glm::vec2 to = glm::vec2(target.x - here.x, target.z - here.z);
-    if (glm::length(facing) < 1e-6f || glm::length(to) < 1e-6f) return 0.0f;
-    const float c = glm::dot(glm::normalize(facing), glm::normalize(to));
-    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
-}
-
 void SignPointWalker::WalkToPoint(SignPointAction& point, float step) {
     if (b_WaitCallback) return;
     SetBool("Move", true);

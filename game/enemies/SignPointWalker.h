@@ -70,8 +70,6 @@ protected:
     void WalkToPoint(SignPointAction& point, float step);
     // True while still walking to `target`; false on arrival.
     bool MoveToPoint(const glm::vec3& target, float speed, float stopDic, float step);
-    // Turns towards the target; the angle still left, in degrees.
-    float GetRot(const glm::vec3& target, float step);
     // The collision object of the last living small human of the point's list, or null.
     engine::Transform* PointHuman(const SignPointAction& point) const;
     // Whether walking keeps the body at its fixed height (the siren).

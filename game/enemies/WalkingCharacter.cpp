@@ -1,5 +1,8 @@
 #include "game/enemies/WalkingCharacter.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -52,6 +55,27 @@ void WalkingCharacter::OnCreate() {
     for (auto* r : GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
         skinnedMeshRenderer.emplace_back(r);
     if (engine::Animator* an = an_CharacterAn.Get()) an->SetSpeed(f_AnSpeed);
+}
+
+float WalkingCharacter::GetRot(const glm::vec3& target, float step) {
+    engine::Transform* body = tran_Body.Get();
+    if (!SKUtils::ContainsNaN(body->eulerAngles(), "7")) {
+        const glm::vec3 d = target - body->position();
+        if (d.x * d.x + d.z * d.z >= 1e-8f) {
+            const float current = body->eulerAngles().y;
+            const float wanted = glm::degrees(std::atan2(d.x, d.z));
+            const float delta = std::fmod(wanted - current + 540.0f, 360.0f) - 180.0f;
+            body->SetEulerAngles(glm::vec3(0.0f, current + delta * std::clamp(step * f_Rot, 0.0f, 1.0f), 0.0f));
+        }
+    }
+    // The angle between the facing and the target on the ground plane, 0 when aimed exactly (the
+    // shared signed-angle helper answers 180 for points in line, which would never let a jump start).
+    const glm::vec3 here = body->position();
+    const glm::vec2 facing = glm::vec2(body->forward().x, body->forward().z);
+    const glm::vec2 to = glm::vec2(target.x - here.x, target.z - here.z);
+    if (glm::length(facing) < 1e-6f || glm::length(to) < 1e-6f) return 0.0f;
+    const float c = glm::dot(glm::normalize(facing), glm::normalize(to));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
 
 void WalkingCharacter::PlayAttackAnimation(const std::string& trigger) {

@@ -61,6 +61,9 @@ protected:
     // The creation step every walking kind shares: the skinned renderers below it and the animator's
     // speed. The kinds run it first.
     void OnCreate() override;
+    // Turns the body towards `target` on the ground plane, by f_Rot × `step` of the way; the angle
+    // still left, in degrees.
+    float GetRot(const glm::vec3& target, float step);
     // The first steps of a death: the health bar goes back and the balance stops.
     void BeginDeath();
     // Switches off the outlines of the body.
