@@ -98,6 +98,13 @@ void CharacterController::RecycleHud() {
     sHPHUD.Reset();
 }
 
+void CharacterController::FindPartsAndAnimator() {
+    s_PropGiantsBody.clear();
+    for (auto* p : GetComponentsInChildren<PropGiantsBody>(true))
+        s_PropGiantsBody.emplace_back(p);
+    if (!an_CharacterAn) an_CharacterAn = GetComponentInChildren<engine::Animator>(true);
+}
+
 bool CharacterController::LimbLost(BodyPart part) const {
     const auto i = static_cast<std::size_t>(part);
     return i < m_lost.size() && m_lost[i];

@@ -99,6 +99,9 @@ protected:
     bool BaseDie(const glm::vec3& hitPos);
     // Gives the health bar back to the pool and forgets it.
     void RecycleHud();
+    // The authoring step every kind starts with: the body parts below the character, and its animator
+    // where none is set.
+    void FindPartsAndAnimator();
     // Marks the limb lost; true the first time, so the kind slows down once per limb.
     bool LoseLimb(BodyPart part);
     // The health step of a hit: a heavy haptic unless it kills, ED_OnHpChange with the share taken, the

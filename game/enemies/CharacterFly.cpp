@@ -56,12 +56,9 @@ void CharacterFly::LoadState() {
     s_Rigidbody.clear();
     for (auto* rb : GetComponentsInChildren<engine::Rigidbody>(true))
         s_Rigidbody.emplace_back(rb);
-    s_PropGiantsBody.clear();
-    for (auto* part : GetComponentsInChildren<PropGiantsBody>(true)) {
-        part->LoadState();
-        s_PropGiantsBody.emplace_back(part);
-    }
-    if (!an_CharacterAn) an_CharacterAn = GetComponentInChildren<engine::Animator>(true);
+    FindPartsAndAnimator();
+    for (const auto& part : s_PropGiantsBody)
+        if (part) part->LoadState();
     if (!animationEvent) animationEvent = GetComponentInChildren<AnimatorCallBack>(true);
 }
 

@@ -9,7 +9,6 @@
 #include "engine/resources/FieldArchive.h"
 #include "engine/rig/Outline.h"
 #include "game/data/Archives.h"
-#include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatterMain.h"
 #include "game/services/SKUtils.h"
 
@@ -34,10 +33,7 @@ void WalkingCharacter::LoadState() {
     s_PropShatterMain.clear();
     for (auto* p : GetComponentsInChildren<PropShatterMain>(true))
         s_PropShatterMain.emplace_back(p);
-    s_PropGiantsBody.clear();
-    for (auto* p : GetComponentsInChildren<PropGiantsBody>(true))
-        s_PropGiantsBody.emplace_back(p);
-    if (!an_CharacterAn) an_CharacterAn = GetComponentInChildren<engine::Animator>(true);
+    FindPartsAndAnimator();
     if (engine::Animator* an = an_CharacterAn.Get()) {
         an->SetEnabled(true);
         tran_Body = an->transform();
