@@ -179,8 +179,22 @@ void AutoPlayer::Tick() {
     const bool result = gc && (gc->sWinPanel || gc->sLosePanel);
     const bool playing = gc && !result && !gc->b_NoGame && gc->sMapController && gc->sGamePanel;
 
+    // A level whose scene was left without a result screen (one the installation cannot make): its
+    // record ends with the scene, a win when the chapter moved on.
+    if (m_phase == Phase::Playing && m_levelController.Get() != static_cast<engine::Component*>(gc)) {
+        if (m_pressed) Release();
+        m_current.result = GameManager::Inst().Chapter() > m_current.chapter ? "win" : "lose";
+        m_current.kills = std::max(0, m_startCharacters - m_lastLive);
+        m_current.seconds = std::round((time.time() - m_levelStart) * 1000.0) / 1000.0;
+        m_current.index = static_cast<int>(m_records.size()) + 1;
+        m_records.push_back(m_current);
+        m_phase = Phase::Outside;
+        if (onLevel) onLevel(m_current);
+        if (finished()) return;
+    }
     if (playing && m_phase != Phase::Playing) {
         m_phase = Phase::Playing;
+        m_levelController = gc;
         m_current = {};
         GameManager& gm = GameManager::Inst();
         m_current.chapter = gm.Chapter();

@@ -133,6 +133,7 @@ private:
 
     Phase m_phase = Phase::Outside;
     LevelRecord m_current;
+    engine::Ref<engine::Component> m_levelController;  // the game controller of the level being played
     double m_levelStart = 0;
     int m_startCharacters = 0;
     int m_goldAtResult = 0;

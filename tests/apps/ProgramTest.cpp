@@ -190,6 +190,22 @@ TEST_F(ProgramTest, AnInstallationWithNoLevelThatCanBeBuiltEndsTheRunWithStatusO
     }
 }
 
+// A win screen the installation cannot make does not hold the run on the finished level: the next level
+// starts with one warning naming the template, and the built-in player counts each level that ended.
+TEST_F(ProgramTest, AWinScreenThatCannotBeMadeLetsTheCampaignGoOn) {
+    namespace fs = std::filesystem;
+    const fs::path resources = dir.path() / "res";
+    fs::copy(COLOSSUS_DEFAULT_RESOURCES, resources, fs::copy_options::recursive | fs::copy_options::create_hard_links);
+    const fs::path win = resources / "UI/Prefabs/WinPanel_B.prefab";
+    fs::remove(win);  // a hard link: writing through it would spoil the build's own file
+    std::ofstream(win) << "{\"name\": \"WinPanel_B\", \xff";
+    auto r = Run({"--headless", "--autoplay", "--levels", "2", "--frames", "20000", "--seed", "1", "--data-dir",
+                  DataDir(), "--resources", resources.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("level 2 "), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("the win screen UI/Prefabs/WinPanel_B cannot be made"), std::string::npos) << r.err;
+}
+
 TEST_F(ProgramTest, AMalformedSettingsAssetEndsTheRunWithStatusOne) {
     namespace fs = std::filesystem;
     const fs::path built = fs::path(COLOSSUS_DEFAULT_RESOURCES) / "Scenes";
