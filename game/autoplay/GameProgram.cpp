@@ -6,6 +6,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <chrono>
 #include <csignal>
@@ -219,6 +220,15 @@ int GameProgram::Run() {
     if (const std::string missing = MissingInstallationScene(world); !missing.empty()) {
         std::fprintf(stderr, "colossus: %s (resources %s); the installation is incomplete\n", missing.c_str(),
                      world.resources().root().string().c_str());
+        world.Quit();
+        return 1;
+    }
+    // The designer's settings are the installation's own file: the defaults they replace leave levels that
+    // the player can never end, so a missing asset is an incomplete installation as a missing scene is.
+    if (!world.resources().Locate(GameSetting::kResourcePath, GameSetting::Extensions())) {
+        const std::filesystem::path file = world.resources().root() / (std::string(GameSetting::kResourcePath) + ".json");
+        std::fprintf(stderr, "colossus: the settings %s are missing or not a file; the installation is incomplete\n",
+                     file.string().c_str());
         world.Quit();
         return 1;
     }

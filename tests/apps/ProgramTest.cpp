@@ -219,14 +219,16 @@ TEST_F(ProgramTest, AMalformedSettingsAssetEndsTheRunWithStatusOne) {
                  {R"({"lis_SceneStyle": {"City": 1}})", "field 'lis_SceneStyle' should be a list of scene styles"},
                  {R"({"v2_OfflineEarningsTime": [300]})", "field 'v2_OfflineEarningsTime' should be 2 numbers"},
                  {R"([1, 2])", "not a JSON object"},
-                 {R"({"f_force": 0.5)", "GameSetting.json"}};
+                 {R"({"f_force": 0.5)", "GameSetting.json"},
+                 {"", "GameSetting.json are missing or not a file"}};
     int n = 0;
     for (const auto& c : cases) {
         const fs::path resources = dir.path() / ("res-" + std::to_string(n++));
         fs::create_directories(resources / "Scenes");
         for (const char* name : {"Application", "LoadingScene", "LoadingBlankScene", "GameScene"})
             fs::copy_file(built / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
-        std::ofstream(resources / "GameSetting.json") << c.json;
+        // The last case: no asset at all, whose defaults leave levels that never end.
+        if (*c.json) std::ofstream(resources / "GameSetting.json") << c.json;
         auto r = Run({"--headless", "--frames", "5", "--data-dir", DataDir(), "--resources", resources.string()});
         EXPECT_EQ(r.status, 1) << c.json << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.json << ": " << r.err;
@@ -246,6 +248,7 @@ TEST_F(ProgramTest, ATableDataErrorReachesStderrOnceAndTheRunGoesOn) {
         fs::copy_file(built / "Scenes" / (std::string(name) + ".scene"), resources / "Scenes" / (std::string(name) + ".scene"));
     for (const auto& entry : fs::directory_iterator(built))
         if (entry.path().extension() == ".txt") fs::copy_file(entry.path(), resources / entry.path().filename());
+    fs::copy_file(built / "GameSetting.json", resources / "GameSetting.json");
     // The object templates, the levels among them (hard links: the resources refuse links leading out).
     fs::copy(built / "Entities", resources / "Entities", fs::copy_options::recursive | fs::copy_options::create_hard_links);
     std::ifstream in(built / "WeaponTemplate.txt", std::ios::binary);

@@ -32,6 +32,9 @@ inline std::string BuildStartupResources(const std::filesystem::path& resources)
         if (entry.path().extension() == ".txt")
             std::filesystem::copy_file(entry.path(), resources / entry.path().filename(),
                                        std::filesystem::copy_options::overwrite_existing);
+    // The program refuses an installation without its settings.
+    std::filesystem::copy_file(ContentDir() / "GameSetting.json", resources / "GameSetting.json",
+                               std::filesystem::copy_options::overwrite_existing);
     // The built object templates, the levels among them: an installation with no level that can be
     // built ends its run with status 1.
     // Hard links: as quick as a link, and inside the root (the resources refuse a path leading out).
