@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -19,6 +21,10 @@ class NewWeaponPanel : public UITool {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/NewWeaponPanel";
     static constexpr const char* kTryTemplate = "UI/Prefabs/GetTryWeaponPanel";
+
+    // Opens the offer of `weapon` (kTemplate) under "UICanva/Canvas" as a pop-up; null when the panel cannot
+    // be made.
+    static NewWeaponPanel* Open(const WeaponTemplate::RowPtr& weapon);
 
     WeaponTemplate::RowPtr temp_Weapon;
     engine::ED_Void ED_OnStart;

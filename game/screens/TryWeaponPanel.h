@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -17,6 +19,10 @@ namespace game {
 class TryWeaponPanel : public UITool {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/TryWeaponPanel";
+
+    // Opens the offer of `weapon` (kTemplate) under "UICanva/Canvas" as a pop-up; `closed` runs once when it
+    // closes. Null (and `closed` never runs) when the panel cannot be made.
+    static TryWeaponPanel* Open(const WeaponTemplate::RowPtr& weapon, std::function<void()> closed);
 
     WeaponTemplate::RowPtr temp_Weapon;
     engine::ED_Void ED_OnStart;

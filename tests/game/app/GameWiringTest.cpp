@@ -42,7 +42,6 @@ TEST_F(GameWiringTest, TheDataAsksThePlatformForTheLanguage) {
     world.MakeCurrent();
     game::VornUtils::SetLanguage("zh");
     EXPECT_EQ(game::SystemLanguage::Get(), "chinese");
-    game::VornUtils::SetLanguage(std::nullopt);
     engine::World bare;
     EXPECT_EQ(game::SystemLanguage::Get(), "english") << "an unwired world reads the default table";
     world.MakeCurrent();
