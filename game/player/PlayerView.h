@@ -68,8 +68,6 @@ public:
     static constexpr float kRecoilPeriod = 0.01f;
     static constexpr float kRecoilStep = 0.015f;
     static constexpr float kShotReach = 200.0f;
-    // What a penetrating bullet's prediction looks at.
-    static constexpr engine::LayerMask kPenetrateMask = GameLayers::kPenetrateMask;
 
     // --- scene wiring
     engine::Ref<engine::PostProcessVolume> volume;
