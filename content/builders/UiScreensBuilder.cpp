@@ -286,7 +286,8 @@ void BuildSettings(UiScreensKit& kit, GameObject* content) {
 
 // The gold pot on the home screen.
 void BuildOnlineGold(UiScreensKit& kit, GameObject* content) {
-    GameObject* pot = kit.At("OnlineGold", content, {1, 1}, {-100, -850}, {200, 260});
+    // A margin from the screen edge, as the other corner widgets keep.
+    GameObject* pot = kit.At("OnlineGold", content, {1, 1}, {-124, -850}, {200, 260});
     GameObject* get = kit.Button("btn_Get", pot, {0.5f, 1}, {0, -90}, {180, 180}, UiScreensKit::kPrimary, "",
                                  UiScreensKit::kPrimaryText);
     kit.Image(kit.At("icon", get, kCentre, {0, 15}, {100, 100}), UiScreensKit::kWhite, "gold_coin");
