@@ -306,9 +306,10 @@ std::optional<ReplayFile::Loaded> ReplayFile::Parse(std::string_view text, const
             if (out.header.format != kFormatVersion) return out;  // refused by Mismatch, not read further
             continue;
         }
-        if (out.quit) return fail(line, "a line after the quit");
         engine::InputTapeEntry e;
         if (!ParseEntry(j, e, why)) return fail(line, why);
+        // The quit itself reads the clock (the time the game was left); nothing else follows it.
+        if (out.quit && e.kind != Kind::ClockRead) return fail(line, "a line after the quit other than a clock read");
         if (e.kind == Kind::Frame) {
             if (e.frame != lastFrame + 1)
                 return fail(line, "frame " + std::to_string(e.frame) + " follows frame " + std::to_string(lastFrame));

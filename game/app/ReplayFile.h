@@ -33,7 +33,7 @@ struct GameOptions;
 //   {"f":7,"focus":false} / {"f":7,"pause":true}    the host's focus and pause
 //   {"f":9,"screen":[540,960]}                      the screen's size
 //   {"f":9,"key":"escape"}                          a key the host acted on
-//   {"f":90,"quit":true}                            the host quit; nothing follows
+//   {"f":90,"quit":true}                            the host quit; only the quit's clock reads follow
 //
 // `ptr` is one of press, release, drag (moved while held), move (moved while not held), leave and still.
 class ReplayFile {
