@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
