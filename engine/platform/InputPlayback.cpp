@@ -58,6 +58,9 @@ InputPlayback::InputPlayback(World& world, std::vector<InputTapeEntry> tape) : m
 
 InputPlayback::~InputPlayback() {
     m_world.RemoveHook(m_hook);
+    // The tape's pointer answers for this playback; once it is gone the world gets a fresh source.
+    Input& input = m_world.Service<Input>();
+    if (&input.source() == m_input.get()) input.SetSource(nullptr);
     m_world.clock().SetSource(m_clockSource);
 }
 
