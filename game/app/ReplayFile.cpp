@@ -104,6 +104,7 @@ bool ParseHeader(const Json& j, ReplayFile::Header& h, std::string& why) {
         return false;
     }
     h.manualClock = (*clock)["mode"] == "manual";
+    if (clock->contains("text") && (*clock)["text"].is_string()) h.clockText = (*clock)["text"].get<std::string>();
     if (h.manualClock) {
         if (!clock->contains("start") || !(*clock)["start"].is_number() ||
             !std::isfinite((*clock)["start"].get<double>())) {
@@ -206,6 +207,7 @@ std::string ReplayFile::HeaderLine(const Header& h) {
     Json clock;
     clock["mode"] = h.manualClock ? "manual" : "system";
     if (h.manualClock) clock["start"] = h.clockStart;
+    if (!h.clockText.empty()) clock["text"] = h.clockText;
     j["clock"] = clock;
     j["screen"] = {h.screenWidth, h.screenHeight};
     j["window"] = {h.windowWidth, h.windowHeight};

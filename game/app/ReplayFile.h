@@ -24,7 +24,7 @@ struct GameOptions;
 // line break, which a reader ignores.
 //
 //   {"replay":1,"game":"0.1.0","resources":"<16 hex>","store":"<16 hex>","seed":5,
-//    "clock":{"mode":"manual","start":1767268800.0,"text":"2026-01-01 12:00:00"},
+//    "clock":{"mode":"manual","start":1767268800.0,"text":"2026-01-01 12:00:00"} (a system clock: no start),
 //    "screen":[1080,1920],"window":[540,960],"headless":true,"flags":{...}}
 //   {"f":1,"dt":0.016666666666666666}               a frame and its real delta
 //   {"f":1,"ptr":"press","x":270,"y":336,"dx":0,"dy":0,"held":true,"hover":true}
@@ -48,6 +48,7 @@ public:
         std::uint64_t seed = 0;
         bool manualClock = false;
         double clockStart = 0;  // a manual clock's start, local seconds since 1970
+        std::string clockText;  // the clock at the start as people read it (for a system clock: what it said)
         int screenWidth = 0;    // the screen when the recording began
         int screenHeight = 0;
         int windowWidth = 0;    // --window

@@ -293,6 +293,8 @@ int GameProgram::Run() {
         header.seed = seed;
         header.manualClock = world.clock().GetMode() == engine::Clock::Mode::Manual;
         if (header.manualClock) header.clockStart = world.clock().LocalSeconds();
+        // For people reading the file; the replay reads the recorded clock, not this.
+        header.clockText = world.clock().Now().ToString();
         const engine::Screen& screen = world.Service<engine::Screen>();
         header.screenWidth = screen.width();
         header.screenHeight = screen.height();

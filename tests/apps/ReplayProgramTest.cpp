@@ -159,7 +159,7 @@ TEST(ReplayProgramTest, AWindowRecordingReplaysHeadlessToTheSameFiles) {
     const auto run = RunProcess(COLOSSUS_BINARY, {"--window", "540x960", "--data-dir", recorded.string(), "--script",
                                                   script.string(), "--record", replay.string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(ReadFile(replay).find("\"clock\":{\"mode\":\"system\"}"), std::string::npos);
+    EXPECT_NE(ReadFile(replay).find("\"clock\":{\"mode\":\"system\",\"text\":"), std::string::npos);
     const auto again =
         RunProcess(COLOSSUS_BINARY, {"--headless", "--replay", replay.string(), "--data-dir", replayed.string()});
     ASSERT_EQ(again.status, 0) << again.err;

@@ -19,6 +19,7 @@ ReplayFile::Header SomeHeader() {
     h.seed = 18446744073709551615ull;
     h.manualClock = true;
     h.clockStart = 1767268800.5;
+    h.clockText = "2026-01-01 12:00:00";
     h.screenWidth = 1080;
     h.screenHeight = 1920;
     h.windowWidth = 540;
