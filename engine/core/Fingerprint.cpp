@@ -1,6 +1,5 @@
 #include "engine/core/Fingerprint.h"
 
-
 namespace engine {
 
 namespace {

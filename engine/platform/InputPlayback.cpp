@@ -13,7 +13,8 @@ public:
 
     Pointer ReadFrame(std::uint64_t frame) override {
         while (m_at < m_pointers.size() && m_pointers[m_at].frame < frame) {
-            m_owner.Diverge("the pointer of frame " + std::to_string(m_pointers[m_at].frame) + " was never read");
+            m_owner.Diverge("the pointer of frame " + std::to_string(m_pointers[m_at].frame) +
+                            " was never read");
             ++m_at;
         }
         if (m_at < m_pointers.size() && m_pointers[m_at].frame == frame)

@@ -57,17 +57,17 @@ private:
     void Deliver(const InputTapeEntry& e);
 
     World& m_world;
-    std::vector<InputTapeEntry> m_host;      // frames, screens and events between frames, in order
-    std::vector<InputTapeEntry> m_inFrame;   // focus, pause and jumps inside frames
-    std::vector<InputTapeEntry> m_reads;     // clock reads
+    std::vector<InputTapeEntry> m_host;     // frames, screens and events between frames, in order
+    std::vector<InputTapeEntry> m_inFrame;  // focus, pause and jumps inside frames
+    std::vector<InputTapeEntry> m_reads;    // clock reads
     std::size_t m_hostAt = 0, m_inFrameAt = 0, m_readAt = 0;
     std::shared_ptr<TapeInput> m_input;
     World::HookId m_hook = 0;
     Clock::Source m_clockSource;
     double m_lastRead = 0;
-    int m_screenWidth = 0;   // the size the tape says the screen has now
+    int m_screenWidth = 0;  // the size the tape says the screen has now
     int m_screenHeight = 0;
-    bool m_ended = false;    // no frame left
+    bool m_ended = false;  // no frame left
     std::int64_t m_stepped = 0;
     bool m_quit = false;
     std::string m_divergence;

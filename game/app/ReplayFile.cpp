@@ -52,15 +52,17 @@ struct Fields {
     bool Flag(const char* name, bool& out, bool optional = false) {
         const auto it = j.find(name);
         if (it == j.end() && optional) return true;
-        if (it == j.end() || !it->is_boolean()) return Fail(std::string("needs \"") + name + "\", true or false");
+        if (it == j.end() || !it->is_boolean())
+            return Fail(std::string("needs \"") + name + "\", true or false");
         out = it->get<bool>();
         return true;
     }
     bool Size(const char* name, int& width, int& height) {
         const auto it = j.find(name);
         if (it == j.end() || !it->is_array() || it->size() != 2 || !(*it)[0].is_number_unsigned() ||
-            !(*it)[1].is_number_unsigned() || (*it)[0].get<std::uint64_t>() < 1 || (*it)[1].get<std::uint64_t>() < 1 ||
-            (*it)[0].get<std::uint64_t>() > kMaxSide || (*it)[1].get<std::uint64_t>() > kMaxSide)
+            !(*it)[1].is_number_unsigned() || (*it)[0].get<std::uint64_t>() < 1 ||
+            (*it)[1].get<std::uint64_t>() < 1 || (*it)[0].get<std::uint64_t>() > kMaxSide ||
+            (*it)[1].get<std::uint64_t>() > kMaxSide)
             return Fail(std::string("needs \"") + name + "\", [width, height] in pixels from 1 to 16384");
         width = static_cast<int>((*it)[0].get<std::uint64_t>());
         height = static_cast<int>((*it)[1].get<std::uint64_t>());
@@ -98,13 +100,14 @@ bool ParseHeader(const Json& j, ReplayFile::Header& h, std::string& why) {
     }
     h.seed = j["seed"].get<std::uint64_t>();
     const auto clock = j.find("clock");
-    if (clock == j.end() || !clock->is_object() || !clock->contains("mode") || !(*clock)["mode"].is_string() ||
-        ((*clock)["mode"] != "manual" && (*clock)["mode"] != "system")) {
+    if (clock == j.end() || !clock->is_object() || !clock->contains("mode") ||
+        !(*clock)["mode"].is_string() || ((*clock)["mode"] != "manual" && (*clock)["mode"] != "system")) {
         why = "the header needs \"clock\" with \"mode\" manual or system";
         return false;
     }
     h.manualClock = (*clock)["mode"] == "manual";
-    if (clock->contains("text") && (*clock)["text"].is_string()) h.clockText = (*clock)["text"].get<std::string>();
+    if (clock->contains("text") && (*clock)["text"].is_string())
+        h.clockText = (*clock)["text"].get<std::string>();
     if (h.manualClock) {
         if (!clock->contains("start") || !(*clock)["start"].is_number() ||
             !std::isfinite((*clock)["start"].get<double>())) {
@@ -114,8 +117,8 @@ bool ParseHeader(const Json& j, ReplayFile::Header& h, std::string& why) {
         h.clockStart = (*clock)["start"].get<double>();
     }
     Fields f{j, {}};
-    if (!f.Size("screen", h.screenWidth, h.screenHeight) || !f.Size("window", h.windowWidth, h.windowHeight) ||
-        !f.Flag("headless", h.headless)) {
+    if (!f.Size("screen", h.screenWidth, h.screenHeight) ||
+        !f.Size("window", h.windowWidth, h.windowHeight) || !f.Flag("headless", h.headless)) {
         why = "the header " + f.why;
         return false;
     }
@@ -159,7 +162,8 @@ bool ParseEntry(const Json& j, engine::InputTapeEntry& e, std::string& why) {
         e.pointer.pressedThisFrame = ev == "press";
         e.pointer.releasedThisFrame = ev == "release";
         if (ev.get<std::string>() != PointerEvent(e.pointer))
-            return f.Fail("\"ptr\" is " + ev.get<std::string>() + " but the fields say " + PointerEvent(e.pointer)),
+            return f.Fail("\"ptr\" is " + ev.get<std::string>() + " but the fields say " +
+                          PointerEvent(e.pointer)),
                    fail();
     } else if (j.contains("clock")) {
         e.kind = Kind::ClockRead;
@@ -311,10 +315,12 @@ std::optional<ReplayFile::Loaded> ReplayFile::Parse(std::string_view text, const
         engine::InputTapeEntry e;
         if (!ParseEntry(j, e, why)) return fail(line, why);
         // The quit itself reads the clock (the time the game was left); nothing else follows it.
-        if (out.quit && e.kind != Kind::ClockRead) return fail(line, "a line after the quit other than a clock read");
+        if (out.quit && e.kind != Kind::ClockRead)
+            return fail(line, "a line after the quit other than a clock read");
         if (e.kind == Kind::Frame) {
             if (e.frame != lastFrame + 1)
-                return fail(line, "frame " + std::to_string(e.frame) + " follows frame " + std::to_string(lastFrame));
+                return fail(
+                    line, "frame " + std::to_string(e.frame) + " follows frame " + std::to_string(lastFrame));
             lastFrame = e.frame;
         } else if (e.frame != lastFrame) {
             return fail(line, "an entry of frame " + std::to_string(e.frame) + " among those of frame " +
@@ -329,8 +335,8 @@ std::optional<ReplayFile::Loaded> ReplayFile::Parse(std::string_view text, const
 
 std::string ReplayFile::Mismatch(const std::string& name, const Header& recorded, const Header& here) {
     if (recorded.format != here.format)
-        return name + " is a replay of format " + std::to_string(recorded.format) + "; this game plays format " +
-               std::to_string(here.format);
+        return name + " is a replay of format " + std::to_string(recorded.format) +
+               "; this game plays format " + std::to_string(here.format);
     std::string differs;
     auto add = [&](const std::string& what) { differs += (differs.empty() ? "" : "; ") + what; };
     if (recorded.game != here.game) add("game version " + recorded.game + " (this is " + here.game + ")");
@@ -395,13 +401,15 @@ bool ReplayFile::ApplyHeader(const Header& h, GameOptions& o, std::string* error
     if (f.contains("remote")) {
         if (!f["remote"].is_array()) return bad("remote");
         for (const Json& pair : f["remote"]) {
-            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) return bad("remote");
+            if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string())
+                return bad("remote");
             o.platform.remote.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
         }
     }
     if (!textOf("adQualityKey", o.platform.adQualityKey)) return bad("adQualityKey");
     if (f.contains("quality")) {
-        if (!f["quality"].is_number_unsigned() || f["quality"].get<std::uint64_t>() > 2) return bad("quality");
+        if (!f["quality"].is_number_unsigned() || f["quality"].get<std::uint64_t>() > 2)
+            return bad("quality");
         o.platform.quality = static_cast<int>(f["quality"].get<std::uint64_t>());
     }
     std::optional<std::string> language;
@@ -447,7 +455,8 @@ std::string ReplayFile::ResourcesFingerprint(const std::filesystem::path& root) 
     return print.Hex();
 }
 
-std::string ReplayFile::StoreFingerprint(const engine::PreferenceStore* store, const std::filesystem::path& dataDir) {
+std::string ReplayFile::StoreFingerprint(const engine::PreferenceStore* store,
+                                         const std::filesystem::path& dataDir) {
     engine::Fingerprint print;
     if (store) print.Add(store->Dump());
     print.AddEnd();

@@ -51,7 +51,7 @@ public:
         std::string clockText;  // the clock at the start as people read it (for a system clock: what it said)
         int screenWidth = 0;    // the screen when the recording began
         int screenHeight = 0;
-        int windowWidth = 0;    // --window
+        int windowWidth = 0;  // --window
         int windowHeight = 0;
         bool headless = true;
         // The flags that change play: ads, publisher, remote, adQualityKey, quality, lang, level, chapter.
@@ -61,8 +61,8 @@ public:
     struct Loaded {
         Header header;
         std::vector<engine::InputTapeEntry> entries;
-        bool quit = false;           // the recording ended with the host's quit
-        bool truncated = false;      // a last line without its line break was left out
+        bool quit = false;       // the recording ended with the host's quit
+        bool truncated = false;  // a last line without its line break was left out
     };
 
     // This build's version, as headers name it.
@@ -91,7 +91,8 @@ public:
     // Fingerprints of the built resources (every regular file under the root, by path and content)
     // and of a starting store (its dump, with the remote.json of the data directory if there is one).
     static std::string ResourcesFingerprint(const std::filesystem::path& root);
-    static std::string StoreFingerprint(const engine::PreferenceStore* store, const std::filesystem::path& dataDir);
+    static std::string StoreFingerprint(const engine::PreferenceStore* store,
+                                        const std::filesystem::path& dataDir);
 };
 
 }  // namespace game

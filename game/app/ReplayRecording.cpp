@@ -5,7 +5,8 @@
 
 namespace game {
 
-ReplayRecording::ReplayRecording(ReplayFile::Header header, std::function<std::string()> resources, bool keepAll)
+ReplayRecording::ReplayRecording(ReplayFile::Header header, std::function<std::string()> resources,
+                                 bool keepAll)
     : m_header(std::move(header)), m_resources(std::move(resources)), m_keepAll(keepAll) {}
 
 ReplayRecording::~ReplayRecording() {
@@ -15,7 +16,8 @@ ReplayRecording::~ReplayRecording() {
 
 bool ReplayRecording::Write(File& file, const std::string& text) {
     if (!file.out) return false;
-    if (std::fwrite(text.data(), 1, text.size(), file.out) == text.size() && std::fflush(file.out) == 0) return true;
+    if (std::fwrite(text.data(), 1, text.size(), file.out) == text.size() && std::fflush(file.out) == 0)
+        return true;
     std::fprintf(stderr, "colossus: cannot write the replay %s: %s; the recording stops there\n",
                  file.path.string().c_str(), std::strerror(errno));
     std::fclose(file.out);

@@ -29,7 +29,9 @@ LevelReport::LevelReport(engine::World& world) : m_world(world) {
     m_hook = m_world.AddHook(engine::FramePhase::LateUpdate, kHookOrder, [this] { Tick(); });
 }
 
-LevelReport::~LevelReport() { m_world.RemoveHook(m_hook); }
+LevelReport::~LevelReport() {
+    m_world.RemoveHook(m_hook);
+}
 
 int LevelReport::LiveCharacters() const {
     const GameController* gc = GameController::Instance();
@@ -61,7 +63,8 @@ void LevelReport::Tick() {
             m_lastShot = time.time();
             m_shotCounted = false;
         }
-        const auto* view = gc && gc->playerView ? dynamic_cast<const PlayerView*>(gc->playerView.Get()) : nullptr;
+        const auto* view =
+            gc && gc->playerView ? dynamic_cast<const PlayerView*>(gc->playerView.Get()) : nullptr;
         m_scopeUp = playing && pointer.held && view && view->b_CanShoting;
 
         const int live = LiveCharacters();
@@ -130,8 +133,8 @@ std::string LevelReport::Summary(std::string_view who) const {
     std::snprintf(line, sizeof line,
                   "%.*s: %zu levels, %d won, %zu lost, win rate %.0f%%, %s shots per kill, %.0f gold per "
                   "level, %.1f s played",
-                  static_cast<int>(who.size()), who.data(), n, won, n - static_cast<std::size_t>(won), rate, perKill,
-                  n ? static_cast<double>(gold) / static_cast<double>(n) : 0.0, seconds);
+                  static_cast<int>(who.size()), who.data(), n, won, n - static_cast<std::size_t>(won), rate,
+                  perKill, n ? static_cast<double>(gold) / static_cast<double>(n) : 0.0, seconds);
     return line;
 }
 

@@ -19,7 +19,7 @@ namespace game {
 class LevelReport {
 public:
     struct Record {
-        int index = 0;       // the level result's number in this run, from 1
+        int index = 0;  // the level result's number in this run, from 1
         int chapter = 0;
         std::string level;   // the level key (the level table's row key)
         std::string result;  // "win" or "lose"

@@ -42,10 +42,11 @@ RunFiles FilesOf(const fs::path& dataDir, const fs::path& report) {
 TEST(ReplayProgramTest, ARecordedRunReplaysToTheSameReportStoreAndAnalytics) {
     testing_support::TempDir dir;
     const fs::path script = dir.path() / "level.script";
-    WriteFile(script,
-              "wait 1\nclick btn_StartGame\nwait 1.5\npress 0.5 0.65\nwait 0.3\ndrag 0.55 0.6\nwait 1\nrelease\n"
-              "wait 2\nclock +3600\nwait 50\nclick btn_close\nwait 2\nclick btn_Get\nwait 2\nclick btn_Reset\n"
-              "wait 3\nquit\n");
+    WriteFile(
+        script,
+        "wait 1\nclick btn_StartGame\nwait 1.5\npress 0.5 0.65\nwait 0.3\ndrag 0.55 0.6\nwait 1\nrelease\n"
+        "wait 2\nclock +3600\nwait 50\nclick btn_close\nwait 2\nclick btn_Get\nwait 2\nclick btn_Reset\n"
+        "wait 3\nquit\n");
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -53,20 +54,23 @@ TEST(ReplayProgramTest, ARecordedRunReplaysToTheSameReportStoreAndAnalytics) {
     };
     const Case cases[] = {
         {"scripted", {"--seed", "7", "--script", script.string()}, R"("level":"City1","result":"lose")"},
-        {"autoplayed", {"--seed", "5", "--autoplay", "--levels", "1", "--frames", "20000"},
+        {"autoplayed",
+         {"--seed", "5", "--autoplay", "--levels", "1", "--frames", "20000"},
          R"("level":"City1","result":"win")"},
     };
     for (const Case& c : cases) {
         const fs::path replay = dir.path() / (std::string(c.name) + ".replay");
         const fs::path recorded = dir.path() / (std::string(c.name) + "-run");
         const fs::path replayed = dir.path() / (std::string(c.name) + "-replay");
-        std::vector<std::string> args = {"--headless", "--data-dir", recorded.string(), "--report",
-                                         (recorded.string() + ".jsonl"), "--record", replay.string()};
+        std::vector<std::string> args = {
+            "--headless", "--data-dir",   recorded.string(), "--report", (recorded.string() + ".jsonl"),
+            "--record",   replay.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto run = RunProcess(COLOSSUS_BINARY, args);
         ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
-        const auto again = RunProcess(COLOSSUS_BINARY, {"--headless", "--replay", replay.string(), "--data-dir",
-                                                        replayed.string(), "--report", replayed.string() + ".jsonl"});
+        const auto again =
+            RunProcess(COLOSSUS_BINARY, {"--headless", "--replay", replay.string(), "--data-dir",
+                                         replayed.string(), "--report", replayed.string() + ".jsonl"});
         ASSERT_EQ(again.status, 0) << c.name << ": " << again.err;
         EXPECT_NE(again.out.find("colossus: replayed "), std::string::npos) << again.out;
 
@@ -104,7 +108,9 @@ TEST(ReplayProgramTest, TamperedAndMalformedReplaysAreRefused) {
     };
     // A data directory whose store is not the one the run started from.
     const fs::path played = dir.path() / "played";
-    ASSERT_EQ(RunProcess(COLOSSUS_BINARY, {"--headless", "--frames", "5", "--data-dir", played.string()}).status, 0);
+    ASSERT_EQ(
+        RunProcess(COLOSSUS_BINARY, {"--headless", "--frames", "5", "--data-dir", played.string()}).status,
+        0);
 
     struct Case {
         const char* name;
@@ -115,7 +121,8 @@ TEST(ReplayProgramTest, TamperedAndMalformedReplaysAreRefused) {
     };
     const std::string fresh = (dir.path() / "fresh").string();
     const Case cases[] = {
-        {"format", replace(header, "\"replay\":1", "\"replay\":7") + body, fresh, 2, "is a replay of format 7"},
+        {"format", replace(header, "\"replay\":1", "\"replay\":7") + body, fresh, 2,
+         "is a replay of format 7"},
         {"game version", replace(header, "\"game\":\"" + field("game"), "\"game\":\"9.9.9") + body, fresh, 2,
          "was recorded with game version 9.9.9"},
         {"resources", replace(header, field("resources"), "0000000000000000") + body, fresh, 2,
@@ -130,7 +137,8 @@ TEST(ReplayProgramTest, TamperedAndMalformedReplaysAreRefused) {
     for (const Case& c : cases) {
         const fs::path file = dir.path() / (std::string(c.name) + ".replay");
         WriteFile(file, c.file);
-        const auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--replay", file.string(), "--data-dir", c.dataDir});
+        const auto r =
+            RunProcess(COLOSSUS_BINARY, {"--headless", "--replay", file.string(), "--data-dir", c.dataDir});
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
         if (c.status == 0) {
             EXPECT_NE(r.out.find("ends without a quit"), std::string::npos) << c.name << ": " << r.out;
@@ -141,7 +149,8 @@ TEST(ReplayProgramTest, TamperedAndMalformedReplaysAreRefused) {
         // Refused before the game started: nothing was written for it.
         EXPECT_FALSE(fs::exists(fs::path(c.dataDir) / "analytics.jsonl") && c.dataDir == fresh) << c.name;
     }
-    const auto missing = RunProcess(COLOSSUS_BINARY, {"--headless", "--replay", (dir.path() / "none").string()});
+    const auto missing =
+        RunProcess(COLOSSUS_BINARY, {"--headless", "--replay", (dir.path() / "none").string()});
     EXPECT_EQ(missing.status, 2) << missing.err;
 }
 
@@ -151,17 +160,18 @@ TEST(ReplayProgramTest, AWindowRecordingReplaysHeadlessToTheSameFiles) {
     if (!display.ok()) GTEST_SKIP() << "no private X server: " << display.error();
     testing_support::TempDir dir;
     const fs::path script = dir.path() / "window.script";
-    WriteFile(script, "wait 1\nclick btn_StartGame\nwait 1.5\npress 0.5 0.65\nwait 0.3\ndrag 0.55 0.6\nwait 0.5\n"
-                      "release\nwait 1\nclock +600\nwait 1\nquit\n");
+    WriteFile(script,
+              "wait 1\nclick btn_StartGame\nwait 1.5\npress 0.5 0.65\nwait 0.3\ndrag 0.55 0.6\nwait 0.5\n"
+              "release\nwait 1\nclock +600\nwait 1\nquit\n");
     const fs::path replay = dir.path() / "window.replay";
     const fs::path recorded = dir.path() / "window-run";
     const fs::path replayed = dir.path() / "window-replay";
-    const auto run = RunProcess(COLOSSUS_BINARY, {"--window", "540x960", "--data-dir", recorded.string(), "--script",
-                                                  script.string(), "--record", replay.string()});
+    const auto run = RunProcess(COLOSSUS_BINARY, {"--window", "540x960", "--data-dir", recorded.string(),
+                                                  "--script", script.string(), "--record", replay.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(ReadFile(replay).find("\"clock\":{\"mode\":\"system\",\"text\":"), std::string::npos);
-    const auto again =
-        RunProcess(COLOSSUS_BINARY, {"--headless", "--replay", replay.string(), "--data-dir", replayed.string()});
+    const auto again = RunProcess(
+        COLOSSUS_BINARY, {"--headless", "--replay", replay.string(), "--data-dir", replayed.string()});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.out.find("(headless"), std::string::npos) << again.out;
     EXPECT_EQ(StoreDump(recorded), StoreDump(replayed));

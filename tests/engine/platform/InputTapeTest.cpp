@@ -21,12 +21,13 @@ struct Watcher {
         world.AddHook(FramePhase::Update, 1, [this, &world] {
             const Pointer& p = world.Service<Input>().pointer();
             const Screen& screen = world.Service<Screen>();
-            seen.push_back(std::to_string(world.time().frameCount()) + " " + std::to_string(p.position.x) + "," +
-                           std::to_string(p.position.y) + (p.pressedThisFrame ? " press" : "") +
+            seen.push_back(std::to_string(world.time().frameCount()) + " " + std::to_string(p.position.x) +
+                           "," + std::to_string(p.position.y) + (p.pressedThisFrame ? " press" : "") +
                            (p.releasedThisFrame ? " release" : "") + (p.held ? " held" : "") + " clock " +
-                           std::to_string(world.clock().LocalSeconds()) + (world.ApplicationFocused() ? "" : " away") +
-                           (world.ApplicationPaused() ? " paused" : "") + " " + std::to_string(screen.width()) + "x" +
-                           std::to_string(screen.height()));
+                           std::to_string(world.clock().LocalSeconds()) +
+                           (world.ApplicationFocused() ? "" : " away") +
+                           (world.ApplicationPaused() ? " paused" : "") + " " +
+                           std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
         });
     }
 };
@@ -102,7 +103,8 @@ TEST(InputTapeTest, APlaybackGivesTheWorldWhatTheRecordedRunTookFromOutside) {
     EXPECT_LT(pointers, kFrames);
     EXPECT_EQ(jumps, 1);
     EXPECT_EQ(inFrame, 1);
-    EXPECT_EQ(tape.back().kind, InputTapeEntry::Kind::Quit) << "the quit's own focus and pause are not written";
+    EXPECT_EQ(tape.back().kind, InputTapeEntry::Kind::Quit)
+        << "the quit's own focus and pause are not written";
 
     const Replayed replayed = Replay(tape);
     EXPECT_EQ(replayed.divergence, "");
@@ -137,7 +139,8 @@ TEST(InputTapeTest, ATapeTheWorldDoesNotFollowIsNamedWhereItParts) {
                 break;
             }
         const Replayed replayed = Replay(cut);
-        EXPECT_NE(replayed.divergence.find(c.says), std::string::npos) << c.name << ": " << replayed.divergence;
+        EXPECT_NE(replayed.divergence.find(c.says), std::string::npos)
+            << c.name << ": " << replayed.divergence;
     }
 }
 

@@ -109,11 +109,16 @@ TEST(ReplayFileTest, AMalformedLineIsNamedByFileAndLine) {
          "r.jsonl:3: an entry of frame 2 among those of frame 1"},
         {"unknown entry", h + "{\"f\":0,\"jump2\":1}\n",
          "r.jsonl:2: no known entry (dt, ptr, clock, jump, focus, pause, screen, key or quit)"},
-        {"unknown pointer event", h + f1 + "{\"f\":1,\"ptr\":\"tap\",\"x\":1,\"y\":1,\"dx\":0,\"dy\":0,\"held\":false,\"hover\":false}\n",
+        {"unknown pointer event",
+         h + f1 +
+             "{\"f\":1,\"ptr\":\"tap\",\"x\":1,\"y\":1,\"dx\":0,\"dy\":0,\"held\":false,\"hover\":false}\n",
          "r.jsonl:3: \"ptr\" should be press, release, drag, move, leave or still"},
-        {"pointer fields that say otherwise", h + f1 + "{\"f\":1,\"ptr\":\"drag\",\"x\":1,\"y\":1,\"dx\":0,\"dy\":0,\"held\":true,\"hover\":true}\n",
+        {"pointer fields that say otherwise",
+         h + f1 +
+             "{\"f\":1,\"ptr\":\"drag\",\"x\":1,\"y\":1,\"dx\":0,\"dy\":0,\"held\":true,\"hover\":true}\n",
          "r.jsonl:3: \"ptr\" is drag but the fields say still"},
-        {"pointer without hover", h + f1 + "{\"f\":1,\"ptr\":\"still\",\"x\":1,\"y\":1,\"dx\":0,\"dy\":0,\"held\":true}\n",
+        {"pointer without hover",
+         h + f1 + "{\"f\":1,\"ptr\":\"still\",\"x\":1,\"y\":1,\"dx\":0,\"dy\":0,\"held\":true}\n",
          "r.jsonl:3: needs \"hover\", true or false"},
         {"a screen of no size", h + "{\"f\":0,\"screen\":[0,960]}\n",
          "r.jsonl:2: needs \"screen\", [width, height] in pixels from 1 to 16384"},
@@ -138,7 +143,8 @@ TEST(ReplayFileTest, AnotherVersionResourcesOrStoreIsNamed) {
     };
     const Case cases[] = {
         {"same", [](ReplayFile::Header&) {}, ""},
-        {"format", [](ReplayFile::Header& h) { h.format = 2; }, "r.jsonl is a replay of format 2; this game plays format 1"},
+        {"format", [](ReplayFile::Header& h) { h.format = 2; },
+         "r.jsonl is a replay of format 2; this game plays format 1"},
         {"game", [](ReplayFile::Header& h) { h.game = "0.0.1"; },
          "r.jsonl was recorded with game version 0.0.1 (this is " + ReplayFile::GameVersion() + ")"},
         {"resources", [](ReplayFile::Header& h) { h.resources = "1111111111111111"; },
@@ -165,9 +171,9 @@ TEST(ReplayFileTest, AnotherVersionResourcesOrStoreIsNamed) {
 
 // The header carries the flags that change play; a replay takes them in place of its own.
 TEST(ReplayFileTest, TheRecordedFlagsSeedAndClockBecomeTheReplaysOptions) {
-    const ParseResult recorded = ParseCommandLine({"--ads", "decline", "--publisher", "never", "--remote", "newlevel=C",
-                                                   "--quality", "2", "--lang", "zh", "--level", "City3",
-                                                   "--chapter", "4", "--window", "300x400"});
+    const ParseResult recorded =
+        ParseCommandLine({"--ads", "decline", "--publisher", "never", "--remote", "newlevel=C", "--quality",
+                          "2", "--lang", "zh", "--level", "City3", "--chapter", "4", "--window", "300x400"});
     ASSERT_TRUE(recorded.Ok()) << recorded.error;
     ReplayFile::Header h = SomeHeader();
     h.flags = ReplayFile::PlayFlags(recorded.options, "chinese");
@@ -205,7 +211,8 @@ TEST(ReplayFileTest, FlagsThatWouldChangeAReplayAreRefused) {
     const Case cases[] = {
         {{"--replay", "r.jsonl", "--headless", "--data-dir", "d", "--report", "x.jsonl"}, ""},
         {{"--record", "r.jsonl", "--autoplay", "--seed", "3"}, ""},
-        {{"--replay", "r.jsonl", "--record", "s.jsonl"}, "colossus: --record and --replay cannot go together"},
+        {{"--replay", "r.jsonl", "--record", "s.jsonl"},
+         "colossus: --record and --replay cannot go together"},
         {{"--replay", "r.jsonl", "--seed", "3"},
          "colossus: --replay plays the recorded run with its own flags; leave out --seed"},
         {{"--autoplay", "--replay", "r.jsonl"},
