@@ -1,6 +1,7 @@
 #include "game/app/ReplayFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -455,19 +456,111 @@ std::string ReplayFile::ResourcesFingerprint(const std::filesystem::path& root) 
     return print.Hex();
 }
 
-std::string ReplayFile::StoreFingerprint(const engine::PreferenceStore* store,
-                                         const std::filesystem::path& dataDir) {
-    engine::Fingerprint print;
-    if (store) print.Add(store->Dump());
-    print.AddEnd();
+ReplayFile::StartingStore ReplayFile::ReadStartingStore(const engine::PreferenceStore* store,
+                                                        const std::filesystem::path& dataDir) {
+    StartingStore start;
+    if (store) start.dump = store->Dump();
     std::ifstream remote(dataDir / "remote.json", std::ios::binary);
     if (remote) {
         std::stringstream text;
         text << remote.rdbuf();
-        print.Add(text.str());
+        start.remote = text.str();
     }
+    return start;
+}
+
+std::string ReplayFile::StoreFingerprint(const StartingStore& start) {
+    engine::Fingerprint print;
+    print.Add(start.dump);
+    print.AddEnd();
+    if (start.remote) print.Add(*start.remote);
     print.AddEnd();
     return print.Hex();
+}
+
+namespace {
+
+// The bytes a dump field stands for (its \xNN escapes undone); nothing when an escape is broken.
+std::optional<std::string> Unescaped(std::string_view field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            out += field[i];
+            continue;
+        }
+        if (i + 3 >= field.size() || field[i + 1] != 'x') return std::nullopt;
+        int value = 0;
+        for (std::size_t k = i + 2; k < i + 4; ++k) {
+            const char c = field[k];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) return std::nullopt;
+            value = value * 16 + digit;
+        }
+        out += static_cast<char>(value);
+        i += 3;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ReplayFile::WriteStartingStore(const StartingStore& start, const std::filesystem::path& dir,
+                                    std::string* error) {
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    std::error_code ec;
+    if (fs::exists(dir / "prefs.sqlite3", ec)) return fail(dir.string() + " already holds a store");
+    fs::create_directories(dir, ec);
+    if (ec) return fail("cannot make " + dir.string() + ": " + ec.message());
+    {
+        auto store = engine::PreferenceStore::Open(dir / "prefs.sqlite3");
+        if (!store || !store->IsPersistent()) return fail("cannot make a store in " + dir.string());
+        std::string_view rest = start.dump;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            const std::size_t a = line.find('\t');
+            const std::size_t b = a == std::string_view::npos ? a : line.find('\t', a + 1);
+            if (b == std::string_view::npos) return fail("the starting store's dump is not whole");
+            const auto key = Unescaped(line.substr(0, a));
+            const std::string_view kind = line.substr(a + 1, b - a - 1);
+            const auto value = Unescaped(line.substr(b + 1));
+            if (!key || !value) return fail("the starting store's dump is not whole");
+            const char* first = value->data();
+            const char* last = first + value->size();
+            if (kind == "int") {
+                int number = 0;
+                const auto [end, ec] = std::from_chars(first, last, number);
+                if (ec != std::errc() || end != last)
+                    return fail("the starting store holds an int the game cannot write");
+                store->SetInt(*key, number);
+            } else if (kind == "float") {
+                float number = 0;
+                const auto [end, ec] = std::from_chars(first, last, number);
+                if (ec != std::errc() || end != last)
+                    return fail("the starting store holds a float the game cannot write");
+                store->SetFloat(*key, number);
+            } else if (kind == "string") {
+                store->SetString(*key, *value);
+            } else {
+                return fail("the starting store holds a row of kind '" + std::string(kind) +
+                            "', which the game does not write");
+            }
+        }
+        if (!store->Flush()) return fail("cannot write the store in " + dir.string());
+        if (store->Dump() != start.dump)
+            return fail("the starting store holds values the game cannot write back as they were");
+    }
+    if (start.remote) {
+        std::ofstream out(dir / "remote.json", std::ios::binary);
+        out << *start.remote;
+        if (!out) return fail("cannot write " + (dir / "remote.json").string());
+    }
+    return true;
 }
 
 }  // namespace game

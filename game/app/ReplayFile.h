@@ -88,11 +88,24 @@ public:
     // the flag when one cannot be taken.
     static bool ApplyHeader(const Header& header, GameOptions& options, std::string* error);
 
+    // The store a run starts from: what it reads (the store's dump) and the data directory's
+    // remote.json, if there is one.
+    struct StartingStore {
+        std::string dump;
+        std::optional<std::string> remote;
+    };
+    static StartingStore ReadStartingStore(const engine::PreferenceStore* store,
+                                           const std::filesystem::path& dataDir);
+    // Makes `dir` (new, or without a store) a data directory that starts as `start` did, so that a
+    // recording made from it can be replayed there; false with `error` set when it cannot be made or
+    // would not read the same (a row of a kind the game does not write).
+    static bool WriteStartingStore(const StartingStore& start, const std::filesystem::path& dir,
+                                   std::string* error);
+
     // Fingerprints of the built resources (every regular file under the root, by path and content)
-    // and of a starting store (its dump, with the remote.json of the data directory if there is one).
+    // and of a starting store.
     static std::string ResourcesFingerprint(const std::filesystem::path& root);
-    static std::string StoreFingerprint(const engine::PreferenceStore* store,
-                                        const std::filesystem::path& dataDir);
+    static std::string StoreFingerprint(const StartingStore& start);
 };
 
 }  // namespace game

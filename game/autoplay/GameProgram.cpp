@@ -233,8 +233,11 @@ int GameProgram::Run() {
     InstallCommitKill(world);
     // The store as the run found it, before the run writes to it.
     std::string startingStore;
-    if (replay || m_options.record || (!m_options.headless && engine::Window::DisplayAvailable()))
-        startingStore = ReplayFile::StoreFingerprint(world.prefs(), dataDir);
+    ReplayFile::StartingStore start;
+    if (replay || m_options.record || (!m_options.headless && engine::Window::DisplayAvailable())) {
+        start = ReplayFile::ReadStartingStore(world.prefs(), dataDir);
+        startingStore = ReplayFile::StoreFingerprint(start);
+    }
 
     if (m_options.resources) world.resources().SetRoot(*m_options.resources);
     {
@@ -400,7 +403,7 @@ int GameProgram::Run() {
         runner->onKey = [&recorder](const char* key) { recorder->Key(key); };
         // F9 starts a recording into the data directory and stops it again. Every such file holds the
         // run from its start, so that it replays from the store the run began with.
-        runner->onRecordKey = [&recorder, &recording, &dataDir, f9 = -1]() mutable {
+        runner->onRecordKey = [&recorder, &recording, &dataDir, &start, f9 = -1]() mutable {
             recorder->Key("record");
             if (f9 >= 0 && recording->IsOpen(f9)) {
                 const std::filesystem::path written = recording->Close(f9);
@@ -411,11 +414,22 @@ int GameProgram::Run() {
                 const std::filesystem::path file = RecordingFileIn(dataDir);
                 std::string why;
                 f9 = recording->Open(file, &why);
-                if (f9 < 0)
+                if (f9 < 0) {
                     std::fprintf(stderr, "colossus: cannot record into %s: %s\n", file.string().c_str(), why.c_str());
-                else
-                    std::printf("colossus: recording into %s (the run from its start; F9 stops it)\n",
-                                file.string().c_str());
+                } else {
+                    // The store has moved on since the run began: beside the recording goes a data
+                    // directory that starts where this run started, to replay it in.
+                    std::filesystem::path from = file;
+                    from.replace_extension(".start");
+                    if (ReplayFile::WriteStartingStore(start, from, &why))
+                        std::printf("colossus: recording into %s (the run from its start; F9 stops it; replay: "
+                                    "--replay %s --data-dir %s)\n",
+                                    file.string().c_str(), file.string().c_str(), from.string().c_str());
+                    else
+                        std::printf("colossus: recording into %s (the run from its start; F9 stops it; no starting "
+                                    "store beside it: %s)\n",
+                                    file.string().c_str(), why.c_str());
+                }
             }
             std::fflush(stdout);
         };

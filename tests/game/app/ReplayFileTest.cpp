@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/app/CommandLine.h"
+#include "support/Harness.h"
 
 namespace game {
 namespace {
@@ -228,6 +231,42 @@ TEST(ReplayFileTest, FlagsThatWouldChangeAReplayAreRefused) {
         EXPECT_EQ(r.error, c.error) << c.args[0];
         EXPECT_EQ(r.exitStatus, c.error.empty() ? 0 : 2);
     }
+}
+
+// An F9 recording is made after the store has moved on: the store the run started from is written
+// out as a data directory of its own, which then starts a replay as the run started.
+TEST(ReplayFileTest, TheStartingStoreIsWrittenBackAsADataDirectoryThatReadsTheSame) {
+    testing_support::TempDir dir;
+    ReplayFile::StartingStore start;
+    {
+        auto store = engine::PreferenceStore::Open(dir.path() / "run" / "prefs.sqlite3");
+        store->SetInt("Chapter", 12);
+        store->SetFloat("f_Volume", 0.35f);
+        store->SetString("name\twith\\bytes", "line\nbreak");
+        ASSERT_TRUE(store->Flush());
+        std::ofstream(dir.path() / "run" / "remote.json") << R"({"newlevel":"C"})";
+        start = ReplayFile::ReadStartingStore(store.get(), dir.path() / "run");
+    }
+    ASSERT_TRUE(start.remote);
+    std::string error;
+    ASSERT_TRUE(ReplayFile::WriteStartingStore(start, dir.path() / "copy", &error)) << error;
+    {
+        auto copy = engine::PreferenceStore::Open(dir.path() / "copy" / "prefs.sqlite3");
+        EXPECT_EQ(
+            ReplayFile::StoreFingerprint(ReplayFile::ReadStartingStore(copy.get(), dir.path() / "copy")),
+            ReplayFile::StoreFingerprint(start));
+        EXPECT_EQ(copy->GetString("name\twith\\bytes"), "line\nbreak");
+    }
+    EXPECT_FALSE(ReplayFile::WriteStartingStore(start, dir.path() / "copy", &error))
+        << "a store is never replaced";
+    EXPECT_NE(error.find("already holds a store"), std::string::npos) << error;
+
+    ReplayFile::StartingStore foreign{"key\tblob\tx\n", std::nullopt};
+    EXPECT_FALSE(ReplayFile::WriteStartingStore(foreign, dir.path() / "foreign", &error));
+    EXPECT_EQ(error, "the starting store holds a row of kind 'blob', which the game does not write");
+    ReplayFile::StartingStore precise{"f\tfloat\t0.1\n", std::nullopt};  // a double no float holds
+    EXPECT_FALSE(ReplayFile::WriteStartingStore(precise, dir.path() / "precise", &error));
+    EXPECT_EQ(error, "the starting store holds values the game cannot write back as they were");
 }
 
 }  // namespace
