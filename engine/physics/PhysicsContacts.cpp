@@ -49,6 +49,72 @@ bool PhysicsWorld::ShouldCollide(const btCollisionObject& a, const btCollisionOb
     return x.dynamic || y.dynamic;
 }
 
+bool PhysicsWorld::KeptApartAsPacked(const btCollisionObject& a, const btCollisionObject& b) const {
+    if (a.getUserIndex() != kBodyObject || b.getUserIndex() != kBodyObject) return false;
+    const auto* x = static_cast<const PhysicsBodyState*>(a.getUserPointer());
+    const auto* y = static_cast<const PhysicsBodyState*>(b.getUserPointer());
+    constexpr std::uint64_t never = PhysicsBodyState::kNeverReleased;
+    if (!x || !y || x == y || x->placedUnder == 0 || x->placedUnder != y->placedUnder ||
+        (x->releasedAtStep == never && y->releasedAtStep == never))
+        return false;
+    const auto ax = reinterpret_cast<std::uintptr_t>(x), ay = reinterpret_cast<std::uintptr_t>(y);
+    const PairKey key{std::min(ax, ay), std::max(ax, ay)};
+    if (m_packed.count(key)) return true;
+    // Only a pair that overlaps when one of them is let go starts packed; one that meets later collides.
+    const std::uint64_t letGo = x->releasedAtStep == never   ? y->releasedAtStep
+                                : y->releasedAtStep == never ? x->releasedAtStep
+                                                             : std::max(x->releasedAtStep, y->releasedAtStep);
+    if (m_stepCount > letGo + 1) return false;
+    const auto large = [](const btCollisionObject& o) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btVector3 extent = hi - lo;
+        return extent[extent.maxAxis()] >= kLargePiece;
+    };
+    if (large(a) || large(b)) return false;
+    m_packed.insert(key);
+    ++m_packedCount[x];
+    ++m_packedCount[y];
+    return true;
+}
+
+int PhysicsWorld::manifoldCount() const {
+    return m_dispatcher->getNumManifolds();
+}
+
+void PhysicsWorld::ReleaseSeparatedPairs() {
+    if (m_packed.empty()) return;
+    for (auto it = m_packed.begin(); it != m_packed.end();) {
+        const auto* x = reinterpret_cast<const PhysicsBodyState*>(it->a);
+        const auto* y = reinterpret_cast<const PhysicsBodyState*>(it->b);
+        const btBroadphaseProxy* px = x->rb->getBroadphaseHandle();
+        const btBroadphaseProxy* py = y->rb->getBroadphaseHandle();
+        if (px && py && TestAabbAgainstAabb2(px->m_aabbMin, px->m_aabbMax, py->m_aabbMin, py->m_aabbMax)) {
+            ++it;
+            continue;
+        }
+        for (const PhysicsBodyState* s : {x, y})
+            if (--m_packedCount[s] <= 0) m_packedCount.erase(s);
+        it = m_packed.erase(it);
+    }
+}
+
+void PhysicsWorld::ForgetPackedPairs(const PhysicsBodyState& s) {
+    auto count = m_packedCount.find(&s);
+    if (count == m_packedCount.end()) return;
+    m_packedCount.erase(count);
+    const auto self = reinterpret_cast<std::uintptr_t>(&s);
+    for (auto it = m_packed.begin(); it != m_packed.end();) {
+        if (it->a != self && it->b != self) {
+            ++it;
+            continue;
+        }
+        const auto* other = reinterpret_cast<const PhysicsBodyState*>(it->a == self ? it->b : it->a);
+        if (auto c = m_packedCount.find(other); c != m_packedCount.end() && --c->second <= 0) m_packedCount.erase(c);
+        it = m_packed.erase(it);
+    }
+}
+
 void PhysicsWorld::GatherContacts() {
     struct Pair {
         PendingContact contact;
