@@ -219,9 +219,10 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * (Skin() * vec4(aPosition, 1.0)); }
 )";
 
+// The sun's depth pass writes depth only: no colour output, so a software rasteriser runs nothing per
+// pixel but the depth test.
 inline constexpr const char* kDepthFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 // Outlines: the back faces pushed out along their normals by a width in pixels. Needs kSkinBlock.
