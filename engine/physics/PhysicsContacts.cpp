@@ -120,7 +120,11 @@ void PhysicsWorld::GatherContacts() {
         PendingContact contact;
         bool touching = false;
     };
+    // Only a pair that was not touching after the last step can raise an enter event, so only such
+    // pairs gather their contact points; pairs that go on touching are just kept in the set.
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs;
+    m_touchingScratch.clear();
+    std::unordered_set<PairKey, PairKeyHash>& touching = m_touchingScratch;
     const int count = m_dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -137,6 +141,10 @@ void PhysicsWorld::GatherContacts() {
             const bool swap = ca->InstanceId() > cb->InstanceId();
             const PairKey key = swap ? PairKey{cb->InstanceId(), ca->InstanceId()}
                                      : PairKey{ca->InstanceId(), cb->InstanceId()};
+            if (m_touching.count(key)) {
+                touching.insert(key);
+                continue;
+            }
             Pair& pair = pairs[key];
             Collider* first = swap ? cb : ca;
             Collider* second = swap ? ca : cb;
@@ -167,12 +175,16 @@ void PhysicsWorld::GatherContacts() {
             pair.contact.impulseOnA += normal * pt.getAppliedImpulse();
         }
     }
-    std::unordered_set<PairKey, PairKeyHash> touching;
-    touching.reserve(pairs.size());
-    for (auto& [key, pair] : pairs) {
-        const bool wasTouching = m_touching.count(key) > 0;
-        if (pair.touching || wasTouching) touching.insert(key);
-        if (pair.touching && !wasTouching) m_pending.push_back(std::move(pair.contact));
+    // Enter events go out in the order of their pairs' ids, not of the hash table's buckets.
+    std::vector<std::pair<PairKey, Pair*>> entered;
+    for (auto& [key, pair] : pairs)
+        if (pair.touching) entered.emplace_back(key, &pair);
+    std::sort(entered.begin(), entered.end(), [](const auto& x, const auto& y) {
+        return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b;
+    });
+    for (auto& [key, pair] : entered) {
+        touching.insert(key);
+        m_pending.push_back(std::move(pair->contact));
     }
     m_touching.swap(touching);
 }

@@ -241,6 +241,7 @@ private:
         }
     };
     std::unordered_set<PairKey, PairKeyHash> m_touching;  // pairs touching after the last step
+    std::unordered_set<PairKey, PairKeyHash> m_touchingScratch;  // the next step's, kept for its memory
     // Packed pairs of pieces let go together (by their body states' addresses), and per body how many
     // it is in.
     mutable std::unordered_set<PairKey, PairKeyHash> m_packed;

@@ -254,6 +254,21 @@ TEST_F(PhysicsSimulationTest, CallbacksReachTheBodyObjectOfAChildCollider) {
     EXPECT_NEAR(root->transform()->position().y, 0.6f, 0.05f);
 }
 
+TEST_F(PhysicsSimulationTest, EnterEventsOfOneStepGoOutInTheOrderThePairsWereMade) {
+    // Callbacks may draw random numbers or spawn objects: their order must not depend on how a hash
+    // table happens to lay the pairs out, or seeded runs would change with any unrelated pair.
+    GameObject* ground = Ground();
+    auto* watcher = ground->AddComponent<ContactWatcher>();
+    const char* names[] = {"e", "b", "d", "a", "c"};
+    for (int i = 0; i < 5; ++i)
+        Ball(names[i], {static_cast<float>(i) * 2.0f, 0.6f, 0.0f});
+    FixedSteps(30);
+    std::vector<std::string> order;
+    for (const auto& e : watcher->seen)
+        order.push_back(e.other);
+    EXPECT_EQ(order, (std::vector<std::string>{"e", "b", "d", "a", "c"}));
+}
+
 TEST_F(PhysicsSimulationTest, LayerMatrixStopsCollisions) {
     Physics::IgnoreLayerCollision(9, 18);
     GameObject* ground = Ground();
