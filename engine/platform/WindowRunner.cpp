@@ -114,6 +114,8 @@ bool WindowRunner::Frame() {
     const auto now = std::chrono::steady_clock::now();
     const double delta = std::chrono::duration<double>(now - m_last).count();
     m_last = now;
+    using Seconds = std::chrono::duration<double>;
+    m_phases = {};
     if (driven) {
         if (!stepper()) return false;
         ++m_stepped;
@@ -122,6 +124,8 @@ bool WindowRunner::Frame() {
         m_world.Step(delta);
         ++m_stepped;
     }
+    const auto stepped = std::chrono::steady_clock::now();
+    m_phases.step = Seconds(stepped - now).count();
     Draw();
     if (ev.screenshotKey) {
         told("screenshot");
@@ -133,8 +137,12 @@ bool WindowRunner::Frame() {
             std::printf("colossus: screenshot saved to %s\n", file.string().c_str());
         std::fflush(stdout);
     }
+    const auto drawn = std::chrono::steady_clock::now();
+    m_phases.draw = Seconds(drawn - stepped).count();
     m_window.Present();
-    m_frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    const auto presented = std::chrono::steady_clock::now();
+    m_phases.present = Seconds(presented - drawn).count();
+    m_frameSeconds = Seconds(presented - frameStart).count();
 
     m_clock += delta;
     ++m_fpsFrames;

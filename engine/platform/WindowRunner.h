@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FrameStats.h"
+
 namespace engine {
 
 class Renderer;
@@ -68,6 +70,8 @@ public:
     // Frames the world was stepped.
     std::int64_t framesStepped() const { return m_stepped; }
     double lastFrameSeconds() const { return m_frameSeconds; }
+    // The last frame's work by phase (its step, draw and present; no flush: the host flushes).
+    const FrameStats::Phases& lastFramePhases() const { return m_phases; }
 
 private:
     void Draw();
@@ -83,6 +87,7 @@ private:
     std::int64_t m_stepped = 0;
     std::chrono::steady_clock::time_point m_last;
     double m_frameSeconds = 0;  // step + draw of the last frame
+    FrameStats::Phases m_phases;
     double m_fps = 0;
     double m_fpsWindowStart = 0;
     int m_fpsFrames = 0;

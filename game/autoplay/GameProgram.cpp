@@ -521,8 +521,9 @@ int GameProgram::Run() {
             if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
             // The runner's figure stops before the cap's wait; a flush that waits for the disk is the
             // frame's work too.
-            frameStats.Add(runner->lastFrameSeconds() +
-                           std::chrono::duration<double>(Clock::now() - flushStart).count());
+            engine::FrameStats::Phases phases = runner->lastFramePhases();
+            phases.flush = std::chrono::duration<double>(Clock::now() - flushStart).count();
+            frameStats.Add(runner->lastFrameSeconds() + phases.flush, phases);
             if (scriptRunner && StopForScript(*scriptRunner, status)) break;
             if (autoPlayer && autoPlayer->finished()) break;
             continue;
@@ -534,6 +535,7 @@ int GameProgram::Run() {
             if (recorder) recorder->BeginFrame(m_options.fixedDelta);
             world.Step(m_options.fixedDelta);
         }
+        const Clock::time_point stepped = Clock::now();
         if (const InstallationFault& fault = InstallationFault::Of(world); fault.Raised()) {
             std::fprintf(stderr, "colossus: %s (resources %s); the installation is damaged\n", fault.Message().c_str(),
                          world.resources().root().string().c_str());
@@ -542,7 +544,11 @@ int GameProgram::Run() {
         }
         // Writes without a flush of their own (signs, items in use) reach the file within seconds.
         if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
-        frameStats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        const Clock::time_point flushed = Clock::now();
+        engine::FrameStats::Phases phases;
+        phases.step = std::chrono::duration<double>(stepped - frameStart).count();
+        phases.flush = std::chrono::duration<double>(flushed - stepped).count();
+        frameStats.Add(std::chrono::duration<double>(flushed - frameStart).count(), phases);
         ++frames;
         if (scriptRunner && StopForScript(*scriptRunner, status)) break;
         if (autoPlayer && autoPlayer->finished()) break;
@@ -590,7 +596,11 @@ int GameProgram::Run() {
                         playback->reachedQuit() ? "" : " (it ends without a quit: a run stopped short)");
         }
     }
-    if (m_options.frameStats) std::printf("colossus: %s\n", frameStats.Summary().c_str());
+    if (m_options.frameStats) {
+        std::printf("colossus: %s\n", frameStats.Summary().c_str());
+        if (const std::string slow = frameStats.SlowestSummary(); !slow.empty())
+            std::printf("colossus: %s\n", slow.c_str());
+    }
     std::printf("colossus: stopped after %lld frames (%s, scene '%s')\n", static_cast<long long>(frames),
                 headless ? "headless" : "window", lastScene.c_str());
     return status;
