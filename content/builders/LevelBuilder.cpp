@@ -126,10 +126,38 @@ bool Dress(content::BuildContext& ctx, GameObject& anchor, const std::string& ki
     return true;
 }
 
+// A giant that walks to marked points and attacks the spot ahead of each (move type 3) takes its points
+// from its own path of marks, and without one it has nowhere to go: it would stand where it was placed
+// for ever, neither attacking nor dying unless shot, and the level could never end. Its marks are the
+// description's "marks" ([x, z] in the level's space), else two points beside its walk's end. The
+// giant reads a mark as the marks object's position plus the point, so that object stands at the
+// world origin, unturned and unscaled; the spot it attacks lies 6 m nearer the player.
+void PlaceMarks(engine::World& w, GameObject& giant, GameObject& level, const json& e, const glm::vec3& to) {
+    std::vector<glm::vec3> marks;
+    for (const json& m : e.value("marks", json::array())) marks.push_back(Ground(m));
+    if (marks.empty()) marks = {to + glm::vec3(-6, 0, 2), to + glm::vec3(6, 0, -2)};
+    GameObject* go = Child(w, giant, "marks");
+    go->transform()->SetPosition(glm::vec3(0.0f));
+    go->transform()->SetRotation(glm::quat(1, 0, 0, 0));
+    const glm::vec3 scale = go->transform()->lossyScale();
+    go->transform()->SetLocalScale(go->transform()->localScale() / glm::max(glm::abs(scale), glm::vec3(1e-4f)));
+    std::vector<engine::CameraPath::Waypoint> wps;
+    for (const glm::vec3& m : marks) {
+        engine::CameraPath::Waypoint wp;
+        wp.position = level.transform()->TransformPoint(m);
+        wp.tangent = level.transform()->TransformDirection(glm::vec3(0, 0, -6));
+        wps.push_back(wp);
+    }
+    go->AddComponent<engine::CameraPath>()->SetWaypoints(std::move(wps));
+}
+
 // A giant of the description's template (else of its attack type) walking from `at` to `to` on a path
 // cart; null, with the error recorded, when the template is missing.
+// The description's health is kept in `health`: the giant's authoring step sets the kind's own, so the
+// level's value is put back after it.
+using HealthList = std::vector<std::pair<game::CharacterController*, int>>;
 GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std::string& id, const json& e,
-                       const glm::vec3& at, const glm::vec3& to) {
+                       const glm::vec3& at, const glm::vec3& to, HealthList& health) {
     const int attack = e.value("attack", 0);
     std::string name = e.value("template", std::string());
     if (name.empty()) name = "giant_attack_" + std::to_string(attack);
@@ -146,7 +174,7 @@ GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std
     go->transform()->SetLocalScale(glm::vec3(e.value("scale", 1.0f)));
     auto* giant = go->GetComponent<game::CharacterGiants>();
     if (!giant) return go;
-    if (e.contains("hp")) giant->f_Hp = e.at("hp").get<int>();
+    if (e.contains("hp")) health.emplace_back(giant, e.at("hp").get<int>());
     // A gold giant's limbs come off as flying gold instead of loose pieces.
     if (e.value("gold", false))
         for (game::PropGiantsBody* part : go->GetComponentsInChildren<game::PropGiantsBody>(true))
@@ -163,6 +191,8 @@ GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std
     cart->SetPath(pathGo->GetComponent<engine::CameraPath>());
     cart->SetSpeed(3.0f * e.value("speed", 1.0f));
     cart->SetUpdateMethod(engine::PathCart::UpdateMethod::FixedUpdate);
+    if (giant->en_GiantsMoveType == game::GiantsMoveType::直接移动到一个坐标攻击标记坐标)
+        PlaceMarks(w, *go, parent, e, to);
     return go;
 }
 
@@ -224,6 +254,7 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     level->tran_temporary = target->transform();
 
     GameObject* enemies = Child(w, *root, "enemies");
+    HealthList health;
     int index = 0;
     for (const json& e : d.value("enemies", json::array())) {
         const std::string kind = e.value("kind", std::string("giant"));
@@ -231,7 +262,7 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
         const glm::vec3 to = Ground(e.at("to"));
         const std::string id = kind + "_" + std::to_string(index++);
         if (kind == "giant") {
-            PlaceGiant(ctx, *enemies, id, e, at, to);
+            PlaceGiant(ctx, *enemies, id, e, at, to, health);
             continue;
         }
         GameObject* anchor = Child(w, *enemies, id, at);
@@ -254,7 +285,7 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
         spawn->transform()->SetLocalEulerAngles({0, 180, 0});
         const json& m = d.value("model", json::object());
         if (GameObject* model = PlaceGiant(ctx, *spawn, "model", m, Ground(m.value("at", json::array({0, 0}))),
-                                           Ground(m.value("to", json::array({0, 40}))))) {
+                                           Ground(m.value("to", json::array({0, 40}))), health)) {
             if (auto* giant = model->GetComponent<game::CharacterGiants>()) {
                 giant->b_Award = true;
                 level->model = giant;
@@ -322,7 +353,12 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     }
 
     content::LevelBeasts::Place(ctx, *root, d);
-    ctx.WriteTemplate(resourcePath, *root);
+    ctx.WriteTemplate(resourcePath, *root, [&health] {
+        for (const auto& [character, hp] : health) {
+            character->f_Hp = hp;
+            character->f_MaxHp = hp;
+        }
+    });
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "game/data/ConfigManager.h"
 #include "game/data/GameManager.h"
 #include "game/data/MapTemplate.h"
+#include "game/enemies/CharacterGiants.h"
+#include "game/enemies/EnemyLevelCast.h"
 #include "game/level/MapController.h"
 #include "game/level/MapNodeController.h"
 #include "game/services/PoolManager.h"
@@ -79,6 +81,8 @@ protected:
 TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
     const auto keys = RowKeys();
     ASSERT_GE(keys.size(), 21u);
+    // The characters answer the level's orders, as in the game.
+    EnemyLevelCast::Install();
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
         engine::World world;
@@ -139,6 +143,13 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
             waited += 1.0 / 30;
         }
         EXPECT_TRUE(watcher->inGame);
+        // A giant that walks to marked points has taken its first one by now: without points it would
+        // stand where it was placed for ever and the level could not end.
+        for (CharacterGiants* giant : level->gameObject()->GetComponentsInChildren<CharacterGiants>(false))
+            if (giant->en_GiantsMoveType == GiantsMoveType::直接移动到一个坐标攻击标记坐标 && !giant->b_IsDie) {
+                SCOPED_TRACE(giant->gameObject()->name());
+                EXPECT_TRUE(giant->AttackTarget());
+            }
         if (row->LevelIndex == -1) {
             EXPECT_LT(waited, 0.01);
         } else {
