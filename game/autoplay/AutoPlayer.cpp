@@ -27,7 +27,15 @@
 #include "game/level/MapController.h"
 #include "game/player/PlayerView.h"
 #include "game/player/RPGButton.h"
+#include "game/data/Archives.h"
 #include "game/screens/AttributeLevelUp.h"
+#include "game/screens/BulletItem.h"
+#include "game/screens/BulletPanel.h"
+#include "game/screens/BulletShop.h"
+#include "game/screens/ItemPanel.h"
+#include "game/screens/WeaponPanel.h"
+#include "game/screens/WeaponShop.h"
+#include "game/ui/ListScrollRect.h"
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/TryWeaponPanel.h"
 #include "game/screens/WinPanel.h"
@@ -191,6 +199,8 @@ void AutoPlayer::Tick() {
         m_lastRescue = -1e9;
         m_upgradeBudget = kUpgradesPerVisit;
         m_goldBeforeUpgrade = -1;
+        m_armouryVisited = false;
+        m_armouryVideoTried = false;
         m_shotCounted = true;
     }
     if (m_phase == Phase::Playing) {
@@ -234,7 +244,7 @@ void AutoPlayer::Tick() {
         // A video is on: its screen waits for the reward, so nothing on it is pressed meanwhile.
         if (!hurry && m_videoScreen && now < m_videoUntil) return;
         if (m_mode == Mode::Play && !hurry &&
-            (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() || TryClick("btn_GetWeaponGold") ||
+            (TryUpgrade() || TryArmoury() || TryMultiplierVideo() || TryDeclineWeapon() || TryClick("btn_GetWeaponGold") ||
              TryVideoOffer()))
             return;
         for (const char* name : kOnwards)
@@ -302,6 +312,113 @@ bool AutoPlayer::TryUpgrade() {
     m_goldBeforeUpgrade = before;
     --m_upgradeBudget;
     return true;
+}
+
+bool AutoPlayer::TapControl(engine::GameObject* control) {
+    if (!control || !control->activeInHierarchy() || !CanTap()) return false;
+    const auto centre = UiFinder::CentreOf(*control);
+    if (!centre || !UiFinder::Reaches(m_world, *control, *centre)) return false;
+    TapAt(*centre);
+    return true;
+}
+
+WeaponTemplate::RowPtr AutoPlayer::BestRifle() const {
+    const int range = Archives::GetArchiveCount(ArchivesType::RangeLevel, 0);
+    const int chapter = GameManager::Inst().Chapter();
+    const std::string equipped = WeaponShop::Equipped();
+    const WeaponTemplate::RowPtr current = WeaponTemplate::Tem(equipped);
+    int bestDamage = current ? PlayerView::ShotDamage(*current, range, chapter) : 0;
+    WeaponTemplate::RowPtr best;
+    for (const WeaponTemplate::RowPtr& w : WeaponPanel::WeaponsOf(WeaponType::Sniper)) {
+        // This player aims through a plain scope.
+        if (w->en_SightType != SightType::common || w->key == equipped) continue;
+        bool canHave = WeaponShop::Owns(w->key);
+        if (!canHave && w->UnlockType != "signin" &&
+            Archives::GetArchiveCount(ArchivesType::WeaponDebris, w->key) >= w->UnlockCount) {
+            // Its parts are complete: gold when it holds enough, else the page's video, once a visit.
+            const bool gold = w->UnlockType == "gold" && GoldCount() >= w->GetCondition;
+            canHave = gold || !m_armouryVideoTried;
+        }
+        if (!canHave) continue;
+        const int damage = PlayerView::ShotDamage(*w, range, chapter);
+        if (damage > bestDamage) {
+            bestDamage = damage;
+            best = w;
+        }
+    }
+    return best;
+}
+
+BulletTemplate::RowPtr AutoPlayer::BestAmmunition() {
+    BulletTemplate::RowPtr best;
+    for (const BulletTemplate::RowPtr& row : BulletTemplate::Lis())
+        if (BulletShop::Owns(row->key) && (!best || row->BulletIndex > best->BulletIndex)) best = row;
+    return best && !BulletShop::IsInUse(*best) ? best : nullptr;
+}
+
+bool AutoPlayer::TryArmoury() {
+    ItemPanel* armoury = nullptr;
+    for (ItemPanel* panel : m_world.FindObjectsOfType<ItemPanel>())
+        if (panel->gameObject()->activeInHierarchy()) armoury = panel;
+    if (!armoury) {
+        if (m_armouryVisited || !UiFinder::FindClickable(m_world, "btn_StartGame")) return false;
+        if (!BestRifle() && !BestAmmunition()) {
+            m_armouryVisited = true;
+            return false;
+        }
+        if (!CanTap()) return true;
+        m_armouryVisited = true;
+        m_armouryOpened = m_world.time().unscaledTime();
+        return TryClick("btn_Shop");
+    }
+    if (!CanTap()) return true;
+    // A visit that does not settle (a control out of reach, a page that does not turn) ends.
+    auto close = [&] { return TapControl(armoury->btn_Home ? armoury->btn_Home->gameObject() : nullptr) || TryClosePanel(); };
+    if (m_world.time().unscaledTime() - m_armouryOpened > kArmourySeconds) return close();
+
+    WeaponPanel* page = armoury->sWeaponPanel.Get();
+    const WeaponTemplate::RowPtr rifle = BestRifle();
+    // The page glides its weapons to the centre: an arrow is pressed only once the last move settled.
+    if (rifle && page && page->gameObject()->activeInHierarchy()) {
+        const auto& list = page->lis_WeaponTemplate;
+        auto indexOf = [&list](const WeaponTemplate::RowPtr& w) {
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (list[i] && w && list[i]->key == w->key) return static_cast<int>(i);
+            return -1;
+        };
+        const int want = indexOf(rifle), shown = indexOf(page->temp_Select);
+        const ListScrollRect* carousel = page->ScrollRect_Weapon.Get();
+        const bool settled = shown >= 0 && carousel && carousel->CenterDataIndex() == shown &&
+                             -carousel->i_TargetIndex == shown;
+        if (!settled) return true;
+        if (want >= 0 && want != shown) {
+            // The right arrow brings the next weapon of the list to the centre, the left the one before.
+            engine::Button* arrow = (want > shown ? page->btn_Right : page->btn_Left).Get();
+            if (TapControl(arrow ? arrow->gameObject() : nullptr)) return true;
+        } else if (want == shown) {
+            for (const engine::Ref<engine::Button>* button : {&page->btn_ok, &page->btn_GoldBuy})
+                if (TapControl(*button ? (*button)->gameObject() : nullptr)) return true;
+            if (!m_armouryVideoTried && TapControl(page->btn_adsget ? page->btn_adsget->gameObject() : nullptr)) {
+                m_armouryVideoTried = true;
+                m_videoScreen = engine::Ref<engine::GameObject>(armoury->gameObject());
+                m_videoUntil = m_world.time().unscaledTime() + kVideoWait;
+                return true;
+            }
+        }
+    }
+    const BulletTemplate::RowPtr ammunition = BestAmmunition();
+    BulletPanel* shelf = armoury->sBulletPanel.Get();
+    if (ammunition && shelf) {
+        if (!shelf->gameObject()->activeInHierarchy()) {
+            if (TapControl(armoury->toggle_Bullet ? armoury->toggle_Bullet->gameObject() : nullptr)) return true;
+        } else if (!BulletShop::Same(shelf->Select_Temp, ammunition)) {
+            for (BulletItem* item : shelf->gameObject()->GetComponentsInChildren<BulletItem>(false))
+                if (BulletShop::Same(item->temp_Bullet, ammunition) && TapControl(item->gameObject())) return true;
+        } else if (TapControl(shelf->btn_ok ? shelf->btn_ok->gameObject() : nullptr)) {
+            return true;
+        }
+    }
+    return close();
 }
 
 bool AutoPlayer::TryMultiplierVideo() {
