@@ -14,6 +14,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -58,24 +60,32 @@ constexpr const char* kVideoOffers[] = {"btn_GetWeaponAds", "btn_GetWeapon", "bt
 // The ways out of a screen, for the monkey.
 constexpr const char* kCloses[] = {"btn_Close", "btn_close", "btn_Close2", "btn_No", "btn_no", "btn_Home"};
 
-// Where to put the crosshair on a character: its head while the head is on and in front of the
-// camera, else its body, else any part still on, else a little above its feet; with the radius of the
-// part there (metres), the room the crosshair has.
+// Where to put the crosshair on a character: its head while the head is on, in front of the camera and
+// in sight, else its body, else any part still on and in sight, else a little above its feet; with the
+// radius of the part there (metres), the room the crosshair has, and whether the eye sees that spot.
 struct AimSpot {
     glm::vec3 point{0.0f};
     float radius = 0.5f;
+    bool seen = true;
 };
 
-AimSpot AimPoint(const engine::Component& character, const engine::Camera& camera) {
-    const PropGiantsBody* best = nullptr;
-    auto rank = [](BodyPart part) { return part == BodyPart::Head ? 0 : part == BodyPart::Body ? 1 : 2; };
-    for (const PropGiantsBody* part : character.gameObject()->GetComponentsInChildren<PropGiantsBody>(false)) {
-        if (part->b_Stump || part->en_BodyPart == BodyPart::None) continue;
-        if (camera.WorldToScreenPoint(part->transform()->position()).z <= 0) continue;
-        if (!best || rank(part->en_BodyPart) < rank(best->en_BodyPart)) best = part;
-    }
-    if (!best) return {character.transform()->position() + glm::vec3(0, 2, 0), 0.5f};
-    if (const engine::Collider* collider = best->co_Collider.Get(); collider && collider->enabled()) {
+// Whether the first thing a ray from `eye` to `point` meets belongs to `character` (or nothing does): a
+// person does not shoot a head behind a helicopter lying on a roof.
+bool InSight(const engine::Component& character, const glm::vec3& eye, const glm::vec3& point) {
+    const glm::vec3 d = point - eye;
+    const float length = glm::length(d);
+    if (length < 1e-3f) return true;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(eye, d / length, hit, length + 1.0f) || !hit.collider) return true;
+    const engine::GameObject* go = hit.collider->gameObject();
+    for (const engine::Transform* t = go->transform(); t; t = t->parent())
+        if (t == character.transform()) return true;
+    const auto* part = go->GetComponent<PropGiantsBody>();
+    return part && part->sPropCharacter.Get() == &character;
+}
+
+AimSpot SpotOn(const PropGiantsBody& part) {
+    if (const engine::Collider* collider = part.co_Collider.Get(); collider && collider->enabled()) {
         AimSpot spot;
         glm::quat rotation;
         collider->ShapePose(spot.point, rotation);
@@ -91,18 +101,42 @@ AimSpot AimPoint(const engine::Component& character, const engine::Camera& camer
         }
         return spot;
     }
-    return {best->transform()->position(), 0.5f};
+    return {part.transform()->position(), 0.5f};
 }
 
-// The live character that threatens the city most: the nearest to the player's eye.
+AimSpot AimPoint(const engine::Component& character, const engine::Camera& camera) {
+    auto rank = [](BodyPart part) { return part == BodyPart::Head ? 0 : part == BodyPart::Body ? 1 : 2; };
+    std::vector<const PropGiantsBody*> parts;
+    for (const PropGiantsBody* part : character.gameObject()->GetComponentsInChildren<PropGiantsBody>(false)) {
+        if (part->b_Stump || part->en_BodyPart == BodyPart::None) continue;
+        if (camera.WorldToScreenPoint(part->transform()->position()).z <= 0) continue;
+        parts.push_back(part);
+    }
+    std::stable_sort(parts.begin(), parts.end(),
+                     [&](const PropGiantsBody* a, const PropGiantsBody* b) { return rank(a->en_BodyPart) < rank(b->en_BodyPart); });
+    if (parts.empty()) return {character.transform()->position() + glm::vec3(0, 2, 0), 0.5f};
+    const glm::vec3 eye = camera.transform()->position();
+    for (const PropGiantsBody* part : parts) {
+        const AimSpot spot = SpotOn(*part);
+        if (InSight(character, eye, spot.point)) return spot;
+    }
+    AimSpot hidden = SpotOn(*parts.front());
+    hidden.seen = false;
+    return hidden;
+}
+
+// The live character to shoot: the nearest of those the eye sees a part of, else the nearest.
 engine::Component* NearestThreat(const std::vector<engine::Component*>& live, const engine::Camera& camera) {
     engine::Component* best = nullptr;
+    bool bestSeen = false;
     float bestDistance = 0;
     const glm::vec3 eye = camera.transform()->position();
     for (engine::Component* c : live) {
-        const float d = glm::distance(c->transform()->position(), eye);
-        if (!best || d < bestDistance) {
+        const AimSpot spot = AimPoint(*c, camera);
+        const float d = glm::distance(spot.point, eye);
+        if (!best || (spot.seen && !bestSeen) || (spot.seen == bestSeen && d < bestDistance)) {
             best = c;
+            bestSeen = spot.seen;
             bestDistance = d;
         }
     }
@@ -560,6 +594,7 @@ void AutoPlayer::Play() {
         if (UiFinder::OverUi(m_world, at)) at = Pixels(0.3f, 0.7f);
         if (UiFinder::OverUi(m_world, at)) return;
         input.PressAt(at);
+        m_target = engine::Ref<engine::Component>(NearestThreat(live, *camera));
         m_pointer = at;
         m_pressed = true;
         m_pressStart = time.time();
@@ -580,7 +615,12 @@ void AutoPlayer::Play() {
 
     const auto& screen = m_world.Service<engine::Screen>();
     const glm::vec2 centre(static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f);
-    const AimSpot spot = AimPoint(*NearestThreat(live, *camera), *camera);
+    engine::Component* aimed = m_target.Get();
+    if (!aimed || std::find(live.begin(), live.end(), aimed) == live.end()) {
+        aimed = NearestThreat(live, *camera);
+        m_target = engine::Ref<engine::Component>(aimed);
+    }
+    const AimSpot spot = AimPoint(*aimed, *camera);
     // The hand's error stays inside the part a careful person aims at.
     const glm::vec3 target = spot.point + m_aimOffset * std::min(1.0f, 0.5f * spot.radius / kAimError);
     const glm::vec3 onScreen = camera->WorldToScreenPoint(target);

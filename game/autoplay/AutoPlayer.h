@@ -178,6 +178,8 @@ private:
     double m_lastKill = 0;
     double m_lastRescue = -1e9;
     glm::vec3 m_aimOffset{0.0f};
+    // The character this aim is for, chosen at the press.
+    engine::Ref<engine::Component> m_target;
     // Screens whose video has been tried (a refused or failed one is not pressed again).
     std::vector<engine::Ref<engine::GameObject>> m_videoTried;
     engine::Ref<engine::GameObject> m_multiplierTried;
