@@ -153,6 +153,25 @@ void PlaceMarks(engine::World& w, GameObject& giant, GameObject& level, const js
 
 // A giant of the description's template (else of its attack type) walking from `at` to `to` on a path
 // cart; null, with the error recorded, when the template is missing.
+// A giant described with "carry" bears a breakable crate on its back, fixed to its upper spine: a shot
+// into it breaks it, and the giant's death breaks it too (its authoring step lists the props it carries).
+void Carry(content::BuildContext& ctx, GameObject& giant) {
+    engine::Transform* spine = giant.transform()->FindDeep("Bip001 Spine1");
+    if (!spine) {
+        ctx.Error("levels: " + giant.name() + " has no upper spine to carry a crate on");
+        return;
+    }
+    const glm::vec3 back = -giant.transform()->forward();
+    const glm::vec3 at = spine->position() + back * 1.9f - glm::vec3(0, 1.3f, 0);
+    GameObject* crate = content::city::PlaceBuilding(ctx, spine, content::city::kCarriedCrate, at, 0.0f);
+    if (!crate) return;
+    crate->transform()->SetRotation(giant.transform()->rotation());
+    if (engine::Transform* standIn = spine->Find(std::string(content::city::kCarriedCrate) + "_shatter")) {
+        standIn->SetPosition(at);
+        standIn->SetRotation(giant.transform()->rotation());
+    }
+}
+
 // The description's health is kept in `health`: the giant's authoring step sets the kind's own, so the
 // level's value is put back after it.
 using HealthList = std::vector<std::pair<game::CharacterController*, int>>;
@@ -193,6 +212,7 @@ GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std
     cart->SetUpdateMethod(engine::PathCart::UpdateMethod::FixedUpdate);
     if (giant->en_GiantsMoveType == game::GiantsMoveType::直接移动到一个坐标攻击标记坐标)
         PlaceMarks(w, *go, parent, e, to);
+    if (e.value("carry", false)) Carry(ctx, *go);
     return go;
 }
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/data/MapTemplate.h"
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/EnemyLevelCast.h"
+#include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
 #include "game/level/MapNodeController.h"
 #include "game/services/PoolManager.h"
@@ -83,6 +85,9 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
     ASSERT_GE(keys.size(), 21u);
     // The characters answer the level's orders, as in the game.
     EnemyLevelCast::Install();
+    // What the levels put into play somewhere: every move type, gold limbs, crates carried on giants.
+    std::set<int> moveTypes;
+    int goldLimbs = 0, carriedProps = 0;
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
         engine::World world;
@@ -145,6 +150,11 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
         EXPECT_TRUE(watcher->inGame);
         // A giant that walks to marked points has taken its first one by now: without points it would
         // stand where it was placed for ever and the level could not end.
+        for (CharacterGiants* giant : level->gameObject()->GetComponentsInChildren<CharacterGiants>(false)) {
+            moveTypes.insert(static_cast<int>(giant->en_GiantsMoveType));
+            carriedProps += static_cast<int>(giant->s_PropShatterMain.size());
+            for (const auto& part : giant->s_PropGiantsBody) goldLimbs += part && part->b_PopupGold;
+        }
         for (CharacterGiants* giant : level->gameObject()->GetComponentsInChildren<CharacterGiants>(false))
             if (giant->en_GiantsMoveType == GiantsMoveType::直接移动到一个坐标攻击标记坐标 && !giant->b_IsDie) {
                 SCOPED_TRACE(giant->gameObject()->name());
@@ -156,6 +166,9 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
             EXPECT_GT(waited, 4.0);  // the whole intro played first
         }
     }
+    EXPECT_EQ(moveTypes, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_GT(goldLimbs, 0);
+    EXPECT_GT(carriedProps, 0);
 }
 
 TEST_F(LevelsTest, TheGameSceneWiresTheControllerToTheCityTheCartAndTheRoute) {
