@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/builders/AnimationDocs.h"
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/CityContent.h"
@@ -190,11 +191,8 @@ void WriteHumanController(BuildContext& ctx, const kit::Skeleton& sk) {
     std::map<std::string, std::string> paths;
     for (const kit::Bone& b : sk.bones())
         paths[b.name] = (b.parent >= 0 ? paths[sk.bone(b.parent).name] + "/" : "") + b.name;
-    auto curve = [&](std::string_view bone, std::vector<std::pair<float, glm::vec3>> keys) {
-        nlohmann::json k = nlohmann::json::array();
-        for (auto& [t, v] : keys)
-            k.push_back({{"time", t}, {"value", {v.x, v.y, v.z}}});
-        return nlohmann::json{{"path", "ragdoll/" + paths[std::string(bone)]}, {"property", "rotation"}, {"keys", k}};
+    auto curve = [&](std::string_view bone, const animation_docs::Keys& keys) {
+        return animation_docs::Curve("ragdoll/" + paths[std::string(bone)], "rotation", keys);
     };
     namespace B = kit::bones;
     const glm::vec3 z(0.0f);

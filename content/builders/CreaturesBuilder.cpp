@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/builders/AnimationDocs.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/EnemyBuild.h"
 #include "content/kit/Body.h"
@@ -76,14 +77,10 @@ std::vector<Role> Roles(Kind kind) {
     return roles;
 }
 
-nlohmann::json Event(float time, const std::string& function, const std::string& argument = "") {
-    return {{"time", time}, {"function", function}, {"argument", argument}};
-}
-nlohmann::json Relay(float time, const std::string& key) {
-    return Event(time, game::UGUIAnimationEvent::kCallFunction, key);
-}
-
-using Keys = std::vector<std::pair<float, glm::vec3>>;
+using content::animation_docs::Event;
+using content::animation_docs::Keys;
+using content::animation_docs::Relay;
+namespace docs = content::animation_docs;
 
 // An animator controller under construction: parameters, clips whose curves move the bones, states
 // and transitions, written as the ".controller" resource.
@@ -101,7 +98,7 @@ public:
     void Clip(const std::string& name, float length, bool loop, nlohmann::json curves, nlohmann::json events = {},
               const std::string& speedParameter = "") {
         if (!events.is_array()) events = events.is_null() ? nlohmann::json::array() : nlohmann::json::array({events});
-        m_clips.push_back({{"name", name}, {"length", length}, {"loop", loop}, {"curves", curves}, {"events", events}});
+        m_clips.push_back(docs::Clip(name, length, loop, events, curves));
         nlohmann::json state = {{"name", name}, {"clip", name}, {"loop", loop}};
         if (!speedParameter.empty()) {
             state["speed"] = 2.0;
@@ -138,11 +135,8 @@ public:
 
 private:
     nlohmann::json Curve(std::string_view bone, const char* property, const Keys& keys) const {
-        nlohmann::json k = nlohmann::json::array();
-        for (const auto& [t, v] : keys)
-            k.push_back({{"time", t}, {"value", {v.x, v.y, v.z}}});
         const auto it = m_paths.find(std::string(bone));
-        return {{"path", it == m_paths.end() ? std::string(bone) : it->second}, {"property", property}, {"keys", k}};
+        return docs::Curve(it == m_paths.end() ? std::string(bone) : it->second, property, keys);
     }
     std::map<std::string, std::string> m_paths;
     nlohmann::json m_params = nlohmann::json::array();

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/builders/AnimationDocs.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/EnemyBuild.h"
 #include "content/kit/Body.h"
@@ -75,17 +76,13 @@ const std::vector<Look>& Looks() {
 
 // --- animation
 
-using Keys = std::vector<std::pair<float, glm::vec3>>;
+using content::animation_docs::Keys;
+using content::animation_docs::Relay;
+namespace docs = content::animation_docs;
 
+// A rotation curve of the bone at `path`.
 nlohmann::json Curve(const std::string& path, const Keys& keys) {
-    nlohmann::json k = nlohmann::json::array();
-    for (const auto& [t, v] : keys)
-        k.push_back({{"time", t}, {"value", {v.x, v.y, v.z}}});
-    return {{"path", path}, {"property", "rotation"}, {"keys", k}};
-}
-
-nlohmann::json Relay(float time, const char* key) {
-    return {{"time", time}, {"function", game::UGUIAnimationEvent::kCallFunction}, {"argument", key}};
+    return docs::Curve(path, "rotation", keys);
 }
 
 // Bone paths below the animator, from the skeleton the giants share.
@@ -104,7 +101,7 @@ void WriteControllers(BuildContext& ctx, const kit::Skeleton& sk) {
     namespace B = kit::bones;
     nlohmann::json clips = nlohmann::json::array();
     auto clip = [&](const char* name, float length, bool loop, nlohmann::json curves, nlohmann::json events) {
-        clips.push_back({{"name", name}, {"length", length}, {"loop", loop}, {"curves", curves}, {"events", events}});
+        clips.push_back(docs::Clip(name, length, loop, std::move(events), std::move(curves)));
     };
     const glm::vec3 z(0.0f);
     clip("idle", 2.0f, true, {Curve(P(B::kSpine1), {{0, z}, {1, {3, 0, 0}}, {2, z}})}, nlohmann::json::array());

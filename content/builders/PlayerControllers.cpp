@@ -1,5 +1,6 @@
 #include "content/builders/PlayerControllers.h"
 
+#include "content/builders/AnimationDocs.h"
 #include "content/builders/BuildContext.h"
 #include "engine/anim/AnimatorController.h"
 #include "game/ui/UGUIAnimationEvent.h"
@@ -14,20 +15,16 @@ namespace {
 
 using nlohmann::json;
 
-json Relay(float time, const char* key) {
-    return {{"time", time}, {"function", game::UGUIAnimationEvent::kCallFunction}, {"argument", key}};
-}
+using animation_docs::Clip;
+using animation_docs::Relay;
 json Direct(float time, const char* function) {
-    return {{"time", time}, {"function", function}, {"argument", ""}};
+    return animation_docs::Event(time, function);
 }
 json Key(float time, float x, float y, float z) {
-    return {{"time", time}, {"value", {x, y, z}}};
+    return animation_docs::Key(time, {x, y, z});
 }
 json Param(const char* name, const char* type) {
     return {{"name", name}, {"type", type}};
-}
-json Clip(const char* name, float length, bool loop, json events = json::array(), json curves = json::array()) {
-    return {{"name", name}, {"length", length}, {"loop", loop}, {"events", events}, {"curves", curves}};
 }
 json State(const char* name, const char* clip) {
     return {{"name", name}, {"clip", clip}};

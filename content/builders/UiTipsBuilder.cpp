@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/builders/AnimationDocs.h"
 #include "content/builders/BuilderRegistry.h"
 #include "content/builders/UiRoot.h"
 #include "engine/anim/Animator.h"
@@ -21,39 +22,21 @@ namespace {
 
 constexpr const char* kController = "UI/Animation/PopupTips";
 
-nlohmann::json Key(float time, glm::vec3 v) {
-    return {{"time", time}, {"value", {v.x, v.y, v.z}}};
-}
-
 nlohmann::json ControllerDocument() {
     using nlohmann::json;
-    auto relay = [](float time, const char* key) {
-        return json{{"time", time}, {"function", game::UGUIAnimationEvent::kCallFunction}, {"argument", key}};
-    };
+    namespace docs = content::animation_docs;
     json clips = json::array();
     clips.push_back(
         {{"name", "NoState"},
          {"length", 0.2f},
          {"loop", false},
          {"curves",
-          {{{"path", ""}, {"property", "scale"}, {"keys", {Key(0, {0.6f, 0.6f, 1}), Key(0.2f, {1, 1, 1})}}},
-           {{"path", ""}, {"property", "position"}, {"keys", {Key(0, {0, 0, 0})}}}}}});
-    clips.push_back({{"name", "outtips"},
-                     {"length", 0.5f},
-                     {"loop", false},
-                     {"events", {relay(0.5f, "DestroyTips")}},
-                     {"curves",
-                      {{{"path", ""},
-                        {"property", "position"},
-                        {"keys", {Key(0, {0, 0, 0}), Key(0.5f, {0, 160, 0})}}}}}});
-    clips.push_back({{"name", "popuptop"},
-                     {"length", 1.2f},
-                     {"loop", false},
-                     {"events", {relay(1.2f, "PopupNextTop")}},
-                     {"curves",
-                      {{{"path", ""},
-                        {"property", "position"},
-                        {"keys", {Key(0, {0, 0, 0}), Key(1.2f, {0, 120, 0})}}}}}});
+          {docs::Curve("", "scale", {{0, {0.6f, 0.6f, 1}}, {0.2f, {1, 1, 1}}}),
+           docs::Curve("", "position", {{0, {0, 0, 0}}})}}});
+    clips.push_back(docs::Clip("outtips", 0.5f, false, json::array({docs::Relay(0.5f, "DestroyTips")}),
+                                        json::array({docs::Curve("", "position", {{0, {0, 0, 0}}, {0.5f, {0, 160, 0}}})})));
+    clips.push_back(docs::Clip("popuptop", 1.2f, false, json::array({docs::Relay(1.2f, "PopupNextTop")}),
+                                        json::array({docs::Curve("", "position", {{0, {0, 0, 0}}, {1.2f, {0, 120, 0}}})})));
     json states = json::array();
     for (const char* s : {"NoState", "outtips", "popuptop"})
         states.push_back({{"name", s}, {"clip", s}});

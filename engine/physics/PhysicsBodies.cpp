@@ -56,23 +56,8 @@ void PhysicsWorld::RefitBody(PhysicsBodyState& s) {
     Transform* t = b.transform();
     const glm::vec3 bodyPos = t->position();
     const glm::quat bodyRot = t->rotation();
-    const glm::quat inv = glm::conjugate(bodyRot);
     std::vector<std::pair<glm::vec3, glm::quat>>& local = m_refitScratch;
-    local.clear();
-    glm::vec3 weighted(0.0f);
-    float total = 0.0f;
-    for (PhysicsColliderState* m : s.members) {
-        glm::vec3 p;
-        glm::quat q;
-        m->collider->ShapePose(p, q);
-        const glm::quat lq = inv * q;
-        const glm::vec3 lp = inv * (p - bodyPos) + lq * m->shapeOffset;
-        local.emplace_back(lp, lq);
-        const float w = std::max(m->volume, 1e-9f);
-        weighted += lp * w;
-        total += w;
-    }
-    s.com = total > 0.0f ? weighted / total : glm::vec3(0.0f);
+    s.com = MemberPoses(s, local);
     if (s.direct) {
         s.members[0]->localPosition = glm::vec3(0.0f);
         s.members[0]->localRotation = local[0].second;
@@ -96,24 +81,14 @@ void PhysicsWorld::RefitBody(PhysicsBodyState& s) {
     if (s.inWorld) m_dynamics->updateSingleAabb(s.rb.get());
 }
 
-void PhysicsWorld::RebuildBody(PhysicsBodyState& s) {
-    s.dirty = false;
-    s.rescaled = false;
-    m_jointsDirty = true;
-    Rigidbody& b = *s.body;
-    Transform* t = b.transform();
+glm::vec3 PhysicsWorld::MemberPoses(const PhysicsBodyState& s, std::vector<std::pair<glm::vec3, glm::quat>>& local) {
+    Transform* t = s.body->transform();
     const glm::vec3 bodyPos = t->position();
-    const glm::quat bodyRot = t->rotation();
-    const glm::quat inv = glm::conjugate(bodyRot);
-
-    // Placement of each member's shape centre in the transform's frame; the centre of mass follows
-    // the members' rough volumes.
-    std::vector<std::pair<glm::vec3, glm::quat>> local;
+    const glm::quat inv = glm::conjugate(t->rotation());
+    local.clear();
     local.reserve(s.members.size());
     glm::vec3 weighted(0.0f);
     float total = 0.0f;
-    s.layers = LayerBit(b.gameObject()->layer());
-    s.objectLayer = b.gameObject()->layer();
     for (PhysicsColliderState* m : s.members) {
         glm::vec3 p;
         glm::quat q;
@@ -124,9 +99,24 @@ void PhysicsWorld::RebuildBody(PhysicsBodyState& s) {
         const float w = std::max(m->volume, 1e-9f);
         weighted += lp * w;
         total += w;
-        s.layers |= LayerBit(m->layer);
     }
-    s.com = total > 0.0f ? weighted / total : glm::vec3(0.0f);
+    return total > 0.0f ? weighted / total : glm::vec3(0.0f);
+}
+
+void PhysicsWorld::RebuildBody(PhysicsBodyState& s) {
+    s.dirty = false;
+    s.rescaled = false;
+    m_jointsDirty = true;
+    Rigidbody& b = *s.body;
+    Transform* t = b.transform();
+    const glm::vec3 bodyPos = t->position();
+    const glm::quat bodyRot = t->rotation();
+
+    std::vector<std::pair<glm::vec3, glm::quat>> local;
+    s.com = MemberPoses(s, local);
+    s.layers = LayerBit(b.gameObject()->layer());
+    s.objectLayer = b.gameObject()->layer();
+    for (PhysicsColliderState* m : s.members) s.layers |= LayerBit(m->layer);
 
     const btVector3 velocity = s.rb->getLinearVelocity();
     const btVector3 spin = s.rb->getAngularVelocity();

@@ -162,6 +162,9 @@ private:
     // After members were scaled in place: centre of mass, child placements, inertia and bounds, with the
     // body staying in the simulation (its contacts kept).
     void RefitBody(PhysicsBodyState& s);
+    // Each member's shape centre and rotation in the frame of the body's transform, into `local` (in
+    // member order), and the centre of mass that the members' rough volumes give.
+    static glm::vec3 MemberPoses(const PhysicsBodyState& s, std::vector<std::pair<glm::vec3, glm::quat>>& local);
     // Scales a hull collider's shape to the new world scale; false when it must be built again.
     bool RescaleHull(PhysicsColliderState& s, const glm::vec3& scale);
     void AddBodyToWorld(PhysicsBodyState& s);

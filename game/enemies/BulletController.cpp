@@ -36,6 +36,8 @@ void BulletController::Fields(engine::FieldArchive& archive) {
     archive.Field("b_Penetrate", b_Penetrate);
     archive.Field("b_Shoot", b_Shoot);
     archive.Field("HitLayer", HitLayer);
+    archive.Field("str_EffectName", str_EffectName);
+    archive.Field("str_SoundName", str_SoundName);
     archive.Field("v3_Force", v3_Force);
 }
 

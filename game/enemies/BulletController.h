@@ -26,9 +26,9 @@ namespace game {
 // the object, shows its effects and, for the explosive kinds, explodes on its own contacts.
 class BulletController : public CommonInheritTool {
 public:
-    static constexpr int kGrenadeLayer = 9;
-    static constexpr int kBodyLayer = 12;
-    static constexpr int kShardLayer = 19;
+    static constexpr int kGrenadeLayer = GameLayers::Thrown;
+    static constexpr int kBodyLayer = GameLayers::GiantParts;
+    static constexpr int kShardLayer = GameLayers::Breakable;
     static constexpr int kWholePropLayer = GameLayers::BreakableWhole;
     static constexpr int kHumanLayer = GameLayers::SmallHumans;
     static constexpr float kHardContactImpulse = 25.0f;
@@ -60,6 +60,9 @@ public:
     bool b_Shoot = false;
     // Layers that explosions reach.
     engine::LayerMask HitLayer = 0;
+    // The kind's hit or explosion effect (pool kind Effect) and sound.
+    std::string str_EffectName;
+    std::string str_SoundName;
     // Direction × f_Force, set by Shoot.
     glm::vec3 v3_Force{0.0f};
     // What the projectile flies at or sticks to.

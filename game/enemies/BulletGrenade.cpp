@@ -20,8 +20,6 @@ void BulletGrenade::Fields(engine::FieldArchive& archive) {
     archive.Field("f_Radius", f_Radius);
     archive.Field("f_BombForce", f_BombForce);
     archive.Field("sMeshCollider", sMeshCollider);
-    archive.Field("str_EffectName", str_EffectName);
-    archive.Field("str_SoundName", str_SoundName);
 }
 
 void BulletGrenade::OnEnable() {

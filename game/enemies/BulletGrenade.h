@@ -18,8 +18,6 @@ public:
     float f_Radius = 3;
     float f_BombForce = 10;
     engine::Ref<engine::Collider> sMeshCollider;
-    std::string str_EffectName;
-    std::string str_SoundName;
     // Exploded (or about to): later contacts and explosions do nothing.
     bool b_Bomb = false;
 

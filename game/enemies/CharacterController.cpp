@@ -1,5 +1,7 @@
 #include "game/enemies/CharacterController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -94,6 +96,42 @@ void CharacterController::RecycleHud() {
         if (PoolManager* pool = PoolManager::Instance()) pool->RecycleObj(bar->gameObject());
     }
     sHPHUD.Reset();
+}
+
+void CharacterController::FindPartsAndAnimator() {
+    s_PropGiantsBody.clear();
+    for (auto* p : GetComponentsInChildren<PropGiantsBody>(true))
+        s_PropGiantsBody.emplace_back(p);
+    if (!an_CharacterAn) an_CharacterAn = GetComponentInChildren<engine::Animator>(true);
+}
+
+bool CharacterController::LimbLost(BodyPart part) const {
+    const auto i = static_cast<std::size_t>(part);
+    return i < m_lost.size() && m_lost[i];
+}
+
+bool CharacterController::LoseLimb(BodyPart part) {
+    const auto i = static_cast<std::size_t>(part);
+    if (i >= m_lost.size() || m_lost[i]) return false;
+    m_lost[i] = true;
+    return true;
+}
+
+bool CharacterController::TakeDamage(int damage, const glm::vec3& hitPos) {
+    if (damage < f_Hp) EnemyFx::TapticHeavy();
+    ED_OnHpChange.Invoke(f_MaxHp != 0 ? static_cast<float>(std::min(damage, f_Hp)) / static_cast<float>(f_MaxHp)
+                                      : 0.0f);
+    f_Hp -= damage;
+    if (f_Hp > 0) return true;
+    CharacterDie(hitPos);
+    return false;
+}
+
+void CharacterController::ShowHealth() {
+    if (HPHUD* bar = sHPHUD.Get()) {
+        if (!bar->IsShowHUD()) bar->SetHUDActive(true);
+        bar->UpdateHp(static_cast<float>(f_Hp));
+    }
 }
 
 HitFeedback CharacterController::HipShootHit(int times, bool drop) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ public:
     static constexpr const char* kHudCanvas = "UICanva/2DHUDCanvas";
     static constexpr const char* kHudTemplate = "UI/Prefabs/HPHUD_Player";
     static constexpr float kKnockDownPause = 10.0f;
+    // How much each lost limb slows a kind down.
+    static constexpr float kLimbSlowDown = 0.025f;
 
     int f_Hp = 100;
     int f_MaxHp = 100;
@@ -58,6 +61,8 @@ public:
     bool b_CanKnockDown = true;
     int bulletCount = 0;
     float nullLandTime = 0;
+    // Raised by every hit with the share of the full health that it takes.
+    engine::ED_Void_F ED_OnHpChange;
 
     // --- the kinds' operations
     // The hook run at creation: f_MaxHp from f_Hp, and the health bar.
@@ -80,6 +85,8 @@ public:
     void HipShootStoic();
     // Every body part turns into flying gold (an animation event of the character's clips calls it).
     void DoMeshGold();
+    // Whether the hits have taken this limb off.
+    bool LimbLost(BodyPart part) const;
 
     bool OnMessage(std::string_view function, std::string_view argument) override;
     void Fields(engine::FieldArchive& archive) override;
@@ -92,9 +99,20 @@ protected:
     bool BaseDie(const glm::vec3& hitPos);
     // Gives the health bar back to the pool and forgets it.
     void RecycleHud();
+    // The authoring step every kind starts with: the body parts below the character, and its animator
+    // where none is set.
+    void FindPartsAndAnimator();
+    // Marks the limb lost; true the first time, so the kind slows down once per limb.
+    bool LoseLimb(BodyPart part);
+    // The health step of a hit: a heavy haptic unless it kills, ED_OnHpChange with the share taken, the
+    // health lowered, and death at zero. True while the character lives on.
+    bool TakeDamage(int damage, const glm::vec3& hitPos);
+    // Shows the health bar, if hidden, at the current health.
+    void ShowHealth();
 
 private:
     int m_stoicTimer = 0;
+    std::array<bool, 10> m_lost{};
 };
 
 }  // namespace game

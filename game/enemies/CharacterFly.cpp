@@ -56,12 +56,9 @@ void CharacterFly::LoadState() {
     s_Rigidbody.clear();
     for (auto* rb : GetComponentsInChildren<engine::Rigidbody>(true))
         s_Rigidbody.emplace_back(rb);
-    s_PropGiantsBody.clear();
-    for (auto* part : GetComponentsInChildren<PropGiantsBody>(true)) {
-        part->LoadState();
-        s_PropGiantsBody.emplace_back(part);
-    }
-    if (!an_CharacterAn) an_CharacterAn = GetComponentInChildren<engine::Animator>(true);
+    FindPartsAndAnimator();
+    for (const auto& part : s_PropGiantsBody)
+        if (part) part->LoadState();
     if (!animationEvent) animationEvent = GetComponentInChildren<AnimatorCallBack>(true);
 }
 
@@ -85,7 +82,7 @@ void CharacterFly::StartMove() {
 }
 
 bool CharacterFly::WingLost() const {
-    return m_lost[static_cast<std::size_t>(BodyPart::LeftWing)] || m_lost[static_cast<std::size_t>(BodyPart::RightWing)];
+    return LimbLost(BodyPart::LeftWing) || LimbLost(BodyPart::RightWing);
 }
 
 void CharacterFly::SetBool(const char* name, bool value) {
@@ -278,19 +275,10 @@ void CharacterFly::DropOutBody(BodyPart bodyPart, int damage, const glm::vec3& h
                        : bodyPart == BodyPart::Head     ? "Head"
                                                         : nullptr;
     if (flag) {
-        const auto i = static_cast<std::size_t>(bodyPart);
-        if (!m_lost[i]) f_Speed -= kLimbSlowDown;
-        m_lost[i] = true;
+        if (LoseLimb(bodyPart)) f_Speed -= kLimbSlowDown;
         SetBool(flag, true);
     }
-    if (damage < f_Hp) EnemyFx::TapticHeavy();
-    ED_OnHpChange.Invoke(f_MaxHp != 0 ? static_cast<float>(std::min(damage, f_Hp)) / static_cast<float>(f_MaxHp)
-                                      : 0.0f);
-    f_Hp -= damage;
-    if (f_Hp <= 0) {
-        CharacterDie(hitPos);
-        return;
-    }
+    if (!TakeDamage(damage, hitPos)) return;
     if (AnimatorCallBack* relay = animationEvent.Get()) relay->Getdown();
     f_FallDownTime = 4;
     f_AttackTime = f_AttackTimeMax;

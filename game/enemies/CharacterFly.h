@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -34,7 +33,6 @@ public:
         LandClose = 8,
         FlyClose = 9,
     };
-    static constexpr float kLimbSlowDown = 0.025f;
 
     bool b_Move = true;
     int i_FlyNodeIndex = 0;
@@ -55,7 +53,6 @@ public:
     engine::Ref<engine::PathCart> node_Dolly;
     engine::Ref<engine::PathCart> hover_Dolly;
     engine::Ref<engine::PathCart> land_Dolly;
-    engine::ED_Void_F ED_OnHpChange;
     std::vector<engine::Ref<engine::Rigidbody>> s_Rigidbody;
     engine::Ref<engine::Transform> tran_Body;
     float f_nodeSpeed = 0;
@@ -100,7 +97,6 @@ private:
     glm::vec2 self{0.0f};
     glm::vec2 attack{0.0f};
     glm::vec3 vector{0.0f};
-    std::array<bool, 10> m_lost{};
 };
 
 }  // namespace game

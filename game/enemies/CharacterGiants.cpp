@@ -11,16 +11,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
-#include "engine/rig/Outline.h"
 #include "engine/tween/Tweens.h"
-#include "game/data/Archives.h"
 #include "game/enemies/BulletGrenade.h"
 #include "game/enemies/BulletLaser.h"
 #include "game/enemies/EnemyFx.h"
 #include "game/enemies/EnemyHooks.h"
-#include "game/enemies/HPHUD.h"
 #include "game/enemies/PropGiantsBody.h"
-#include "game/enemies/PropShatterMain.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
 #include "game/level/EnemyLevel.h"
@@ -38,28 +34,18 @@ constexpr const char* kShaderTween = "shader";
 }  // namespace
 
 void CharacterGiants::Fields(engine::FieldArchive& archive) {
-    CharacterController::Fields(archive);
+    WalkingCharacter::Fields(archive);
     archive.Field("en_GiantsMoveType", en_GiantsMoveType);
     archive.Field("en_GiantsAttackType", en_GiantsAttackType);
-    archive.Field("s_PropShatterMain", s_PropShatterMain);
-    archive.Field("sBalance", sBalance);
-    archive.Field("animationEvent", animationEvent);
     archive.Field("effect_FootL", effect_FootL);
     archive.Field("effect_FootR", effect_FootR);
-    archive.Field("tran_Body", tran_Body);
     archive.Field("tran_Throw_r", tran_Throw_r);
     archive.Field("tran_Throw_l", tran_Throw_l);
     archive.Field("dollyCartFollow", dollyCartFollow);
     archive.Field("sBulletLaser", sBulletLaser);
     archive.Field("tran_Eye", tran_Eye);
     archive.Field("hitEffect", hitEffect);
-    archive.Field("b_Move", b_Move);
-    archive.Field("i_NodeIndex", i_NodeIndex);
     archive.Field("f_Speed", f_Speed);
-    archive.Field("f_Rot", f_Rot);
-    archive.Field("f_SpeedSoomth", f_SpeedSoomth);
-    archive.Field("f_AttackRadius", f_AttackRadius);
-    archive.Field("f_AnSpeed", f_AnSpeed);
     archive.Field("an_FaceAn", an_FaceAn);
     archive.Field("b_Shatter", b_Shatter);
     archive.Field("lis_HideSkinnedMesh", lis_HideSkinnedMesh);
@@ -68,19 +54,8 @@ void CharacterGiants::Fields(engine::FieldArchive& archive) {
 // --- authoring and creation
 
 void CharacterGiants::LoadState() {
-    CharacterController::LoadState();
-    s_PropShatterMain.clear();
-    for (auto* p : GetComponentsInChildren<PropShatterMain>(true))
-        s_PropShatterMain.emplace_back(p);
-    s_PropGiantsBody.clear();
-    for (auto* p : GetComponentsInChildren<PropGiantsBody>(true))
-        s_PropGiantsBody.emplace_back(p);
-    if (!an_CharacterAn) an_CharacterAn = GetComponentInChildren<engine::Animator>(true);
-    if (engine::Animator* an = an_CharacterAn.Get()) an->SetEnabled(true);
+    WalkingCharacter::LoadState();
     if (!sBulletLaser) sBulletLaser = GetComponentInChildren<BulletLaser>(true);
-    if (!ragdollRoot) ragdollRoot = GetComponentInChildren<engine::RagdollRoot>(true);
-    if (!animationEvent) animationEvent = GetComponentInChildren<UGUIAnimationEvent>(true);
-    if (!sBalance) sBalance = GetComponentInChildren<engine::RagdollBalance>(true);
     if (!dollyCartFollow) dollyCartFollow = GetComponentInChildren<engine::PathCart>(true);
     if (engine::Animator* an = an_CharacterAn.Get()) {
         engine::Transform* root = an->transform();
@@ -102,17 +77,11 @@ void CharacterGiants::LoadState() {
         };
         tran_Throw_l = carrier("throw_l", "Bip001 L Hand");
         tran_Throw_r = carrier("throw_r", "Bip001 R Hand");
-        tran_Body = root;
     }
-    f_Hp = 110;
-    f_MaxHp = 110;
 }
 
 void CharacterGiants::OnCreate() {
-    CharacterController::OnCreate();
-    skinnedMeshRenderer.clear();
-    for (auto* r : GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
-        skinnedMeshRenderer.emplace_back(r);
+    WalkingCharacter::OnCreate();
     if (auto* level = GetComponentInParent<EnemyLevel>(true))
         sMapController = dynamic_cast<engine::Component*>(level);
     else if (auto* map = GetComponentInParent<MapController>(true))
@@ -129,7 +98,6 @@ void CharacterGiants::OnCreate() {
         marker->transform()->SetParent(transform(), false);
         tran_Laser = marker->transform();
     }
-    if (engine::Animator* an = an_CharacterAn.Get()) an->SetSpeed(f_AnSpeed);
     f_BodyHight = GroundHeight() + f_offect;
     if (engine::Transform* body = tran_Body.Get()) {
         const glm::vec3 p = body->position();
@@ -148,12 +116,7 @@ void CharacterGiants::OnFirstFrame() {
     }
     UGUIAnimationEvent* relay = animationEvent.Get();
     if (!relay) return;
-    engine::Ref<CharacterGiants> self(this);
-    auto bind = [&](const char* key, void (CharacterGiants::*method)()) {
-        relay->SetCallBackEvent(key, std::function<void()>([self, method] {
-            if (CharacterGiants* g = self.Get()) (g->*method)();
-        }));
-    };
+    auto bind = [&](const char* key, void (CharacterGiants::*method)()) { Bind(*relay, this, key, method); };
     bind("PlayShake", &CharacterGiants::PlayShake);
     bind("AttackComplete", &CharacterGiants::AttackComplete);
     bind("DoPickUpR", &CharacterGiants::DoPickUpR);
@@ -198,11 +161,6 @@ BulletGrenade* CharacterGiants::Carried() const {
     return m_carrying ? bulletController.Get() : nullptr;
 }
 
-bool CharacterGiants::LimbLost(BodyPart part) const {
-    const auto i = static_cast<std::size_t>(part);
-    return i < m_lost.size() && m_lost[i];
-}
-
 // --- movement
 
 void CharacterGiants::StartMove() {
@@ -232,18 +190,6 @@ bool CharacterGiants::PlaceBody(const glm::vec3& p, const std::string& tip) {
     }
     tran_Body->SetPosition(p);
     return true;
-}
-
-void CharacterGiants::GetRot(const glm::vec3& point, float step) {
-    engine::Transform* body = tran_Body.Get();
-    if (SKUtils::ContainsNaN(body->eulerAngles(), "7")) return;
-    const glm::vec3 d = point - body->position();
-    if (d.x * d.x + d.z * d.z < 1e-8f) return;
-    const float current = body->eulerAngles().y;
-    const float wanted = glm::degrees(std::atan2(d.x, d.z));
-    float delta = std::fmod(wanted - current + 540.0f, 360.0f) - 180.0f;
-    const float t = std::clamp(step * f_Rot, 0.0f, 1.0f);
-    body->SetEulerAngles(glm::vec3(0.0f, current + delta * t, 0.0f));
 }
 
 bool CharacterGiants::CountDownAttack(float step) {
@@ -386,10 +332,6 @@ void CharacterGiants::FixedUpdate() {
 
 // --- attacks
 
-void CharacterGiants::PlayAttackAnimation(const std::string& trigger) {
-    if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(trigger);
-}
-
 void CharacterGiants::SetFace(const char* name, bool value) {
     if (engine::Animator* face = an_FaceAn.Get()) face->SetBool(name, value);
 }
@@ -405,42 +347,6 @@ void CharacterGiants::DoAttackAction() {
         case GiantsAttackType::DriftAndLaser: GodzillaAttack(); break;
         case GiantsAttackType::AttackAndSprint: AttackWerwolf(); break;
     }
-}
-
-void CharacterGiants::AttackFly() {
-    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
-    if (!LimbLost(BodyPart::LeftArm))
-        PlayAttackAnimation("t_slap_l");
-    else if (!LimbLost(BodyPart::RightArm))
-        PlayAttackAnimation("t_slap_r");
-}
-
-void CharacterGiants::AttackThrow() {
-    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
-    if (!LimbLost(BodyPart::LeftArm))
-        PlayAttackAnimation("t_pick_l");
-    else if (!LimbLost(BodyPart::RightArm))
-        PlayAttackAnimation("t_pick_r");
-}
-
-void CharacterGiants::AttackLand() {
-    std::vector<std::string> candidates;
-    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) candidates.push_back("t_fists_foot");
-    if (!LimbLost(BodyPart::LeftArm)) candidates.push_back("t_fists_l");
-    if (!LimbLost(BodyPart::RightArm)) candidates.push_back("t_fists_r");
-    if (auto pick = SKUtils::Random(candidates)) PlayAttackAnimation(*pick);
-}
-
-void CharacterGiants::AttackHuman() {
-    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) PlayAttackAnimation("t_trample");
-}
-
-void CharacterGiants::AttackLaser() {
-    if ((LimbLost(BodyPart::LeftThigh) && LimbLost(BodyPart::RightThigh)) || LimbLost(BodyPart::Head)) {
-        b_CanAttack = true;
-        return;
-    }
-    PlayAttackAnimation("t_laser");
 }
 
 void CharacterGiants::GodzillaAttack() {
@@ -648,9 +554,7 @@ void CharacterGiants::SetLimb(BodyPart part) {
         case BodyPart::Head: break;
         default: return;
     }
-    const auto i = static_cast<std::size_t>(part);
-    if (!m_lost[i]) f_Speed -= kLimbSlowDown;
-    m_lost[i] = true;
+    if (LoseLimb(part)) f_Speed -= kLimbSlowDown;
     if (engine::Animator* an = an_CharacterAn.Get()) an->SetBool(BodyPartName(part), true);
 }
 
@@ -669,18 +573,7 @@ void CharacterGiants::DropOutBody(BodyPart bodyPart, int damage, const glm::vec3
     });
     SetLimb(bodyPart);
     RandomThrowPickup();
-    if (damage < f_Hp) EnemyFx::TapticHeavy();
-    const float fraction = f_MaxHp != 0 ? static_cast<float>(std::min(damage, f_Hp)) / static_cast<float>(f_MaxHp) : 0.0f;
-    ED_OnHpChange.Invoke(fraction);
-    f_Hp -= damage;
-    if (f_Hp <= 0) {
-        CharacterDie(hitPos);
-        return;
-    }
-    if (HPHUD* bar = sHPHUD.Get()) {
-        if (!bar->IsShowHUD()) bar->SetHUDActive(true);
-        bar->UpdateHp(static_cast<float>(f_Hp));
-    }
+    if (TakeDamage(damage, hitPos)) ShowHealth();
 }
 
 void CharacterGiants::DropOutBody(float force, const glm::vec3& position, float radius, engine::ForceMode mode) {
@@ -715,29 +608,23 @@ void CharacterGiants::FallApart(bool explode, float force, const glm::vec3& hitP
     if (engine::Animator* an = an_CharacterAn.Get()) an->SetEnabled(false);
     if (tran_Body) tran_Body->SetParent(nullptr, true);
     gameObject()->SetActive(false);
-    for (const auto& ref : s_PropShatterMain)
-        if (PropShatterMain* p = ref.Get()) p->CleanAllShatter();
+    CleanShatters();
 }
 
 void CharacterGiants::CharacterDie(const glm::vec3& hitPos) {
     if (!BaseDie(hitPos)) return;
-    RecycleHud();
-    if (sBalance) sBalance->SetEnabled(false);
-    if (tran_Body)
-        for (auto* outline : tran_Body->gameObject()->GetComponentsInChildren<engine::Outline>(true))
-            outline->SetEnabled(false);
+    BeginDeath();
+    HideOutlines();
     if (an_FaceAn) an_FaceAn->gameObject()->SetActive(false);
     if (BulletLaser* laser = sBulletLaser.Get()) laser->StopShot();
     RandomThrowPickup();
     EnemyFx::After(kDeathDelay, this, [this] { FallApart(false, 0, glm::vec3(0.0f), 0, engine::ForceMode::Force); });
-    if (!Archives::IsHaveArchive(ArchivesType::RewardWeapons, "rpg"))
-        Archives::AddArchiveCount(ArchivesType::WeaponDebris, "rpg", 4, "null");
+    LeaveRocketParts();
 }
 
 void CharacterGiants::CharacterDie(float force, const glm::vec3& hitPos, float radius, engine::ForceMode mode) {
     if (!BaseDie(hitPos)) return;
-    RecycleHud();
-    if (sBalance) sBalance->SetEnabled(false);
+    BeginDeath();
     if (an_FaceAn) an_FaceAn->gameObject()->SetActive(false);
     if (BulletLaser* laser = sBulletLaser.Get()) laser->StopNow();
     RandomThrowPickup();

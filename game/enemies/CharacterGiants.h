@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -9,22 +8,19 @@
 #include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/SkinnedMeshRenderer.h"
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rig/CameraPath.h"
 #include "engine/rig/PathCart.h"
-#include "engine/rig/RagdollBalance.h"
-#include "game/enemies/CharacterController.h"
+#include "game/data/GameLayers.h"
+#include "game/enemies/WalkingCharacter.h"
 
 namespace game {
 
 class BulletGrenade;
 class BulletLaser;
 class EnemyLevel;
-class PropShatterMain;
 class SmallHumanController;
-class UGUIAnimationEvent;
 
 // How a giant moves (the names are the designers' own).
 enum class GiantsMoveType : int {
@@ -50,38 +46,24 @@ enum class GiantsAttackType : int {
 // target, stops in reach and attacks; every finished attack is reported to the level
 // (ED_ActionComplete). Hits come in through DropOutBody; each lost limb slows it and disables the
 // attacks that need that limb; any explosion kills it at once.
-class CharacterGiants : public CharacterController {
+class CharacterGiants : public WalkingCharacter {
 public:
-    static constexpr int kGroundLayer = 18;
-    static constexpr float kLimbSlowDown = 0.025f;
+    static constexpr int kGroundLayer = GameLayers::Ground;
     static constexpr float kDeathDelay = 1.2f;
     static constexpr const char* kThrown = "zhishengji";
 
     GiantsMoveType en_GiantsMoveType = GiantsMoveType::纯移动;
     GiantsAttackType en_GiantsAttackType = GiantsAttackType::AttackAir;
-    std::vector<engine::Ref<PropShatterMain>> s_PropShatterMain;
-    engine::Ref<engine::RagdollBalance> sBalance;
-    engine::Ref<UGUIAnimationEvent> animationEvent;
     engine::Ref<engine::Transform> effect_FootL;
     engine::Ref<engine::Transform> effect_FootR;
-    // The animator's transform: the body that moves.
-    engine::Ref<engine::Transform> tran_Body;
     engine::Ref<engine::Rigidbody> tran_Throw_r;
     engine::Ref<engine::Rigidbody> tran_Throw_l;
     engine::Ref<engine::PathCart> dollyCartFollow;
     engine::Ref<BulletLaser> sBulletLaser;
     engine::Ref<engine::Transform> tran_Eye;
     engine::Ref<engine::ParticleSystem> hitEffect;
-    bool b_Move = true;
-    int i_NodeIndex = 0;
     float f_Speed = 0.1f;
-    float f_Rot = 5;
-    float f_SpeedSoomth = 1;
-    float f_AttackRadius = 8;
-    float f_AnSpeed = 1;
-    engine::ED_Void_F ED_OnHpChange;
     engine::Ref<engine::Animator> an_FaceAn;
-    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> skinnedMeshRenderer;
     bool b_Shatter = false;
     std::vector<engine::Ref<engine::SkinnedMeshRenderer>> lis_HideSkinnedMesh;
 
@@ -92,7 +74,6 @@ public:
     void DropOutBody(float force, const glm::vec3& position, float radius, engine::ForceMode forceMode) override;
     void CharacterDie(const glm::vec3& hitPos) override;
     void CharacterDie(float force, const glm::vec3& hitPos, float radius, engine::ForceMode forceMode) override;
-    void PlayAttackAnimation(const std::string& trigger);
     void PlayEffectFootR();
     void PlayEffectFootL();
 
@@ -109,9 +90,6 @@ public:
     void EndShot();
 
     // --- state, for the level and tests
-    bool CanAttack() const { return b_CanAttack; }
-    bool LimbLost(BodyPart part) const;
-    engine::Transform* AttackTarget() const { return tran_AttackPos.Get(); }
     engine::Transform* LaserMarker() const { return tran_Laser.Get(); }
     BulletGrenade* Carried() const;
     float AnimationSpeed() const { return m_fSpeed; }
@@ -131,16 +109,10 @@ private:
     float GroundHeight() const;
     // Moves to (x, f_BodyHight, z); false (and the giant dies) when a coordinate is not a number.
     bool PlaceBody(const glm::vec3& p, const std::string& tip);
-    void GetRot(const glm::vec3& point, float step);
     static float GroundDistance(const glm::vec3& a, const glm::vec3& b);
     // The attack countdown of move types 1 and 3; true when an attack started.
     bool CountDownAttack(float step);
     void DoAttackAction();
-    void AttackFly();
-    void AttackThrow();
-    void AttackLand();
-    void AttackHuman();
-    void AttackLaser();
     void GodzillaAttack();
     void AttackWerwolf();
     void SetShader(float value);
@@ -157,27 +129,16 @@ private:
     SmallHumanController* TargetHuman() const;
 
     float f_dollySpeed = 0;
-    engine::Ref<engine::Component> sMapController;
-    engine::Ref<engine::Transform> tran_AttackPos;
     engine::Ref<engine::Transform> tran_Temporary;
     engine::Ref<engine::Transform> tran_Laser;
     engine::Ref<engine::CameraPath> m_markPath;
-    glm::vec3 vector{0.0f};
     glm::vec3 vec_attack{0.0f};
     float f_WaitTime = 1;
-    float f_AttackTimeMax = 3;
-    float f_AttackTime = 4;
-    float f_ActionSpeed = 1;
-    float f_MoveStopDic = 3;
     bool b_dollyCartEnd = false;
     engine::Ref<SmallHumanController> AttackSmallHuman;
-    bool b_CanAttack = true;
-    float f_BodyHight = 0;
     float f_offect = 0.2f;
-    glm::vec3 Hight{0, 10, 0};
     glm::vec2 self{0.0f};
     glm::vec2 attack{0.0f};
-    float shader = 3;
     bool b_OnHit = false;
     engine::Ref<BulletGrenade> bulletController;
     engine::Ref<engine::FixedJoint> fixedJoint;
@@ -186,7 +147,6 @@ private:
     bool m_carrying = false;
     // The animator's "f_speed", kept here too so that walking does not depend on the controller.
     float m_fSpeed = 0;
-    std::array<bool, 10> m_lost{};
     int m_hurtSerial = 0;
 };
 

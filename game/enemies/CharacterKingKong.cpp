@@ -13,12 +13,7 @@ COLOSSUS_COMPONENT(CharacterKingKong);
 
 void CharacterKingKong::BindEvents(UGUIAnimationEvent& relay) {
     SignPointWalker::BindEvents(relay);
-    engine::Ref<CharacterKingKong> self(this);
-    auto bind = [&](const char* key, void (CharacterKingKong::*method)()) {
-        relay.SetCallBackEvent(key, std::function<void()>([self, method] {
-            if (CharacterKingKong* k = self.Get()) (k->*method)();
-        }));
-    };
+    auto bind = [&](const char* key, void (CharacterKingKong::*method)()) { Bind(relay, this, key, method); };
     bind("DoJumpTower", &CharacterKingKong::DoJumpTower);
     bind("DoJumpPoint", &CharacterKingKong::DoJumpPoint);
     bind("DoSuddenAttack", &CharacterKingKong::DoSuddenAttack);

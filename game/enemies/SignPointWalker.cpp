@@ -10,15 +10,11 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/resources/FieldArchive.h"
-#include "engine/rig/Outline.h"
 #include "engine/tween/Tweens.h"
-#include "game/data/Archives.h"
 #include "game/data/GameSetting.h"
 #include "game/enemies/EnemyFx.h"
 #include "game/enemies/EnemyHooks.h"
-#include "game/enemies/HPHUD.h"
 #include "game/enemies/PropGiantsBody.h"
-#include "game/enemies/PropShatterMain.h"
 #include "game/enemies/SmallHumanCollision.h"
 #include "game/enemies/SmallHumanController.h"
 #include "game/level/MapController.h"
@@ -28,40 +24,14 @@
 namespace game {
 
 void SignPointWalker::Fields(engine::FieldArchive& archive) {
-    CharacterController::Fields(archive);
-    archive.Field("s_PropShatterMain", s_PropShatterMain);
-    archive.Field("sBalance", sBalance);
-    archive.Field("animationEvent", animationEvent);
-    archive.Field("tran_Body", tran_Body);
-    archive.Field("b_Move", b_Move);
-    archive.Field("i_NodeIndex", i_NodeIndex);
-    archive.Field("f_Rot", f_Rot);
-    archive.Field("f_SpeedSoomth", f_SpeedSoomth);
-    archive.Field("f_AttackRadius", f_AttackRadius);
-    archive.Field("f_AnSpeed", f_AnSpeed);
+    WalkingCharacter::Fields(archive);
     archive.Field("tran_SignPoints", tran_SignPoints);
     archive.Field("lis_SignPointAction", lis_SignPointAction);
     archive.Field("effect_Roar", effect_Roar);
 }
 
 void SignPointWalker::LoadState() {
-    CharacterController::LoadState();
-    s_PropShatterMain.clear();
-    for (auto* p : GetComponentsInChildren<PropShatterMain>(true))
-        s_PropShatterMain.emplace_back(p);
-    s_PropGiantsBody.clear();
-    for (auto* p : GetComponentsInChildren<PropGiantsBody>(true))
-        s_PropGiantsBody.emplace_back(p);
-    if (!an_CharacterAn) an_CharacterAn = GetComponentInChildren<engine::Animator>(true);
-    if (engine::Animator* an = an_CharacterAn.Get()) {
-        an->SetEnabled(true);
-        tran_Body = an->transform();
-    }
-    if (!ragdollRoot) ragdollRoot = GetComponentInChildren<engine::RagdollRoot>(true);
-    if (!animationEvent) animationEvent = GetComponentInChildren<UGUIAnimationEvent>(true);
-    if (!sBalance) sBalance = GetComponentInChildren<engine::RagdollBalance>(true);
-    f_Hp = 110;
-    f_MaxHp = 110;
+    WalkingCharacter::LoadState();
     engine::Transform* holder = transform()->FindDeep(kSignPointName);
     if (!holder) {
         engine::GameObject* made = gameObject()->world().CreateGameObject(kSignPointName);
@@ -78,12 +48,8 @@ void SignPointWalker::LoadState() {
 }
 
 void SignPointWalker::OnCreate() {
-    CharacterController::OnCreate();
-    skinnedMeshRenderer.clear();
-    for (auto* r : GetComponentsInChildren<engine::SkinnedMeshRenderer>(true))
-        skinnedMeshRenderer.emplace_back(r);
+    WalkingCharacter::OnCreate();
     if (auto* map = GetComponentInParent<MapController>(true)) sMapController = map;
-    if (engine::Animator* an = an_CharacterAn.Get()) an->SetSpeed(f_AnSpeed);
     if (!lis_SignPointAction.empty() && lis_SignPointAction.front() && tran_Body) {
         const glm::vec3 first = lis_SignPointAction.front()->transform()->position();
         tran_Body->SetPosition(first);
@@ -92,12 +58,7 @@ void SignPointWalker::OnCreate() {
 }
 
 void SignPointWalker::BindEvents(UGUIAnimationEvent& relay) {
-    engine::Ref<SignPointWalker> self(this);
-    auto bind = [&](const char* key, void (SignPointWalker::*method)()) {
-        relay.SetCallBackEvent(key, std::function<void()>([self, method] {
-            if (SignPointWalker* w = self.Get()) (w->*method)();
-        }));
-    };
+    auto bind = [&](const char* key, void (SignPointWalker::*method)()) { Bind(relay, this, key, method); };
     bind("PlayShake", &SignPointWalker::PlayShake);
     bind("AttackComplete", &SignPointWalker::AttackComplete);
     bind("AnimatorComplete", &SignPointWalker::AnimatorComplete);
@@ -144,74 +105,6 @@ void SignPointWalker::SetFloat(const char* name, float value) {
 }
 void SignPointWalker::Trigger(const char* name) {
     if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(name);
-}
-
-// --- attacks
-
-bool SignPointWalker::LimbLost(BodyPart part) const {
-    const auto i = static_cast<std::size_t>(part);
-    return i < m_lost.size() && m_lost[i];
-}
-
-void SignPointWalker::PlayAttackAnimation(const std::string& trigger) {
-    if (engine::Animator* an = an_CharacterAn.Get()) an->SetTrigger(trigger);
-}
-
-void SignPointWalker::AttackFly() {
-    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
-    if (!LimbLost(BodyPart::LeftArm))
-        PlayAttackAnimation("t_slap_l");
-    else if (!LimbLost(BodyPart::RightArm))
-        PlayAttackAnimation("t_slap_r");
-}
-
-void SignPointWalker::AttackThrow() {
-    if (LimbLost(BodyPart::LeftThigh) || LimbLost(BodyPart::RightThigh)) return;
-    if (!LimbLost(BodyPart::LeftArm))
-        PlayAttackAnimation("t_pick_l");
-    else if (!LimbLost(BodyPart::RightArm))
-        PlayAttackAnimation("t_pick_r");
-}
-
-void SignPointWalker::AttackLand() {
-    std::vector<std::string> candidates;
-    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) candidates.push_back("t_fists_foot");
-    if (!LimbLost(BodyPart::LeftArm)) candidates.push_back("t_fists_l");
-    if (!LimbLost(BodyPart::RightArm)) candidates.push_back("t_fists_r");
-    if (auto pick = SKUtils::Random(candidates)) PlayAttackAnimation(*pick);
-}
-
-void SignPointWalker::AttackHuman() {
-    if (!LimbLost(BodyPart::LeftThigh) && !LimbLost(BodyPart::RightThigh)) PlayAttackAnimation("t_trample");
-}
-
-void SignPointWalker::AttackLaser() {
-    if ((LimbLost(BodyPart::LeftThigh) && LimbLost(BodyPart::RightThigh)) || LimbLost(BodyPart::Head)) {
-        b_CanAttack = true;
-        return;
-    }
-    PlayAttackAnimation("t_laser");
-}
-
-float SignPointWalker::GetRot(const glm::vec3& target, float step) {
-    engine::Transform* body = tran_Body.Get();
-    if (!SKUtils::ContainsNaN(body->eulerAngles(), "7")) {
-        const glm::vec3 d = target - body->position();
-        if (d.x * d.x + d.z * d.z >= 1e-8f) {
-            const float current = body->eulerAngles().y;
-            const float wanted = glm::degrees(std::atan2(d.x, d.z));
-            const float delta = std::fmod(wanted - current + 540.0f, 360.0f) - 180.0f;
-            body->SetEulerAngles(glm::vec3(0.0f, current + delta * std::clamp(step * f_Rot, 0.0f, 1.0f), 0.0f));
-        }
-    }
-    // The angle between the facing and the target on the ground plane, 0 when aimed exactly (the
-    // shared signed-angle helper answers 180 for points in line, which would never let a jump start).
-    const glm::vec3 here = body->position();
-    const glm::vec2 facing = glm::vec2(body->forward().x, body->forward().z);
-    const glm::vec2 to = glm::vec2(target.x - here.x, target.z - here.z);
-    if (glm::length(facing) < 1e-6f || glm::length(to) < 1e-6f) return 0.0f;
-    const float c = glm::dot(glm::normalize(facing), glm::normalize(to));
-    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
 
 void SignPointWalker::WalkToPoint(SignPointAction& point, float step) {
@@ -302,27 +195,13 @@ void SignPointWalker::DropOutBody(BodyPart bodyPart, int damage, const glm::vec3
         case BodyPart::RightArm:
         case BodyPart::LeftThigh:
         case BodyPart::RightThigh:
-        case BodyPart::Head: {
-            const auto i = static_cast<std::size_t>(bodyPart);
-            if (!m_lost[i]) f_Speed -= kLimbSlowDown;
-            m_lost[i] = true;
+        case BodyPart::Head:
+            if (LoseLimb(bodyPart)) f_Speed -= kLimbSlowDown;
             SetBool(BodyPartName(bodyPart).c_str(), true);
             break;
-        }
         default: break;
     }
-    if (damage < f_Hp) EnemyFx::TapticHeavy();
-    ED_OnHpChange.Invoke(f_MaxHp != 0 ? static_cast<float>(std::min(damage, f_Hp)) / static_cast<float>(f_MaxHp)
-                                      : 0.0f);
-    f_Hp -= damage;
-    if (f_Hp <= 0) {
-        CharacterDie(hitPos);
-        return;
-    }
-    if (HPHUD* bar = sHPHUD.Get()) {
-        if (!bar->IsShowHUD()) bar->SetHUDActive(true);
-        bar->UpdateHp(static_cast<float>(f_Hp));
-    }
+    if (TakeDamage(damage, hitPos)) ShowHealth();
 }
 
 void SignPointWalker::DropOutBody(float force, const glm::vec3& position, float radius, engine::ForceMode mode) {
@@ -360,32 +239,26 @@ void SignPointWalker::FallApart(bool explode, float force, const glm::vec3& hitP
         if (tran_Body) tran_Body->SetParent(nullptr, true);
         gameObject()->SetActive(false);
     }
-    for (const auto& ref : s_PropShatterMain)
-        if (PropShatterMain* p = ref.Get()) p->CleanAllShatter();
+    CleanShatters();
 }
 
 void SignPointWalker::CharacterDie(const glm::vec3& hitPos) {
     if (!BaseDie(hitPos)) return;
-    RecycleHud();
-    if (sBalance) sBalance->SetEnabled(false);
-    if (tran_Body)
-        for (auto* outline : tran_Body->gameObject()->GetComponentsInChildren<engine::Outline>(true))
-            outline->SetEnabled(false);
+    BeginDeath();
+    HideOutlines();
     std::vector<std::shared_ptr<engine::Material>> die;
     for (const auto& m : GameSetting::Instance().dieMaterial)
         if (auto loaded = m.Get()) die.push_back(loaded);
     if (!die.empty())
         for (const auto& r : skinnedMeshRenderer)
             if (r) r->SetSharedMaterials(die);
-    if (!Archives::IsHaveArchive(ArchivesType::RewardWeapons, "rpg"))
-        Archives::AddArchiveCount(ArchivesType::WeaponDebris, "rpg", 4, "null");
+    LeaveRocketParts();
     EnemyFx::After(kDeathDelay, this, [this] { FallApart(false, 0, glm::vec3(0.0f), 0, engine::ForceMode::Force); });
 }
 
 void SignPointWalker::CharacterDie(float force, const glm::vec3& hitPos, float radius, engine::ForceMode mode) {
     if (!BaseDie(hitPos)) return;
-    RecycleHud();
-    if (sBalance) sBalance->SetEnabled(false);
+    BeginDeath();
     FallApart(true, force, hitPos, radius, mode);
 }
 

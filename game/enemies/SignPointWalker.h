@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -9,14 +8,11 @@
 #include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
 #include "engine/fx/ParticleSystem.h"
-#include "engine/fx/SkinnedMeshRenderer.h"
-#include "engine/rig/RagdollBalance.h"
-#include "game/enemies/CharacterController.h"
+#include "game/enemies/WalkingCharacter.h"
 #include "game/level/SignPointAction.h"
 
 namespace game {
 
-class PropShatterMain;
 class SmallHumanController;
 class UGUIAnimationEvent;
 
@@ -24,25 +20,12 @@ class UGUIAnimationEvent;
 // SignPointActions) walked in order, each telling what to do there; the giant's hit handling without
 // laser, face or carried objects; a hit death that leaves the body whole or in pieces by the settings'
 // f_RanerAllDestroy (bonus targets always fall apart). A character without points stays idle.
-class SignPointWalker : public CharacterController {
+class SignPointWalker : public WalkingCharacter {
 public:
     static constexpr const char* kSignPointName = "SignPoint";
     static constexpr const char* kJumpTween = "JumpTween";
-    static constexpr float kLimbSlowDown = 0.025f;
     static constexpr float kDeathDelay = 0.7f;
 
-    std::vector<engine::Ref<PropShatterMain>> s_PropShatterMain;
-    engine::Ref<engine::RagdollBalance> sBalance;
-    engine::Ref<UGUIAnimationEvent> animationEvent;
-    engine::Ref<engine::Transform> tran_Body;
-    bool b_Move = true;
-    int i_NodeIndex = 0;
-    float f_Rot = 5;
-    float f_SpeedSoomth = 1;
-    float f_AttackRadius = 8;
-    float f_AnSpeed = 1;
-    engine::ED_Void_F ED_OnHpChange;
-    std::vector<engine::Ref<engine::SkinnedMeshRenderer>> skinnedMeshRenderer;
     engine::Ref<engine::Transform> tran_SignPoints;
     std::vector<engine::Ref<SignPointAction>> lis_SignPointAction;
     engine::Ref<engine::ParticleSystem> effect_Roar;
@@ -56,18 +39,8 @@ public:
     void CharacterDie(const glm::vec3& hitPos) override;
     void CharacterDie(float force, const glm::vec3& hitPos, float radius, engine::ForceMode forceMode) override;
 
-    // The giant's attack operations, with its triggers and limb rules: a slap ("t_slap_l"/"t_slap_r")
-    // or a pick-up ("t_pick_l"/"t_pick_r") on both legs, by the first arm left; a kick or a fist drawn
-    // from those the limbs still allow; a trample on both legs; the eye laser unless the head or both
-    // legs are gone, when the character may attack again at once. Nothing in the walker's own
+    // The giant's attack operations (WalkingCharacter) are the walker's too; nothing in its own
     // behaviour calls them.
-    void AttackFly();
-    void AttackThrow();
-    void AttackLand();
-    void AttackHuman();
-    void AttackLaser();
-    void PlayAttackAnimation(const std::string& trigger);
-    bool LimbLost(BodyPart part) const;
 
     // Animation events.
     void PlayShake();
@@ -77,9 +50,7 @@ public:
 
     SignPointAction* CurrentPoint() const { return pointAction.Get(); }
     bool Waiting() const { return b_WaitCallback; }
-    bool CanAttack() const { return b_CanAttack; }
     float WalkSpeed() const { return f_Speed; }
-    engine::Transform* AttackTarget() const { return tran_AttackPos.Get(); }
 
     void LoadState() override;
     void Fields(engine::FieldArchive& archive) override;
@@ -99,8 +70,6 @@ protected:
     void WalkToPoint(SignPointAction& point, float step);
     // True while still walking to `target`; false on arrival.
     bool MoveToPoint(const glm::vec3& target, float speed, float stopDic, float step);
-    // Turns towards the target; the angle still left, in degrees.
-    float GetRot(const glm::vec3& target, float step);
     // The collision object of the last living small human of the point's list, or null.
     engine::Transform* PointHuman(const SignPointAction& point) const;
     // Whether walking keeps the body at its fixed height (the siren).
@@ -110,24 +79,12 @@ protected:
     void Trigger(const char* name);
 
     engine::Ref<SignPointAction> pointAction;
-    engine::Ref<engine::Component> sMapController;
-    engine::Ref<engine::Transform> tran_AttackPos;
-    glm::vec3 vector{0.0f};
     float f_Speed = 0;
-    float f_AttackTimeMax = 3;
-    float f_AttackTime = 4;
-    float f_ActionSpeed = 1;
-    float f_MoveStopDic = 3;
-    bool b_CanAttack = true;
     bool b_WaitCallback = false;
     bool b_fall = false;
-    float f_BodyHight = 0;
-    glm::vec3 Hight{0, 10, 0};
-    float shader = 3;
 
 private:
     void FallApart(bool explode, float force, const glm::vec3& hitPos, float radius, engine::ForceMode mode);
-    std::array<bool, 10> m_lost{};
 };
 
 }  // namespace game

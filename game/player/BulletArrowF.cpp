@@ -14,8 +14,6 @@ COLOSSUS_COMPONENT(BulletArrowF);
 void BulletArrowF::Fields(engine::FieldArchive& archive) {
     BulletController::Fields(archive);
     archive.Field("tr_Trail", tr_Trail);
-    archive.Field("str_EffectName", str_EffectName);
-    archive.Field("str_SoundName", str_SoundName);
 }
 
 void BulletArrowF::OnEnable() {

@@ -13,8 +13,6 @@ namespace game {
 class BulletArrowF : public BulletController {
 public:
     engine::Ref<engine::TrailRenderer> tr_Trail;
-    std::string str_EffectName;
-    std::string str_SoundName;
 
     void Shoot(const glm::vec3& v_Topoint) override;
     void DestroyBullet() override;

@@ -29,8 +29,6 @@ void BulletCommon::Fields(engine::FieldArchive& archive) {
     archive.Field("srenderer", srenderer);
     archive.Field("f_Radius", f_Radius);
     archive.Field("b_Angles", b_Angles);
-    archive.Field("str_EffectName", str_EffectName);
-    archive.Field("str_SoundName", str_SoundName);
 }
 
 void BulletCommon::OnEnable() {

@@ -31,8 +31,6 @@ public:
     engine::Ref<engine::SkinnedMeshRenderer> srenderer;
     float f_Radius = 3;
     bool b_Angles = true;
-    std::string str_EffectName;
-    std::string str_SoundName;
 
     void Shoot(const glm::vec3& v_Topoint) override;
     void DestroyBullet() override;

@@ -16,8 +16,6 @@ void BulletPan::Fields(engine::FieldArchive& archive) {
     archive.Field("tran_an", tran_an);
     archive.Field("b_Angles", b_Angles);
     archive.Field("b_OneAngle", b_OneAngle);
-    archive.Field("str_EffectName", str_EffectName);
-    archive.Field("str_SoundName", str_SoundName);
 }
 
 void BulletPan::OnEnable() {

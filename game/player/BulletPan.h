@@ -17,8 +17,6 @@ public:
     engine::Ref<engine::Transform> tran_an;
     bool b_Angles = true;
     bool b_OneAngle = false;
-    std::string str_EffectName;
-    std::string str_SoundName;
 
     void Shoot(const glm::vec3& v_Topoint) override;
     void DestroyBullet() override;

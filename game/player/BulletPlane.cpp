@@ -20,8 +20,6 @@ void BulletPlane::Fields(engine::FieldArchive& archive) {
     archive.Field("f_BombForce", f_BombForce);
     archive.Field("Effect", Effect);
     archive.Field("SpeedMult", SpeedMult);
-    archive.Field("str_EffectName", str_EffectName);
-    archive.Field("str_SoundName", str_SoundName);
 }
 
 void BulletPlane::OnEnable() {

@@ -17,8 +17,6 @@ public:
     // The flame shown while it flies.
     engine::Ref<engine::GameObject> Effect;
     float SpeedMult = 0;
-    std::string str_EffectName;
-    std::string str_SoundName;
     bool b_Bomb = false;
 
     void Shoot(const glm::vec3& v_Topoint) override;

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/data/GameLayers.h"
 
 namespace engine {
 class Collider;
@@ -24,8 +25,8 @@ namespace game {
 // (b_BulletFailure) it ignores every contact.
 class FpsBulletController : public engine::Component {
 public:
-    static constexpr int kGrenadeLayer = 9;
-    static constexpr int kBodyLayer = 12;
+    static constexpr int kGrenadeLayer = GameLayers::Thrown;
+    static constexpr int kBodyLayer = GameLayers::GiantParts;
     static constexpr float kHitEffectTime = 3.0f;
     // A body part is pushed by the bullet's velocity times this.
     static constexpr float kBodyPush = 8.0f;

@@ -67,8 +67,6 @@ public:
     static constexpr float kRecoilPeriod = 0.01f;
     static constexpr float kRecoilStep = 0.015f;
     static constexpr float kShotReach = 200.0f;
-    // What a penetrating bullet's prediction looks at.
-    static constexpr engine::LayerMask kPenetrateMask = GameLayers::kPenetrateMask;
 
     // What the view asks of the level around it. The scene's game controller fills every one left unset
     // when it starts and binds the view, from itself, its level and the air strike; tests install their

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include <glm/vec3.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/Archives.h"
 #include "game/data/GameManager.h"
@@ -20,8 +20,7 @@
 #include "game/enemies/CharacterController.h"
 #include "game/enemies/PropController.h"
 #include "game/enemies/PropGiantsBody.h"
-#include "game/enemies/PropGiantsBodyTest.h"
-#include "game/enemies/PropStatic.h"
+#include "game/enemies/ShotTrace.h"
 #include "game/player/FpsBulletController.h"
 #include "game/player/PlayerView.h"
 #include "game/services/PoolManager.h"
@@ -44,15 +43,11 @@ void PlayerView::ShotSchedule::Launch() {
 }
 
 int PlayerView::RaycastHitComparer(const engine::RaycastHit& lhs, const engine::RaycastHit& rhs) {
-    if (lhs.distance < rhs.distance) return -1;
-    if (lhs.distance > rhs.distance) return 1;
-    return 0;
+    return ShotTrace::Compare(lhs, rhs);
 }
 
 void PlayerView::SortHits(std::vector<engine::RaycastHit>& hits) {
-    std::stable_sort(hits.begin(), hits.end(), [](const engine::RaycastHit& a, const engine::RaycastHit& b) {
-        return RaycastHitComparer(a, b) < 0;
-    });
+    ShotTrace::Sort(hits);
 }
 
 int PlayerView::ShotDamage(const WeaponTemplate& weapon, int rangeLevel, int chapter) {
@@ -76,13 +71,6 @@ glm::vec3 PlayerView::SpreadDirection(const glm::vec3& n, float aimJump, float a
 }
 
 namespace {
-
-bool IsBodyLayer(int layer) {
-    return layer == 11 || layer == 12;
-}
-bool IsOnTargetLayer(int layer) {
-    return layer == 11 || layer == 12 || layer == 21 || layer == 23;
-}
 
 // Kicks a camera's local y up by `lift` in 0.05 s, then to `back` in 0.1 s.
 void Kick(engine::Transform* camera, float lift, float back) {
@@ -165,6 +153,7 @@ void PlayerView::CanKillGiants() {
     // The prediction: what the shot hits and whether it finishes the last enemy.
     const glm::vec3 origin = tran_Muzzle ? tran_Muzzle->position() : transform()->position();
     const glm::vec3 forward = tran_Muzzle ? tran_Muzzle->forward() : transform()->forward();
+    const ShotTrace trace(origin, forward, f_LethalRadius, kShotReach, lm_Layer);
     const bool newLevel = links.NewLevelTest && links.NewLevelTest();
     const int enemies = links.EnemyCount ? links.EnemyCount() : 0;
     int hitCount = 0;
@@ -173,43 +162,27 @@ void PlayerView::CanKillGiants() {
     bool follow = false;
     engine::RaycastHit reported;
     if (bullet->b_Penetrate && newLevel) {
-        std::vector<engine::RaycastHit> hits =
-            engine::Physics::SphereCastAll(origin, f_LethalRadius, forward, kShotReach, kPenetrateMask);
-        SortHits(hits);
+        const std::vector<ShotTrace::Hit> hits = trace.Predict(true, true);
         lis_TestShot.clear();
-        for (const engine::RaycastHit& hit : hits) {
-            if (!hit.collider) continue;
-            engine::GameObject* go = hit.collider->gameObject();
-            const int layer = go->layer();
-            if (IsOnTargetLayer(layer)) onTarget = true;
-            if (!IsBodyLayer(layer)) continue;
-            PropGiantsBody* body = go->GetComponent<PropGiantsBody>();
-            CharacterController* character = body ? body->sPropCharacter.Get() : nullptr;
-            if (!character || character->b_HitOnShoting) continue;
+        for (const ShotTrace::Hit& hit : hits) {
+            if (hit.onTarget) onTarget = true;
+            if (hit.kind != ShotTrace::Kind::Body || hit.character->b_HitOnShoting) continue;
             // A test part counts its character without asking.
-            const bool ask = !dynamic_cast<PropGiantsBodyTest*>(body);
-            const bool kills = ask && body->CanKillGiants(bullet->f_Damage);
-            character->b_HitOnShoting = true;
-            lis_TestShot.emplace_back(character);
+            if (!hit.testPart && hit.part->CanKillGiants(bullet->f_Damage)) kill = true;
+            hit.character->b_HitOnShoting = true;
+            lis_TestShot.emplace_back(hit.character);
             ++hitCount;
-            if (kills) kill = true;
         }
-        if (onTarget && !hits.empty()) reported = hits.front();
+        if (onTarget && !hits.empty()) reported = hits.front().ray;
         for (const auto& c : lis_TestShot)
             if (c) c->b_HitOnShoting = false;
         lis_TestShot.clear();
         follow = hitCount > 1 || (enemies == 1 && kill);
     } else {
-        engine::RaycastHit hit;
-        if (engine::Physics::SphereCast(origin, f_LethalRadius, forward, hit, kShotReach,
-                                        bullet->b_Penetrate ? kPenetrateMask : lm_Layer) &&
-            hit.collider) {
-            engine::GameObject* go = hit.collider->gameObject();
-            const int layer = go->layer();
-            onTarget = IsOnTargetLayer(layer);
-            if (layer != 18 && layer != 21 && layer != 23)
-                if (PropGiantsBody* body = go->GetComponent<PropGiantsBody>()) kill = body->CanKillGiants(bullet->f_Damage);
-            reported = hit;
+        for (const ShotTrace::Hit& hit : trace.Predict(bullet->b_Penetrate, false)) {
+            onTarget = hit.onTarget;
+            if (hit.part) kill = hit.part->CanKillGiants(bullet->f_Damage);
+            reported = hit.ray;
         }
         follow = enemies == 1 && kill;
         hitCount = 0;
@@ -236,9 +209,7 @@ void PlayerView::CanKillGiants() {
                 mark->transform()->SetPosition(reported.point);
                 bullet->curHitTarget = mark->transform();
             } else {
-                engine::RaycastHit hit;
-                if (engine::Physics::SphereCast(origin, f_LethalRadius, forward, hit, kShotReach, lm_Layer))
-                    bullet->curHitPos = hit.point;
+                if (std::optional<ShotTrace::Hit> hit = trace.Nearest()) bullet->curHitPos = hit->ray.point;
             }
             PlayChamberingAn();
             bullet->Shoot(forward);
@@ -306,52 +277,52 @@ void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraStat
     ShotSchedule schedule;
     lis_TestShot.clear();
 
+    const ShotTrace trace(origin, forward, f_LethalRadius, kShotReach, lm_Layer);
     if (bullet->b_Penetrate) {
-        std::vector<engine::RaycastHit> hits =
-            engine::Physics::SphereCastAll(origin, f_LethalRadius, forward, kShotReach, lm_Layer);
-        SortHits(hits);
         bool stopped = false;
         bool anyHit = false;
-        for (const engine::RaycastHit& hit : hits) {
-            if (!hit.collider) continue;
-            engine::GameObject* go = hit.collider->gameObject();
-            const int layer = go->layer();
+        for (const ShotTrace::Hit& traced : trace.Schedule(true)) {
+            const engine::RaycastHit& hit = traced.ray;
             const float d = hit.distance;
             const float key = d / speed - setting.f_HitDelayed + fuse;
             engine::ED_Void calls;
-            PropGiantsBody* body = IsBodyLayer(layer) ? go->GetComponent<PropGiantsBody>() : nullptr;
-            CharacterController* character = body ? body->sPropCharacter.Get() : nullptr;
-            const bool isTest = body && dynamic_cast<PropGiantsBodyTest*>(body);
-            if (character && !character->b_HitOnShoting) {
-                if (!anyHit) f_dicTime = key - fuse;
-                f_dicHitGTime = key;
-                body->sHitBullet = bullet;
-                body->sRaycastHit = hit;
-                character->b_HitOnShoting = true;
-                lis_TestShot.emplace_back(character);
-                if (newLevel)
-                    storeOnBullet(hit, hit.transform());
-                else
-                    stopped = true;
-                engine::Ref<PropGiantsBody> part(body);
-                engine::Ref<engine::Animator> shake = an_CameraControl;
-                calls.Add([shot, part, accent, shake] {
-                    if (shot) shot->OnBullHit();
-                    if (part) part->DoBulletHit();
-                    accent();
-                    if (shake) shake->SetTrigger("t_hitshake");
-                });
-                anyHit = true;
-            } else if (character && isTest) {
-                stopped = true;
-            } else if (character) {
-                // An already counted character's other part: passed through.
-            } else if (layer == 9) {
-                if (BulletGrenade* grenade = go->GetComponent<BulletGrenade>()) {
+            switch (traced.kind) {
+                case ShotTrace::Kind::Body: {
+                    CharacterController* character = traced.character;
+                    if (character->b_HitOnShoting) {
+                        // An already counted character: a test dummy's part stops the bullet, a
+                        // giant's other part lets it through.
+                        if (traced.testPart) stopped = true;
+                        break;
+                    }
+                    PropGiantsBody* body = traced.part;
+                    if (!anyHit) f_dicTime = key - fuse;
+                    f_dicHitGTime = key;
+                    body->sHitBullet = bullet;
+                    body->sRaycastHit = hit;
+                    character->b_HitOnShoting = true;
+                    lis_TestShot.emplace_back(character);
+                    if (newLevel)
+                        storeOnBullet(hit, hit.transform());
+                    else
+                        stopped = true;
+                    engine::Ref<PropGiantsBody> part(body);
+                    engine::Ref<engine::Animator> shake = an_CameraControl;
+                    calls.Add([shot, part, accent, shake] {
+                        if (shot) shot->OnBullHit();
+                        if (part) part->DoBulletHit();
+                        accent();
+                        if (shake) shake->SetTrigger("t_hitshake");
+                    });
+                    anyHit = true;
+                    break;
+                }
+                case ShotTrace::Kind::Grenade: {
+                    BulletGrenade* grenade = traced.grenade;
                     if (fuse <= 0)
-                        if (engine::Rigidbody* body9 = grenade->srigidbody.Get()) {
-                            body9->SetVelocity(glm::vec3(0.0f));
-                            body9->SetIsKinematic(true);
+                        if (engine::Rigidbody* thrown = grenade->srigidbody.Get()) {
+                            thrown->SetVelocity(glm::vec3(0.0f));
+                            thrown->SetIsKinematic(true);
                         }
                     engine::Ref<BulletGrenade> bomb(grenade);
                     calls.Add([bomb, accent] {
@@ -360,21 +331,28 @@ void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraStat
                     });
                     storeOnBullet(hit, grenade->transform());
                     stopped = true;
+                    break;
                 }
-            } else if (PropController* prop = go->GetComponentInParent<PropController>()) {
-                if (!anyHit) f_dicTime = key;
-                prop->sHitBullet = bullet;
-                prop->sRaycastHit = hit;
-                if (prop->b_TimeScale && !(newLevel && static_cast<int>(lis_TestShot.size()) >= hitCount))
-                    calls.Add(accent);
-                engine::Ref<PropController> target(prop);
-                calls.Add([target] {
-                    if (target) target->DoBulletHit();
-                });
-                if (!prop->b_CanPenetrate) stopped = true;
-                anyHit = true;
-            } else {
-                stopped = true;
+                case ShotTrace::Kind::Passes:
+                    break;
+                case ShotTrace::Kind::Prop: {
+                    PropController* prop = traced.prop;
+                    if (!anyHit) f_dicTime = key;
+                    prop->sHitBullet = bullet;
+                    prop->sRaycastHit = hit;
+                    if (prop->b_TimeScale && !(newLevel && static_cast<int>(lis_TestShot.size()) >= hitCount))
+                        calls.Add(accent);
+                    engine::Ref<PropController> target(prop);
+                    calls.Add([target] {
+                        if (target) target->DoBulletHit();
+                    });
+                    if (!prop->b_CanPenetrate) stopped = true;
+                    anyHit = true;
+                    break;
+                }
+                case ShotTrace::Kind::Stops:
+                    stopped = true;
+                    break;
             }
             if (!newLevel && stopped) {
                 if (b_follwBullet) calls.Add(restore);
@@ -401,16 +379,15 @@ void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraStat
         for (const auto& c : lis_TestShot)
             if (c) c->b_HitOnShoting = false;
     } else {
-        engine::RaycastHit hit;
-        if (engine::Physics::SphereCast(origin, f_LethalRadius, forward, hit, kShotReach, lm_Layer) && hit.collider) {
+        for (const ShotTrace::Hit& traced : trace.Schedule(false)) {
+            const engine::RaycastHit& hit = traced.ray;
             const float d = hit.distance;
             const float key = d / speed - setting.f_HitDelayed + fuse;
             f_dicTime = key + fuse;
             bullet->sRaycastHit = hit;
             bullet->curHitPos = hit.point;
             if (!b_follwBullet) bullet->curHitTarget = hit.transform();
-            engine::Transform* at = hit.transform();
-            if (at && at->gameObject()->GetComponent<PropStatic>()) {
+            if (traced.staticProp) {
                 schedule.Add(key, [restore, shot] {
                     restore();
                     if (shot) shot->gameObject()->world().Destroy(shot->gameObject());

@@ -69,7 +69,7 @@ void BulletUnlockPanel::SuperOnStart() {
 
 void BulletUnlockPanel::OnClickAds() {
     AdManager* ads = AdManager::Instance();
-    if (!ads || m_closed || !temp_Bullet) return;
+    if (!ads || Closed() || !temp_Bullet) return;
     engine::Ref<BulletUnlockPanel> self(this);
     ads->PlayIncentivizedAndTag(
         kAdKey, kAdTag,
@@ -80,22 +80,13 @@ void BulletUnlockPanel::OnClickAds() {
 }
 
 void BulletUnlockPanel::CallbackAdsGetBullet(bool rewarded) {
-    if (m_closed || !temp_Bullet) return;
+    if (Closed() || !temp_Bullet) return;
     if (!rewarded) {
         UGUITipsPanel::PopupForTemp("@adsfail");
         return;
     }
     BulletShop::Give(temp_Bullet->key, kFrom);
     OnClickClose();
-}
-
-void BulletUnlockPanel::OnClickClose() {
-    if (m_closed) return;
-    m_closed = true;
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(this, UIManager::CloseType::None, {}, 0.3f, engine::Ease::Linear);
-    else
-        DirectDestroy();
 }
 
 }  // namespace game

@@ -6,14 +6,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/BulletTemplate.h"
-#include "game/ui/UITool.h"
+#include "game/ui/ClosablePanel.h"
 
 namespace game {
 
 // The pop-up the win screen shows when it presents the next ammunition type
 // ("UI/Prefabs/BulletUnlockPanel"): the type for one rewarded video, or close and get it later from
 // the armoury. The opener sets `temp_Bullet` before the start hook.
-class BulletUnlockPanel : public UITool {
+class BulletUnlockPanel : public ClosablePanel {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/BulletUnlockPanel";
     static constexpr const char* kAdKey = "BulletUnlockPanel_getBullet";
@@ -32,8 +32,6 @@ public:
 
     void OnClickAds();
     void CallbackAdsGetBullet(bool rewarded);
-    // Closes without obtaining; once.
-    void OnClickClose();
 
     void LoadState() override;
     void Fields(engine::FieldArchive& archive) override;
@@ -42,8 +40,8 @@ protected:
     void SuperOnAwake() override;
     void SuperOnStart() override;
 
-private:
-    bool m_closed = false;
+    // Closes without obtaining, at once.
+    UIManager::CloseType CloseKind() const override { return UIManager::CloseType::None; }
 };
 
 }  // namespace game

@@ -96,14 +96,8 @@ void ItemPanel::ShowTab(int tab) {
     }
 }
 
-void ItemPanel::OnClosePanel() {
-    if (m_closed) return;
-    m_closed = true;
+void ItemPanel::OnClosing() {
     WeaponShop::ReloadPlayerWeapon();
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(this, UIManager::CloseType::None, {}, 0.3f, engine::Ease::Linear);
-    else
-        DirectDestroy();
 }
 
 }  // namespace game

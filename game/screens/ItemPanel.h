@@ -6,14 +6,14 @@
 #include "engine/ui/Toggle.h"
 #include "game/screens/BulletPanel.h"
 #include "game/screens/WeaponPanel.h"
-#include "game/ui/UITool.h"
+#include "game/ui/ClosablePanel.h"
 
 namespace game {
 
 // The armoury ("UI/Prefabs/ItemPanelB"): tabs for sniper rifles, muskets, cold weapons and
 // ammunition, opened on the equipped weapon's tab. Closing it reloads the weapon in the player's
 // hands.
-class ItemPanel : public UITool {
+class ItemPanel : public ClosablePanel {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/ItemPanelB";
 
@@ -34,7 +34,7 @@ public:
     void OnSelectColdWeapon() { ShowTab(2); }
     void OnSelectPendant() { ShowTab(3); }
     // Reloads the weapon in use and closes the armoury; once.
-    void OnClosePanel();
+    void OnClosePanel() { OnClickClose(); }
 
     void LoadState() override;
     void Fields(engine::FieldArchive& archive) override;
@@ -43,8 +43,8 @@ protected:
     void SuperOnAwake() override;
     void SuperOnStart() override;
 
-private:
-    bool m_closed = false;
+    UIManager::CloseType CloseKind() const override { return UIManager::CloseType::None; }
+    void OnClosing() override;
 };
 
 }  // namespace game

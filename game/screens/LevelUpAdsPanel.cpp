@@ -86,14 +86,8 @@ void LevelUpAdsPanel::CallbackAds(bool rewarded) {
     OnClickClose();
 }
 
-void LevelUpAdsPanel::OnClickClose() {
-    if (m_closed) return;
-    m_closed = true;
+void LevelUpAdsPanel::OnClosing() {
     ED_OnClose.Invoke();
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(this, UIManager::CloseType::FadeOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
-    else
-        DirectDestroy();
 }
 
 }  // namespace game

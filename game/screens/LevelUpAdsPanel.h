@@ -6,13 +6,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/data/ArchivesType.h"
-#include "game/ui/UITool.h"
+#include "game/ui/ClosablePanel.h"
 
 namespace game {
 
 // The offer of five levels of an attribute for a rewarded video ("UI/Prefabs/LevelUpAdsPanel", on the
 // top layer as a pop-up). The opener sets `en_ArchivesType` and the callbacks in the open callback.
-class LevelUpAdsPanel : public UITool {
+class LevelUpAdsPanel : public ClosablePanel {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/LevelUpAdsPanel";
     static constexpr int kLevels = 5;
@@ -27,8 +27,6 @@ public:
 
     void OnClickAds();
     void CallbackAds(bool rewarded);
-    // Raises ED_OnClose and fades the offer out; once.
-    void OnClickClose();
 
     void LoadState() override;
     void Fields(engine::FieldArchive& archive) override;
@@ -37,8 +35,8 @@ protected:
     void SuperOnAwake() override;
     void SuperOnStart() override;
 
-private:
-    bool m_closed = false;
+    // Raises ED_OnClose; the offer fades out.
+    void OnClosing() override;
 };
 
 }  // namespace game

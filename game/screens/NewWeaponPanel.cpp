@@ -25,31 +25,20 @@ void Show(const engine::Ref<engine::Button>& button, bool on) {
 }  // namespace
 
 void NewWeaponPanel::Fields(engine::FieldArchive& archive) {
-    UITool::Fields(archive);
-    archive.Field("Item_Weapon", Item_Weapon);
-    archive.Field("tx_WeaponName", tx_WeaponName);
+    WeaponOfferPanel::Fields(archive);
     archive.Field("tx_gold", tx_gold);
     archive.Field("tx_ads", tx_ads);
-    archive.Field("btn_GetWeapon", btn_GetWeapon);
     archive.Field("btn_GetWeaponAds", btn_GetWeaponAds);
     archive.Field("btn_GetWeaponGold", btn_GetWeaponGold);
-    archive.Field("btn_No", btn_No);
-    archive.Field("tran_Light", tran_Light);
 }
 
 void NewWeaponPanel::LoadState() {
-    UITool::LoadState();
+    WeaponOfferPanel::LoadState();
     engine::GameObject& root = *gameObject();
-    ScreenUtils::Bind(Item_Weapon, root, "Item_Weapon");
-    ScreenUtils::Bind(tx_WeaponName, root, "tx_WeaponName");
     ScreenUtils::Bind(tx_gold, root, "tx_gold");
     ScreenUtils::Bind(tx_ads, root, "tx_ads");
-    ScreenUtils::Bind(btn_GetWeapon, root, "btn_GetWeapon");
     ScreenUtils::Bind(btn_GetWeaponAds, root, "btn_GetWeaponAds");
     ScreenUtils::Bind(btn_GetWeaponGold, root, "btn_GetWeaponGold");
-    ScreenUtils::Bind(btn_No, root, "btn_No");
-    if (!tran_Light)
-        if (engine::GameObject* light = ScreenUtils::ChildObject(root, "tran_Light")) tran_Light = light->transform();
 }
 
 void NewWeaponPanel::SuperOnAwake() {
@@ -60,17 +49,12 @@ void NewWeaponPanel::SuperOnAwake() {
 }
 
 void NewWeaponPanel::SuperOnStart() {
-    WeaponShop::Spin(tran_Light.Get(), 6.0f);
     Show(btn_GetWeapon, false);
     Show(btn_GetWeaponAds, false);
     Show(btn_GetWeaponGold, false);
-    if (!temp_Weapon) {
-        // Nothing to offer: the player can only decline.
-        return;
-    }
+    // Nothing to offer: the player can only decline.
+    if (!ShowOffer()) return;
     const WeaponTemplate& w = *temp_Weapon;
-    WeaponShop::SetText(tx_WeaponName.Get(), w.WeaponName);
-    if (Item_Weapon) Item_Weapon->ShowWeapon(temp_Weapon);
     if (w.UnlockType == "ads") {
         Show(btn_GetWeaponAds, true);
         if (tx_ads)
@@ -87,7 +71,7 @@ void NewWeaponPanel::SuperOnStart() {
 
 void NewWeaponPanel::PlayAd(void (NewWeaponPanel::*callback)(bool)) {
     AdManager* ads = AdManager::Instance();
-    if (!ads || m_closed || !temp_Weapon) return;
+    if (!ads || Closed() || !temp_Weapon) return;
     engine::Ref<NewWeaponPanel> self(this);
     ads->PlayIncentivizedAndTag(
         kAdKey, kAdTag,
@@ -100,7 +84,7 @@ void NewWeaponPanel::PlayAd(void (NewWeaponPanel::*callback)(bool)) {
 void NewWeaponPanel::OnClickGetWeapon() { PlayAd(&NewWeaponPanel::CallbackAdsGetWeapon); }
 
 void NewWeaponPanel::CallbackAdsGetWeapon(bool rewarded) {
-    if (m_closed || !temp_Weapon) return;
+    if (Closed() || !temp_Weapon) return;
     if (!rewarded) {
         UGUITipsPanel::PopupForTemp("@adsfail");
         return;
@@ -113,7 +97,7 @@ void NewWeaponPanel::CallbackAdsGetWeapon(bool rewarded) {
 void NewWeaponPanel::OnClickGetWeaponAds() { PlayAd(&NewWeaponPanel::CallbackAdsGetWeaponAds); }
 
 void NewWeaponPanel::CallbackAdsGetWeaponAds(bool rewarded) {
-    if (m_closed || !temp_Weapon) return;
+    if (Closed() || !temp_Weapon) return;
     if (!rewarded) {
         UGUITipsPanel::PopupForTemp("@adsfail");
         return;
@@ -125,16 +109,10 @@ void NewWeaponPanel::CallbackAdsGetWeaponAds(bool rewarded) {
 }
 
 void NewWeaponPanel::OnClickGetWeaponGold() {
-    if (m_closed || !temp_Weapon) return;
+    if (Closed() || !temp_Weapon) return;
     const std::string key = temp_Weapon->key;
     if (!WeaponShop::Buy(temp_Weapon->GetCondition, kFrom, [&key] { WeaponShop::Give(key, kFrom); })) return;
     OnClickNo();
-}
-
-void NewWeaponPanel::OnClickNo() {
-    if (m_closed) return;
-    m_closed = true;
-    WeaponShop::CloseOffer(*this, ED_OnStart);
 }
 
 }  // namespace game

@@ -1,44 +1,30 @@
 #pragma once
 
-#include "engine/core/Callbacks.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/data/WeaponTemplate.h"
-#include "game/screens/WeaponItem.h"
-#include "game/ui/UITool.h"
+#include "game/screens/WeaponOfferPanel.h"
 
 namespace game {
 
 // The offer of a weapon whose parts are complete ("UI/Prefabs/NewWeaponPanel"), also the offer after
-// a level won with a lent weapon ("UI/Prefabs/GetTryWeaponPanel"). The opener sets `temp_Weapon`
-// (and `ED_OnStart`) before the start hook. Buttons by unlock type: counted ads for "ads", gold when
-// a "gold" weapon is affordable, else one ad.
-class NewWeaponPanel : public UITool {
+// a level won with a lent weapon ("UI/Prefabs/GetTryWeaponPanel"). Buttons by unlock type: counted ads
+// for "ads", gold when a "gold" weapon is affordable, else one ad.
+class NewWeaponPanel : public WeaponOfferPanel {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/NewWeaponPanel";
     static constexpr const char* kTryTemplate = "UI/Prefabs/GetTryWeaponPanel";
 
-    WeaponTemplate::RowPtr temp_Weapon;
-    engine::ED_Void ED_OnStart;
-    engine::Ref<WeaponItem> Item_Weapon;
-    engine::Ref<engine::Text> tx_WeaponName;
     engine::Ref<engine::Text> tx_gold;
     engine::Ref<engine::Text> tx_ads;
-    engine::Ref<engine::Button> btn_GetWeapon;
     engine::Ref<engine::Button> btn_GetWeaponAds;
     engine::Ref<engine::Button> btn_GetWeaponGold;
-    engine::Ref<engine::Button> btn_No;
-    engine::Ref<engine::Transform> tran_Light;
 
     void OnClickGetWeapon();
     void CallbackAdsGetWeapon(bool rewarded);
     void OnClickGetWeaponAds();
     void CallbackAdsGetWeaponAds(bool rewarded);
     void OnClickGetWeaponGold();
-    // Raises ED_OnStart once and pops the offer out; once.
-    void OnClickNo();
 
     void LoadState() override;
     void Fields(engine::FieldArchive& archive) override;
@@ -49,7 +35,6 @@ protected:
 
 private:
     void PlayAd(void (NewWeaponPanel::*callback)(bool));
-    bool m_closed = false;
 };
 
 }  // namespace game

@@ -47,7 +47,7 @@ void OnlineBPanel::SuperOnStart() {
 }
 
 void OnlineBPanel::Pay(int gold, const char* label) {
-    if (m_paid || m_closed) return;
+    if (m_paid || Closed()) return;
     m_paid = true;
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect("gold_get");
     // The pot is emptied (by the close's answer) and its gold paid in one commit; the coins only show it.
@@ -63,7 +63,7 @@ void OnlineBPanel::OnClickGetGold() {
 }
 
 void OnlineBPanel::OnClickAdsGetGold() {
-    if (m_closed) return;
+    if (Closed()) return;
     AdManager* ads = AdManager::Instance();
     if (!ads) return;
     engine::Ref<OnlineBPanel> self(this);
@@ -83,16 +83,10 @@ void OnlineBPanel::CallbackAdsGetGold(bool rewarded) {
     Pay(i_GoldCount * 2, "OnlineBPanel_AdgetGold");
 }
 
-void OnlineBPanel::OnClickClose() {
-    if (m_closed) return;
-    m_closed = true;
+void OnlineBPanel::OnClosing() {
     const engine::ED_Void get = ED_OnGet;
     ED_OnGet.Clear();
     get.Invoke();
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(this, UIManager::CloseType::FadeOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
-    else
-        DirectDestroy();
 }
 
 }  // namespace game

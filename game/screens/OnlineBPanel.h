@@ -4,14 +4,14 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ui/UITool.h"
+#include "game/ui/ClosablePanel.h"
 
 namespace game {
 
 // The confirmation of a large gold pot ("UI/Prefabs/OnlineBPanel"): collect it, collect it doubled
 // for a rewarded video, or close. ED_OnGet (the pot restarts) is raised whenever the panel closes, so
 // closing without collecting forfeits the pot.
-class OnlineBPanel : public UITool {
+class OnlineBPanel : public ClosablePanel {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/OnlineBPanel";
 
@@ -26,7 +26,6 @@ public:
     void OnClickGetGold();
     void OnClickAdsGetGold();
     void CallbackAdsGetGold(bool rewarded);
-    void OnClickClose();
 
     void LoadState() override;
     void Fields(engine::FieldArchive& archive) override;
@@ -34,10 +33,11 @@ public:
 protected:
     void SuperOnAwake() override;
     void SuperOnStart() override;
+    // Raises ED_OnGet once (cleared first); the gift fades out.
+    void OnClosing() override;
 
 private:
     void Pay(int gold, const char* label);
-    bool m_closed = false;
     bool m_paid = false;
 };
 

@@ -93,14 +93,8 @@ void OnlinePanel::UpdateItem() {
     if (ScrollRect_Weapon) ScrollRect_Weapon->RefreshAll();
 }
 
-void OnlinePanel::OnClickClose() {
-    if (m_closed) return;
-    m_closed = true;
+void OnlinePanel::OnClosing() {
     ED_OnClose.Invoke();
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(this, UIManager::CloseType::FadeOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
-    else
-        DirectDestroy();
 }
 
 }  // namespace game

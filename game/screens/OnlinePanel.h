@@ -11,13 +11,13 @@
 #include "game/data/OnlineTemplate.h"
 #include "game/screens/OnlineItem.h"
 #include "game/ui/ListScrollRect.h"
-#include "game/ui/UITool.h"
+#include "game/ui/ClosablePanel.h"
 
 namespace game {
 
 // The list of the day's timed gifts ("UI/Prefabs/OnlinePanel", under "UICanva/Canvas"): gifts still to
 // claim first in table order, then the claimed ones. ED_OnClose is raised when the list closes.
-class OnlinePanel : public UITool {
+class OnlinePanel : public ClosablePanel {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/OnlinePanel";
 
@@ -36,7 +36,6 @@ public:
     engine::GameObject* InstantiateItem(int cellIndex, int dataIndex);
     void UpdateItemInfo(int cellIndex, int dataIndex);
     void UpdateItem();
-    void OnClickClose();
 
     void LoadState() override;
     void Fields(engine::FieldArchive& archive) override;
@@ -45,8 +44,8 @@ protected:
     void SuperOnAwake() override;
     void SuperOnStart() override;
 
-private:
-    bool m_closed = false;
+    // Raises ED_OnClose; the list fades out.
+    void OnClosing() override;
 };
 
 }  // namespace game

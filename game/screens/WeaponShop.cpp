@@ -37,16 +37,6 @@ bool WeaponShop::Buy(int price, const std::string& from, const std::function<voi
     return money && money->Buy(MoneyType::Gold, price, from, grant);
 }
 
-void WeaponShop::CloseOffer(UITool& panel, engine::ED_Void& onStart) {
-    const engine::ED_Void start = onStart;
-    onStart.Clear();
-    start.Invoke();
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(&panel, UIManager::CloseType::PopupOutAndDestroy, {}, 0.3f, engine::Ease::Linear);
-    else
-        panel.DirectDestroy();
-}
-
 void WeaponShop::ReloadPlayerWeapon() {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return;

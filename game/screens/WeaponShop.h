@@ -37,9 +37,6 @@ public:
     static void ReloadPlayerWeapon();
     // Turns `light` about its depth axis from 0° to 360° in `seconds`, linearly, for ever.
     static void Spin(engine::Transform* light, float seconds);
-    // The close of an offer: invokes `onStart` once (cleared first, so it cannot run twice) and pops
-    // the panel out (0.3 s, linear); without a UI manager the panel goes at once.
-    static void CloseOffer(UITool& panel, engine::ED_Void& onStart);
     // The string-table text of `key` on `text` (nothing without a text).
     static void SetText(engine::Text* text, const std::string& key);
 };

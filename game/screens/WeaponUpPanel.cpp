@@ -299,7 +299,7 @@ void WeaponUpPanel::RaiseLevel(WeaponUpType type) {
 }
 
 void WeaponUpPanel::OnClickGoldUp() {
-    if (m_closed || !CanBuyLevel()) return;
+    if (Closed() || !CanBuyLevel()) return;
     const WeaponUpType type = en_select;
     if (!WeaponShop::Buy(i_price, kFrom, [this, type] { RaiseLevel(type); })) return;
     UpdateLevel();
@@ -308,7 +308,7 @@ void WeaponUpPanel::OnClickGoldUp() {
 
 void WeaponUpPanel::OnClickAdsUp() {
     AdManager* ads = AdManager::Instance();
-    if (m_closed || !ads || !CanBuyLevel()) return;
+    if (Closed() || !ads || !CanBuyLevel()) return;
     engine::Ref<WeaponUpPanel> self(this);
     ads->PlayIncentivizedAndTag(
         kAdsUpKey, ToString(en_select),
@@ -346,7 +346,7 @@ void WeaponUpPanel::OnClickMax() {
 
 void WeaponUpPanel::OnClickMufflerAds() {
     AdManager* ads = AdManager::Instance();
-    if (m_closed || !ads || !temp_weapon) return;
+    if (Closed() || !ads || !temp_weapon) return;
     engine::Ref<WeaponUpPanel> self(this);
     ads->PlayIncentivizedAndTag(
         kMufflerKey, kMufflerTag,
@@ -385,16 +385,10 @@ void WeaponUpPanel::UpdateModel() {
     if (m_hasSelection) OnSelectWeaponUpType(en_select);
 }
 
-void WeaponUpPanel::OnClosePanel() {
-    if (m_closed) return;
-    m_closed = true;
+void WeaponUpPanel::OnClosing() {
     const engine::ED_Void closed = ED_OnClosePanel;
     ED_OnClosePanel.Clear();
     closed.Invoke();
-    if (UIManager* ui = UIManager::Instance())
-        ui->Close(this, UIManager::CloseType::None, {}, 0.3f, engine::Ease::Linear);
-    else
-        DirectDestroy();
 }
 
 }  // namespace game

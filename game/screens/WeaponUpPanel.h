@@ -17,7 +17,7 @@
 #include "game/screens/WeaponLevelModel.h"
 #include "game/screens/WeaponLevelUp.h"
 #include "game/screens/WeaponUpType.h"
-#include "game/ui/UITool.h"
+#include "game/ui/ClosablePanel.h"
 
 namespace game {
 
@@ -34,7 +34,7 @@ struct WeaponLevelData {
 // of `lis_WeaponLevelDatas`; a missing flag means "not offered"), and the buttons that buy the
 // selected type's next level with gold or rewarded ads, or get and fit the muffler. The opener sets
 // `temp_weapon` (and `ED_OnClosePanel`) before the start hook. Every purchase is stored at once.
-class WeaponUpPanel : public UITool {
+class WeaponUpPanel : public ClosablePanel {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/WeaponUpPanel";
     static constexpr const char* kModelFolder = "Entities/Prefabs/weapon_level/level_";
@@ -83,7 +83,7 @@ public:
     void OnClickMufflerUse();
     void OnClickMufflerCancel();
     // Raises ED_OnClosePanel and closes the workshop; once.
-    void OnClosePanel();
+    void OnClosePanel() { OnClickClose(); }
 
     // Whether the selected type is at its maximum level.
     bool SelectedAtMax() const;
@@ -94,6 +94,8 @@ public:
 protected:
     void SuperOnAwake() override;
     void SuperOnStart() override;
+    UIManager::CloseType CloseKind() const override { return UIManager::CloseType::None; }
+    void OnClosing() override;
 
 private:
     // The string-table text of the type's tab caption.
@@ -112,7 +114,6 @@ private:
     bool m_hasSelection = false;
     WeaponUpType m_priceFor = WeaponUpType::Damage;
     bool m_priceValid = false;
-    bool m_closed = false;
 };
 
 }  // namespace game

@@ -20,8 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
-#include "support/Harness.h"
-#include "support/XvfbDisplay.h"
+#include "content/kit/KitSceneTest.h"
 
 namespace {
 
@@ -30,33 +29,11 @@ namespace kp = kit::palette;
 // A street of kit pieces drawn by the real renderer in a private X server: the pieces must show
 // through the city fog as the art direction asks (sky lighter than everything, the giant darker than
 // the buildings behind it). Set COLOSSUS_KIT_SHOT to a file to keep the picture.
-class KitRenderTest : public testing_support::WorldTest {
+class KitRenderTest : public kit_test::KitSceneTest {
 protected:
     static constexpr int kWidth = 480;
     static constexpr int kHeight = 320;
-    static void SetUpTestSuite() { s_display = std::make_unique<testing_support::XvfbDisplay>(); }
-    static void TearDownTestSuite() { s_display.reset(); }
-
-    void SetUp() override {
-        if (!s_display || !s_display->ok()) GTEST_SKIP() << "no private X server";
-        std::string error;
-        window = engine::Window::Open("kit", kWidth, kHeight, &error);
-        if (!window) GTEST_SKIP() << "no window: " << error;
-        window->AttachTo(world);
-        renderer = std::make_unique<engine::Renderer>();
-        if (!renderer->Init(&error)) GTEST_SKIP() << "no renderer: " << error;
-        {
-            engine::World builderWorld;
-            content::BuildContext ctx(builderWorld, dir.path(), "content");
-            content::BuilderRegistry::RunAll(ctx, {"KitMaterials"});
-        }
-        world.MakeCurrent();
-        world.resources().SetRoot(dir.path());
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-    }
+    void SetUp() override { OpenScene("kit", kWidth, kHeight); }
 
     engine::GameObject* Place(const std::string& name, const kit::MeshBuilder& b, std::string_view material,
                               glm::vec3 position = {}, float yaw = 0) {
@@ -82,10 +59,6 @@ protected:
         return glm::vec3(sum / static_cast<double>(std::max(n, 1)));
     }
 
-    static inline std::unique_ptr<testing_support::XvfbDisplay> s_display;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
-    testing_support::TempDir dir;
     std::size_t triangles = 0;
 };
 

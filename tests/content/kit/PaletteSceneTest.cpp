@@ -28,8 +28,7 @@
 #include "engine/render/SceneLook.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Texture.h"
-#include "support/Harness.h"
-#include "support/XvfbDisplay.h"
+#include "content/kit/KitSceneTest.h"
 
 namespace {
 
@@ -69,33 +68,11 @@ const Scene kScenes[] = {
      80.0f},
 };
 
-class PaletteSceneTest : public testing_support::WorldTest, public testing::WithParamInterface<Scene> {
+class PaletteSceneTest : public kit_test::KitSceneTest, public testing::WithParamInterface<Scene> {
 protected:
     static constexpr int kWidth = 360;
     static constexpr int kHeight = 480;
-    static void SetUpTestSuite() { s_display = std::make_unique<testing_support::XvfbDisplay>(); }
-    static void TearDownTestSuite() { s_display.reset(); }
-
-    void SetUp() override {
-        if (!s_display || !s_display->ok()) GTEST_SKIP() << "no private X server";
-        std::string error;
-        window = engine::Window::Open("palette", kWidth, kHeight, &error);
-        if (!window) GTEST_SKIP() << "no window: " << error;
-        window->AttachTo(world);
-        renderer = std::make_unique<engine::Renderer>();
-        if (!renderer->Init(&error)) GTEST_SKIP() << "no renderer: " << error;
-        {
-            engine::World builderWorld;
-            content::BuildContext ctx(builderWorld, dir.path(), "content");
-            content::BuilderRegistry::RunAll(ctx, {"KitMaterials"});
-        }
-        world.MakeCurrent();
-        world.resources().SetRoot(dir.path());
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-    }
+    void SetUp() override { OpenScene("palette", kWidth, kHeight); }
 
     void Place(const std::string& name, const kit::MeshBuilder& b, std::string_view material) {
         engine::GameObject* go = Make(name);
@@ -122,11 +99,7 @@ protected:
         return glm::vec3(sum / static_cast<double>(std::max(n, 1)));
     }
 
-    static inline std::unique_ptr<testing_support::XvfbDisplay> s_display;
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::Renderer> renderer;
     engine::Camera* camera = nullptr;
-    testing_support::TempDir dir;
 };
 
 TEST_P(PaletteSceneTest, PaletteObjectsKeepTheirColoursAtPlayDistance) {
