@@ -172,11 +172,8 @@ void Carry(content::BuildContext& ctx, GameObject& giant) {
     }
 }
 
-// The description's health is kept in `health`: the giant's authoring step sets the kind's own, so the
-// level's value is put back after it.
-using HealthList = std::vector<std::pair<game::CharacterController*, int>>;
 GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std::string& id, const json& e,
-                       const glm::vec3& at, const glm::vec3& to, HealthList& health) {
+                       const glm::vec3& at, const glm::vec3& to) {
     const int attack = e.value("attack", 0);
     std::string name = e.value("template", std::string());
     if (name.empty()) name = "giant_attack_" + std::to_string(attack);
@@ -193,7 +190,7 @@ GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std
     go->transform()->SetLocalScale(glm::vec3(e.value("scale", 1.0f)));
     auto* giant = go->GetComponent<game::CharacterGiants>();
     if (!giant) return go;
-    if (e.contains("hp")) health.emplace_back(giant, e.at("hp").get<int>());
+    if (e.contains("hp")) giant->f_Hp = e.at("hp").get<int>();
     // A gold giant's limbs come off as flying gold instead of loose pieces.
     if (e.value("gold", false))
         for (game::PropGiantsBody* part : go->GetComponentsInChildren<game::PropGiantsBody>(true))
@@ -274,7 +271,6 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     level->tran_temporary = target->transform();
 
     GameObject* enemies = Child(w, *root, "enemies");
-    HealthList health;
     int index = 0;
     for (const json& e : d.value("enemies", json::array())) {
         const std::string kind = e.value("kind", std::string("giant"));
@@ -282,7 +278,7 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
         const glm::vec3 to = Ground(e.at("to"));
         const std::string id = kind + "_" + std::to_string(index++);
         if (kind == "giant") {
-            PlaceGiant(ctx, *enemies, id, e, at, to, health);
+            PlaceGiant(ctx, *enemies, id, e, at, to);
             continue;
         }
         GameObject* anchor = Child(w, *enemies, id, at);
@@ -305,7 +301,7 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
         spawn->transform()->SetLocalEulerAngles({0, 180, 0});
         const json& m = d.value("model", json::object());
         if (GameObject* model = PlaceGiant(ctx, *spawn, "model", m, Ground(m.value("at", json::array({0, 0}))),
-                                           Ground(m.value("to", json::array({0, 40}))), health)) {
+                                           Ground(m.value("to", json::array({0, 40}))))) {
             if (auto* giant = model->GetComponent<game::CharacterGiants>()) {
                 giant->b_Award = true;
                 level->model = giant;
@@ -373,6 +369,11 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     }
 
     content::LevelBeasts::Place(ctx, *root, d);
+    // The walking kinds' authoring step sets their kind's health; the level's own (its "hp", else the
+    // template's) is put back after it.
+    std::vector<std::pair<game::CharacterController*, int>> health;
+    for (game::CharacterController* c : root->GetComponentsInChildren<game::CharacterController>(true))
+        health.emplace_back(c, c->f_Hp);
     ctx.WriteTemplate(resourcePath, *root, [&health] {
         for (const auto& [character, hp] : health) {
             character->f_Hp = hp;
