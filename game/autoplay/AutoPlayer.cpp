@@ -574,8 +574,9 @@ void AutoPlayer::Play() {
     }
 
     if (!m_pressed) {
-        // A person waits for the reload and for the view to come back before pressing again.
-        if (!view->TouchAccepted() || view->en_CameraState != PlayerView::CameraState::Main) {
+        // A person waits for the reload and for the view to come back before pressing again; a scope
+        // left up by a release the view did not take (touch was off) is pressed and released again.
+        if (!view->TouchAccepted() || view->en_CameraState == PlayerView::CameraState::Follow) {
             m_seenSince = -1;
             return;
         }
