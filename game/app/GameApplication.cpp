@@ -17,6 +17,16 @@
 
 namespace game {
 
+namespace {
+
+// Where a world's start-up goes.
+struct Startup {
+    explicit Startup(engine::World&) {}
+    std::string scene = "GameScene";
+};
+
+}  // namespace
+
 COLOSSUS_COMPONENT(GameApplication);
 
 GameApplication* GameApplication::Instance() {
@@ -49,7 +59,7 @@ void GameApplication::Awake() {
     world.time().SetTargetFrameRate(60);
 
     // 6.
-    SampleSound2D::OnKey2Audio = &Sound2DKey2AudioProxy::OnKey2Audio;
+    SampleSound2D::OnKey2Audio() = &Sound2DKey2AudioProxy::OnKey2Audio;
 
     // 7.
     engine::Log::SetEnabled(false);
@@ -83,12 +93,15 @@ void GameApplication::Start() {
     StartRoutine(DelayedStart());
 }
 
+std::string& GameApplication::StartupScene() { return engine::World::Current().Service<Startup>().scene; }
+
 engine::Routine GameApplication::DelayedStart() {
     while (!isInitFinish)
         co_await engine::NextFrame{};
     engine::World& world = gameObject()->world();
-    if (!StartupScene.empty() && world.scenes().ActiveSceneName() == kApplicationScene)
-        LoadingScene::GotoScene(StartupScene, kLoadingScene);
+    const std::string& startup = world.Service<Startup>().scene;
+    if (!startup.empty() && world.scenes().ActiveSceneName() == kApplicationScene)
+        LoadingScene::GotoScene(startup, kLoadingScene);
     co_await engine::NextFrame{};
 }
 

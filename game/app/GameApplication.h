@@ -17,8 +17,9 @@ public:
     static constexpr const char* kApplicationScene = "Application";
     static constexpr const char* kLoadingScene = "LoadingScene";
 
-    // The scene the start-up goes to; "GameScene" unless changed before the start-up routine reaches it.
-    static inline std::string StartupScene = "GameScene";
+    // The scene the current world's start-up goes to; "GameScene" unless changed before the start-up
+    // routine reaches it.
+    static std::string& StartupScene();
 
     // The application of the current world: the one that registered itself at creation, else a new one
     // on a new empty object.

@@ -30,6 +30,14 @@
 #include "game/services/SKUtils.h"
 #include "game/services/SampleSound2D.h"
 #include "game/services/TimerManager.h"
+#include "game/enemies/AIPlaneController.h"
+#include "game/screens/AwardTipsPanel.h"
+#include "game/screens/GamePanel.h"
+#include "game/screens/HomePanel.h"
+#include "game/screens/LosePanel.h"
+#include "game/screens/NewWeaponPanel.h"
+#include "game/screens/OffLinePanel.h"
+#include "game/screens/OnlineGold.h"
 #include "game/screens/WinPanel.h"
 #include "game/ui/UGUIAnimationEvent.h"
 #include "game/ui/UIManager.h"
@@ -40,15 +48,11 @@ COLOSSUS_COMPONENT(GameController);
 
 namespace {
 
-engine::Ref<GameController> s_instance;
-
-GameFlowLinks::Player& PlayerOps() { return GameFlowLinks::Get().player; }
-GameFlowLinks::Screens& ScreenOps() { return GameFlowLinks::Get().screens; }
-GameFlowLinks::Rewards& RewardOps() { return GameFlowLinks::Get().rewards; }
-
-void Call(const std::function<void()>& f) {
-    if (f) f();
-}
+// The world's running controller.
+struct CurrentController {
+    explicit CurrentController(engine::World&) {}
+    engine::Ref<GameController> controller;
+};
 
 // Whether the row's level template can be made. A missing or unreadable template skips that level
 // with one warning; the campaign goes on with the others.
@@ -75,7 +79,15 @@ MapTemplate::RowPtr Lookup(const std::string& key) {
 
 }  // namespace
 
-GameController* GameController::Instance() { return s_instance.Get(); }
+GameController* GameController::Instance() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? Of(*world) : nullptr;
+}
+
+GameController* GameController::Of(engine::World& world) {
+    const CurrentController* current = world.FindService<CurrentController>();
+    return current ? current->controller.Get() : nullptr;
+}
 
 void GameController::Fields(engine::FieldArchive& archive) {
     CommonInheritTool::Fields(archive);
@@ -105,9 +117,9 @@ void GameController::GetABTest() {
 }
 
 void GameController::Awake() {
-    if (!s_instance) s_instance = this;
-    LevelFlow::Install(*this, *this);
-    if (!playerView && PlayerOps().Find) playerView = PlayerOps().Find(gameObject()->world());
+    engine::Ref<GameController>& current = gameObject()->world().Service<CurrentController>().controller;
+    if (!current) current = this;
+    if (!playerView) playerView = gameObject()->world().FindObjectOfType<PlayerView>();
     GameManager::Inst();
     // A start is a return to the game: the focus-gain hook takes the time away out of the gold pot and
     // offers the offline income (a quit ran the focus-loss hook).
@@ -117,18 +129,25 @@ void GameController::Awake() {
 }
 
 void GameController::OnDestroy() {
-    LevelFlow::Uninstall(*this);
-    if (s_instance.Get() == this) s_instance.Reset();
+    if (CurrentController* current = gameObject()->world().FindService<CurrentController>();
+        current && current->controller.Get() == this)
+        current->controller.Reset();
 }
 
+PlayerView* GameController::View() const { return dynamic_cast<PlayerView*>(playerView.Get()); }
+
 engine::Animator* GameController::CameraControl() const {
-    return playerView && PlayerOps().CameraControl ? PlayerOps().CameraControl(*playerView) : nullptr;
+    const PlayerView* view = View();
+    return view ? view->an_CameraControl.Get() : nullptr;
 }
 
 void GameController::Start() {
-    if (playerView && PlayerOps().Bind) PlayerOps().Bind(*playerView, *this);
-    if (playerView && PlayerOps().CameraEvents) {
-        if (UGUIAnimationEvent* events = PlayerOps().CameraEvents(*playerView)) {
+    // The detonator's air strike is the scene's, unless the view was handed its own.
+    PlayerView* view = View();
+    if (view && !view->aIPlaneController)
+        view->aIPlaneController = gameObject()->world().FindObjectOfType<AIPlaneController>(true);
+    if (view) {
+        if (UGUIAnimationEvent* events = view->event_Camera.Get()) {
             engine::Ref<GameController> self(this);
             auto bind = [&](const char* name, void (GameController::*op)()) {
                 events->SetCallBackEvent(name, std::function<void()>([self, op] {
@@ -259,8 +278,8 @@ void GameController::LoadMap() {
     if (engine::Animator* camera = CameraControl()) camera->SetInteger("i_level", temp_map->LevelIndex);
 
     engine::RenderSettings& render = engine::RenderSettings::Get();
-    engine::GameObject* cityPlane =
-        playerView && PlayerOps().CityPlane ? PlayerOps().CityPlane(*playerView) : nullptr;
+    const PlayerView* view = View();
+    engine::GameObject* cityPlane = view && view->tran_CityPlanel ? view->tran_CityPlanel->gameObject() : nullptr;
     const bool city = temp_map->SceneType == 0;
     if (City) City->SetActive(city);
     if (cityPlane) cityPlane->SetActive(city);
@@ -280,8 +299,7 @@ void GameController::LoadMap() {
 
     engine::CameraPath* path = level ? level->sCameraPath.Get() : nullptr;
     if (path && dollyCartFollow) dollyCartFollow->SetPath(path);
-    if (playerView && PlayerOps().LookAtPoint)
-        PlayerOps().LookAtPoint(*playerView, path ? path->transform() : nullptr, *temp_map);
+    if (PlayerView* look = View()) look->LookAtPoint(path ? path->transform() : nullptr, temp_map.get());
 }
 
 UITool* GameController::OpenPanel(const std::string& path, engine::GameObject* parent, bool popup) {
@@ -313,18 +331,18 @@ void GameController::OpenHomePanel() {
     if (SampleSound2D* sound = SampleSound2D::Find()) sound->PlayMusic(MusicPlayer::kHomeTrack);
     if (UITool* home = OpenPanel(kHomePanel, UIManager::Canvas(), false)) {
         sHomePanel = home;
-        if (ScreenOps().Home)
-            ScreenOps().Home(*home, temp_map, [self] {
+        if (auto* panel = dynamic_cast<HomePanel*>(home)) {
+            panel->temp_map = temp_map;
+            panel->ED_OnStart.Add([self] {
                 if (self) self->OnStartGame();
             });
+        }
     }
     if (IsAwardLevel() && en_abTestBonusLevel == ABTest::C) {
-        if (UITool* tip = OpenPanel(kAwardTipsPanel, UIManager::Canvas(), false)) {
-            if (ScreenOps().AwardTips)
-                ScreenOps().AwardTips(*tip, [self](bool start) {
-                    if (self) self->OnAwardTipsClick(start);
-                });
-        }
+        if (auto* tip = dynamic_cast<AwardTipsPanel*>(OpenPanel(kAwardTipsPanel, UIManager::Canvas(), false)))
+            tip->ED_OnClick.Add([self](bool start) {
+                if (self) self->OnAwardTipsClick(start);
+            });
     }
 }
 
@@ -336,7 +354,10 @@ void GameController::OnAwardTipsClick(bool start) {
 }
 
 std::string GameController::WeaponKey() const {
-    if (playerView && PlayerOps().WeaponKey) return PlayerOps().WeaponKey(*playerView);
+    if (playerView) {
+        const PlayerView* view = View();
+        return view && view->temp_Weapon ? view->temp_Weapon->key : std::string();
+    }
     return Archives::GetUseingArchiveItem(ArchivesType::Weapon, "98k");
 }
 
@@ -400,32 +421,42 @@ void GameController::EndMovieView() {
     engine::Ref<GameController> self(this);
     if (UITool* panel = OpenPanel(kGamePanel, UIManager::Canvas(), false)) {
         sGamePanel = panel;
-        if (ScreenOps().Game)
-            ScreenOps().Game(*panel, sMapController.Get(), [self] {
+        if (auto* game = dynamic_cast<GamePanel*>(panel)) {
+            game->ED_OnNext.Add([self] {
                 if (!self || self->b_NoGame) return;
                 self->b_NoGame = true;
                 self->RestGame();
             });
+            if (sMapController) game->LoadMapData(*sMapController);
+        }
     }
-    if (playerView) {
-        if (PlayerOps().WeaponAnimator)
-            if (engine::Animator* weapon = PlayerOps().WeaponAnimator(*playerView)) weapon->SetBool("b_pickup", true);
-        if (PlayerOps().PlayReloadingAn) PlayerOps().PlayReloadingAn(*playerView);
-        if (PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, true);
+    if (PlayerView* view = View()) {
+        if (engine::Animator* weapon = view->an_Weapon.Get()) weapon->SetBool("b_pickup", true);
+        view->PlayReloadingAn();
+        view->b_InGame = true;
     }
     if (sMapController) sMapController->EndMovieView();
 }
 
-void GameController::HideRewardWeapon() {
-    if (sGamePanel && ScreenOps().RewardWeapons) ScreenOps().RewardWeapons(*sGamePanel, false);
+namespace {
+
+// The in-game screen's rocket and detonator buttons (go_Rpg, go_Det).
+void ShowRewardWeapons(UITool* panel, bool show) {
+    auto* game = dynamic_cast<GamePanel*>(panel);
+    if (!game) return;
+    if (game->go_Rpg) game->go_Rpg->SetActive(show);
+    if (game->go_Det) game->go_Det->SetActive(show);
 }
-void GameController::ShowRewardWeapon() {
-    if (sGamePanel && ScreenOps().RewardWeapons) ScreenOps().RewardWeapons(*sGamePanel, true);
-}
+
+}  // namespace
+
+void GameController::HideRewardWeapon() { ShowRewardWeapons(sGamePanel.Get(), false); }
+void GameController::ShowRewardWeapon() { ShowRewardWeapons(sGamePanel.Get(), true); }
 
 void GameController::DoShake(engine::Transform* tran_Body) {
     engine::Animator* camera = CameraControl();
-    engine::Transform* eye = playerView && PlayerOps().Camera ? PlayerOps().Camera(*playerView) : nullptr;
+    const PlayerView* view = View();
+    engine::Transform* eye = view ? view->tran_Camera.Get() : nullptr;
     if (!camera || !eye || !tran_Body) return;
     const float d = glm::distance(tran_Body->position(), eye->position());
     camera->SetFloat("f_shake", 1 - std::min(d / kShakeRange, 1.0f));
@@ -449,9 +480,9 @@ void GameController::GameWin() {
     const int n = GameManager::Inst().Chapter() + (award ? kBonusChapterOffset : 0);
     SendLevelEvent("GameWin", n, true);
     if (VornApplication* app = VornApplication::Current()) app->UmengLevelFinish(std::to_string(n));
-    if (playerView) {
-        if (PlayerOps().ResetTouch) PlayerOps().ResetTouch(*playerView);
-        if (PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, false);
+    if (PlayerView* view = View()) {
+        view->ResetTouch();
+        view->b_InGame = false;
     }
     ClosePanel(sGamePanel);
     {
@@ -486,7 +517,8 @@ void GameController::GameWin() {
 }
 
 void GameController::DelayedWinStep() {
-    const bool trial = playerView && PlayerOps().UseTryWeapon && PlayerOps().UseTryWeapon(*playerView);
+    const PlayerView* view = View();
+    const bool trial = view && view->b_UseTryWeapon;
     if (!trial) {
         OpenWinPanel();
         return;
@@ -500,13 +532,14 @@ void GameController::DelayedWinStep() {
     }
     WeaponTemplate::RowPtr weapon = WeaponTemplate::Tem(key);
     Archives::SignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "");
-    UITool* offer = ScreenOps().TryWeapon ? OpenPanel(kTryWeaponPanel, UIManager::Canvas(), true) : nullptr;
+    auto* offer = dynamic_cast<NewWeaponPanel*>(OpenPanel(kTryWeaponPanel, UIManager::Canvas(), true));
     if (!offer) {
         OpenWinPanel();
         return;
     }
     engine::Ref<GameController> self(this);
-    ScreenOps().TryWeapon(*offer, weapon, [self] {
+    offer->temp_Weapon = weapon;
+    offer->ED_OnStart.Add([self] {
         if (self) self->OpenWinPanel();
     });
 }
@@ -525,20 +558,25 @@ void GameController::OpenWinPanel() {
 
     const bool route = en_abTestNewLevel == ABTest::C && GameManager::Inst().Chapter() <= kRouteLastChapter;
     engine::Ref<GameController> self(this);
-    if (ScreenOps().Win)
-        ScreenOps().Win(*win, m_winRewards, [self, route] {
-            if (!self) return;
-            if (route)
-                self->GameFinish();
-            else
-                self->RestGame();
-        });
+    auto* panel = dynamic_cast<WinPanel*>(win);
+    if (!panel) return;
+    if (m_winRewards.characterGold) panel->i_characterGold = *m_winRewards.characterGold;
+    if (m_winRewards.shatterGold) panel->i_shatterGold = *m_winRewards.shatterGold;
+    if (m_winRewards.killCount) panel->i_KillCount = *m_winRewards.killCount;
+    if (m_winRewards.penetrate) panel->i_Penetrate = *m_winRewards.penetrate;
+    panel->ED_OnNext.Add([self, route] {
+        if (!self) return;
+        if (route)
+            self->GameFinish();
+        else
+            self->RestGame();
+    });
 }
 
-GameFlowLinks::WinRewards GameController::DrawWinRewards() {
+GameController::WinRewards GameController::DrawWinRewards() {
     engine::Random& rng = gameObject()->world().random();
     const int chapter = GameManager::Inst().Chapter();
-    GameFlowLinks::WinRewards rewards;
+    WinRewards rewards;
     if (IsAwardLevel()) {
         const float r = rng.Range(1.0f, 1.4f);
         rewards.characterGold = static_cast<int>(r * static_cast<float>(sMapController->i_KillAward) *
@@ -556,12 +594,13 @@ GameFlowLinks::WinRewards GameController::DrawWinRewards() {
 void GameController::GameLose() {
     if (b_NoGame) return;
     b_NoGame = true;
-    if (playerView && PlayerOps().ResetTouch) PlayerOps().ResetTouch(*playerView);
+    PlayerView* view = View();
+    if (view) view->ResetTouch();
     SKUtils::TimeSlow(1, 0.01f, 0, true);
     const int chapter = GameManager::Inst().Chapter();
     SendLevelEvent("GameLose", chapter, true);
     if (VornApplication* app = VornApplication::Current()) app->UmengLevelFail(std::to_string(chapter));
-    if (playerView && PlayerOps().SetInGame) PlayerOps().SetInGame(*playerView, false);
+    if (view) view->b_InGame = false;
     ClosePanel(sGamePanel);
     GamePlayerPrefs::Save();
     GamePlayerPrefs::Checkpoint();
@@ -576,10 +615,13 @@ void GameController::GameLose() {
         const int gold = gc->temp_map ? gc->temp_map->Gold : 0;
         const int shatter =
             static_cast<int>(gc->gameObject()->world().random().Range(0.3f, 0.6f) * static_cast<float>(gold));
-        if (ScreenOps().Lose)
-            ScreenOps().Lose(*lose, 0, shatter, [self] {
+        if (auto* panel = dynamic_cast<LosePanel*>(lose)) {
+            panel->i_characterGold = 0;
+            panel->i_shatterGold = shatter;
+            panel->ED_OnReset.Add([self] {
                 if (self) self->RestGame();
             });
+        }
     }).SetTarget(this);
 }
 
@@ -610,14 +652,19 @@ void GameController::RestGame() {
 
 void GameController::OnApplicationFocus(bool focused) {
     if (focused) {
-        Call(RewardOps().OnlineRestTime);
-        Call(RewardOps().OpenGame);
+        OnlineGold::OnlineRestTime();
+        OffLinePanel::OpenGame();
     } else {
-        Call(RewardOps().OfflineRestTime);
-        Call(RewardOps().CloseGame);
+        OnlineGold::OfflineRestTime();
+        OffLinePanel::CloseGame();
     }
 }
 
-void GameController::OnApplicationPause(bool paused) { Call(paused ? RewardOps().CloseGame : RewardOps().OpenGame); }
+void GameController::OnApplicationPause(bool paused) {
+    if (paused)
+        OffLinePanel::CloseGame();
+    else
+        OffLinePanel::OpenGame();
+}
 
 }  // namespace game

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/rig/PathCart.h"
-#include "game/app/GameFlowLinks.h"
 #include "game/data/CommonInheritTool.h"
 #include "game/data/MapTemplate.h"
 #include "game/level/MapController.h"
 #include "game/level/MapNodeController.h"
-#include "game/screens/LevelFlow.h"
+#include "game/player/PlayerView.h"
 #include "game/ui/UITool.h"
 
 namespace game {
@@ -24,7 +24,7 @@ namespace game {
 // States, each entered once: home (after Start; b_NoGame true) · intro (OnStartGame) · playing
 // (EndMovieView) · won or lost (the first of GameWin and GameLose; b_NoGame true again, so the other is
 // ignored) · leaving (RestGame).
-class GameController : public CommonInheritTool, public LevelFlow {
+class GameController : public CommonInheritTool {
 public:
     enum class ABTest { A = 0, B = 1, C = 2, D = 3, E = 4, F = 5 };
 
@@ -50,7 +50,7 @@ public:
     static constexpr float kLoseDelay = 2;
 
     // --- wired in the scene
-    // The first-person player view (reached through GameFlowLinks::Player).
+    // The first-person player view (a PlayerView); the scene's own when the scene does not name one.
     engine::Ref<engine::Component> playerView;
     engine::Ref<engine::GameObject> City;
     engine::Ref<engine::PathCart> dollyCartFollow;
@@ -69,8 +69,20 @@ public:
     ABTest en_abTestBonusLevel = ABTest::A;
     ABTest en_abTestNewLevel = ABTest::A;
 
-    // The controller of the current scene: the first one made, while it lives.
+    // What the win screen is handed; a value left empty keeps the screen's default.
+    struct WinRewards {
+        std::optional<int> characterGold;  // i_characterGold
+        std::optional<int> shatterGold;    // i_shatterGold
+        std::optional<int> killCount;      // i_KillCount
+        std::optional<int> penetrate;      // i_Penetrate
+    };
+
+    // The controller of the current world's scene: the first one made, while it lives.
     static GameController* Instance();
+    // The controller of `world`'s scene, as Instance().
+    static GameController* Of(engine::World& world);
+    // The player view, or null when none is wired or it is no player view.
+    PlayerView* View() const;
 
     void Fields(engine::FieldArchive& archive) override;
 
@@ -108,19 +120,19 @@ public:
     // screen pays out loses nothing (the next start pays the pending reward).
     void GameWin();
     // The win's gold, drawn from the level row (or the bonus level's kill award) and the chapter.
-    GameFlowLinks::WinRewards DrawWinRewards();
+    WinRewards DrawWinRewards();
     void GameLose();
     void OpenWinPanel();
     void GameFinish();
-    void RestGame() override;
+    void RestGame();
 
     // Whether the level being played is a bonus level.
-    bool IsAwardLevel() const override { return sMapController && sMapController->b_award; }
+    bool IsAwardLevel() const { return sMapController && sMapController->b_award; }
     // --- what the level-loop screens ask
-    bool BonusLevelTestOn() const override { return en_abTestBonusLevel != ABTest::A; }
-    int TimerTestGroup() const override { return static_cast<int>(en_abTestTimerTest); }
-    bool NoGame() const override { return b_NoGame; }
-    void SetNoGame(bool value) override { b_NoGame = value; }
+    bool BonusLevelTestOn() const { return en_abTestBonusLevel != ABTest::A; }
+    int TimerTestGroup() const { return static_cast<int>(en_abTestTimerTest); }
+    bool NoGame() const { return b_NoGame; }
+    void SetNoGame(bool value) { b_NoGame = value; }
 
     void OnApplicationFocus(bool focused) override;
     void OnApplicationPause(bool paused) override;
@@ -140,7 +152,7 @@ private:
     void SendLevelEvent(const std::string& name, int chapter, bool withTime);
     std::string WeaponKey() const;
     bool m_started = false;
-    GameFlowLinks::WinRewards m_winRewards;  // drawn at the win, handed to the win screen
+    WinRewards m_winRewards;  // drawn at the win, handed to the win screen
 };
 
 }  // namespace game

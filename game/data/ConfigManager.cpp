@@ -20,8 +20,6 @@
 
 namespace game {
 
-std::function<std::string(const std::string&)> ConfigManager::onLanguageConvert;
-
 std::string ConfigManager::StringTableFor(const std::string& language) {
     return language == "chinese" ? "StringTemplate_Chinese" : "StringTemplate";
 }
@@ -31,17 +29,22 @@ namespace {
 struct TablesRead {
     explicit TablesRead(engine::World&) {}
     bool read = false;
+    std::function<std::string(const std::string&)> languageConvert;
 };
 
 }  // namespace
 
 bool& ConfigManager::s_initialized() { return engine::World::Current().Service<TablesRead>().read; }
 
+std::function<std::string(const std::string&)>& ConfigManager::onLanguageConvert() {
+    return engine::World::Current().Service<TablesRead>().languageConvert;
+}
+
 void ConfigManager::Initialize() {
     if (s_initialized()) return;
     s_initialized() = true;
     std::string language = SystemLanguage::Get();
-    if (onLanguageConvert) language = onLanguageConvert(language);
+    if (const auto& convert = onLanguageConvert()) language = convert(language);
 
     ACCLevelTemplate::SetSerializeCsv(GetConfigText("ACCLevelTemplate"));
     BulletTemplate::SetSerializeCsv(GetConfigText("BulletTemplate"));

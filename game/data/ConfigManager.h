@@ -5,12 +5,13 @@
 
 namespace game {
 
-// Fetches the texts of the ten tables from the engine's resources, once per process, choosing the
+// Fetches the texts of the ten tables from the engine's resources, once per world, choosing the
 // string table by the language (`VornUtils::GetLanguage`). The tables parse their text on first use.
 class ConfigManager {
 public:
-    // Optional mapping of the language name before the string table is chosen; the game never sets it.
-    static std::function<std::string(const std::string&)> onLanguageConvert;
+    // Optional mapping of the language name before the string table is chosen, for the current world;
+    // the game never sets it.
+    static std::function<std::string(const std::string&)>& onLanguageConvert();
 
     // Fetches every table text and hands it to its table; later calls do nothing. The order is fixed:
     // ACCLevelTemplate, BulletTemplate, MapTemplate, MessageTemplate, OnlineTemplate, SignIn30Template,

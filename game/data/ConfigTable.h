@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SplitText.h"
+#include "engine/core/World.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/TableCell.h"
 
@@ -164,16 +165,15 @@ public:
     }
 
 private:
+    // The table of the current world: each world fetches and parses its own.
     struct State {
+        explicit State(engine::World&) {}
         std::string csv;
         bool initialized = false;
         Index data;
         std::vector<RowPtr> order;
     };
-    static State& S() {
-        static State state;
-        return state;
-    }
+    static State& S() { return engine::World::Current().Service<State>(); }
 
     template <class First, class... Rest>
     static std::string JoinKeys([[maybe_unused]] std::string_view sep, const First& first,

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +16,24 @@
 #include "game/data/TableCell.h"
 
 namespace game {
+
+// What waits for the commit of a world's open transactions. Shared with each open transaction, so one
+// that outlives its world still ends cleanly.
+struct TransactionCommits {
+    int depth = 0;
+    std::vector<std::function<void()>> after;
+};
+
 namespace {
 
-int g_transactionDepth = 0;
-std::vector<std::function<void()>>& AfterCommitActions() {
-    static std::vector<std::function<void()>> actions;
-    return actions;
+struct CommitsSlot {
+    explicit CommitsSlot(engine::World&) {}
+    std::shared_ptr<TransactionCommits> commits = std::make_shared<TransactionCommits>();
+};
+
+std::shared_ptr<TransactionCommits> CurrentCommits() {
+    engine::World* world = engine::World::CurrentOrNull();
+    return world ? world->Service<CommitsSlot>().commits : nullptr;
 }
 
 void NoStore(std::string_view key) {
@@ -51,30 +64,32 @@ void GamePlayerPrefs::Checkpoint() {
     if (auto* s = Store()) s->Checkpoint();
 }
 
-GamePlayerPrefs::Transaction::Transaction() : m_store(Store()) {
-    ++g_transactionDepth;
+GamePlayerPrefs::Transaction::Transaction() : m_store(Store()), m_commits(CurrentCommits()) {
+    if (m_commits) ++m_commits->depth;
     if (m_store) m_store->HoldCommits();
 }
 
 GamePlayerPrefs::Transaction::~Transaction() {
     // The store is the one the transaction began on; a world torn down meanwhile takes it along.
     if (m_store && Store() == m_store) m_store->ReleaseCommits();
-    if (--g_transactionDepth > 0) return;
+    if (!m_commits || --m_commits->depth > 0) return;
     std::vector<std::function<void()>> actions;
-    actions.swap(AfterCommitActions());
+    actions.swap(m_commits->after);
     for (auto& action : actions)
         action();
 }
 
 void GamePlayerPrefs::AfterCommit(std::function<void()> action) {
-    if (g_transactionDepth > 0)
-        AfterCommitActions().push_back(std::move(action));
+    const std::shared_ptr<TransactionCommits> commits = CurrentCommits();
+    if (commits && commits->depth > 0)
+        commits->after.push_back(std::move(action));
     else
         action();
 }
 
 bool GamePlayerPrefs::InTransaction() {
-    return g_transactionDepth > 0;
+    const std::shared_ptr<TransactionCommits> commits = CurrentCommits();
+    return commits && commits->depth > 0;
 }
 
 int GamePlayerPrefs::GetInt(std::string_view key, int defaultValue) {

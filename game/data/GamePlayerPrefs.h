@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ class PreferenceStore;
 }
 
 namespace game {
+
+// A world's open preference transactions (GamePlayerPrefs::Transaction).
+struct TransactionCommits;
 
 // Typed access to the engine's preference store (`World::Current().prefs()`) with defaults, doubles
 // kept as invariant text, and two time helpers over the engine clock's local seconds ("now"):
@@ -41,6 +45,7 @@ public:
 
     private:
         engine::PreferenceStore* m_store;
+        std::shared_ptr<TransactionCommits> m_commits;  // the world's open transactions
     };
     // Runs `action` once the writes made so far are committed: at once outside a Transaction, at its
     // end inside one. Whatever must not happen before its record is durable (an analytics event

@@ -6,6 +6,7 @@
 
 #include "engine/resources/JsonDocument.h"
 #include "engine/resources/JsonFieldReader.h"
+#include "game/data/NewLevelGroup.h"
 
 #include <fstream>
 #include <sstream>
@@ -139,7 +140,8 @@ bool GameSetting::LoadForRun(engine::World& world, std::string& error) {
 }
 
 const std::vector<GameSetting::SceneStyle>& GameSetting::ListSceneStyle() const {
-    return ListSceneStyle(NewLevelGroup ? NewLevelGroup() : 0);
+    const NewLevelGroup* group = NewLevelGroup::Current();
+    return ListSceneStyle(group ? group->Group() : 0);
 }
 
 const std::vector<GameSetting::SceneStyle>& GameSetting::ListSceneStyle(int newLevelGroup) const {

@@ -72,12 +72,9 @@ public:
     static bool LoadForRun(engine::World& world, std::string& error);
 
     // The scene styles in force: lis_SceneStyleTestBoss for the new-level groups C and D (2 and 3),
-    // otherwise lis_SceneStyle. Read-only.
+    // otherwise lis_SceneStyle. Read-only. Without a group, the current world's (NewLevelGroup).
     const std::vector<SceneStyle>& ListSceneStyle() const;
     const std::vector<SceneStyle>& ListSceneStyle(int newLevelGroup) const;
-    // Where ListSceneStyle() reads the new-level group of the running game controller; until one is
-    // installed the group is A (0).
-    static inline std::function<int()> NewLevelGroup;
 
     // --- the resource type
     static std::vector<std::string> Extensions() { return {".json"}; }

@@ -6,7 +6,6 @@
 #include "game/enemies/CharacterKingKong.h"
 #include "game/enemies/CharacterSiren.h"
 #include "game/enemies/SmallHumanController.h"
-#include "game/level/LevelCast.h"
 
 namespace game {
 
@@ -27,83 +26,99 @@ const SmallHumanController* Human(const engine::Component& c) {
 
 }  // namespace
 
-void EnemyLevelCast::Install() {
-    LevelCast::Operations ops;
-    ops.EnemyKind = [](const engine::Component& c) {
-        if (dynamic_cast<const CharacterGiants*>(&c)) return LevelCast::Kind::Giant;
-        if (dynamic_cast<const CharacterFly*>(&c)) return LevelCast::Kind::Fly;
-        if (dynamic_cast<const CharacterKingKong*>(&c)) return LevelCast::Kind::KingKong;
-        if (dynamic_cast<const CharacterSiren*>(&c)) return LevelCast::Kind::Siren;
-        return LevelCast::Kind::None;
-    };
-    ops.IsSmallHuman = [](const engine::Component& c) { return Human(c) != nullptr; };
+LevelCast::Kind EnemyLevelCast::EnemyKind(const engine::Component& c) const {
+    if (dynamic_cast<const CharacterGiants*>(&c)) return Kind::Giant;
+    if (dynamic_cast<const CharacterFly*>(&c)) return Kind::Fly;
+    if (dynamic_cast<const CharacterKingKong*>(&c)) return Kind::KingKong;
+    if (dynamic_cast<const CharacterSiren*>(&c)) return Kind::Siren;
+    return Kind::None;
+}
 
-    ops.StartMove = [](engine::Component& c) {
-        if (auto* e = Enemy(c)) e->StartMove();
-    };
-    ops.SetStart = [](engine::Component& c, bool on) {
-        if (auto* e = Enemy(c)) e->b_Start = on;
-    };
-    ops.IsDie = [](const engine::Component& c) {
-        const auto* e = Enemy(c);
-        return !e || e->b_IsDie;
-    };
-    ops.SetMove = [](engine::Component& c, bool on) {
-        if (auto* g = dynamic_cast<CharacterGiants*>(&c)) g->b_Move = on;
-        if (auto* f = dynamic_cast<CharacterFly*>(&c)) f->b_Move = on;
-        if (auto* w = dynamic_cast<SignPointWalker*>(&c)) w->b_Move = on;
-    };
-    ops.EnemyAnimator = [](engine::Component& c) -> engine::Animator* {
-        auto* e = Enemy(c);
-        return e ? e->an_CharacterAn.Get() : nullptr;
-    };
-    ops.DoAttack = [](engine::Component& c, engine::Transform* at) {
-        if (auto* g = dynamic_cast<CharacterGiants*>(&c)) g->DoAttack(at);
-    };
-    ops.DoDie = [](engine::Component& c, const glm::vec3& at) {
-        if (auto* e = Enemy(c)) e->DoDie(at);
-    };
-    ops.AddOnDie = [](engine::Component& c, const void* owner, std::function<void()> fn) {
-        if (auto* e = Enemy(c)) e->ED_OnDie.Add(engine::DelegateKey(owner), std::move(fn));
-    };
-    ops.AddActionComplete = [](engine::Component& c, const void* owner, std::function<void()> fn) {
-        if (auto* e = Enemy(c))
-            e->ED_ActionComplete.Add(engine::DelegateKey(owner), [fn = std::move(fn)](CharacterController*) { fn(); });
-    };
+bool EnemyLevelCast::IsSmallHuman(const engine::Component& c) const { return Human(c) != nullptr; }
 
-    ops.LookSmallHuman = [](engine::Component& c) {
-        if (auto* h = Human(c)) h->LookSmallHuman();
-    };
-    ops.LookGiants = [](engine::Component& c) {
-        if (auto* h = Human(c)) h->LookGiants();
-    };
-    ops.EndMovieView = [](engine::Component& c) {
-        if (auto* h = Human(c)) h->EndMovieView();
-    };
-    ops.HumanDoDie = [](engine::Component& c) {
-        if (auto* h = Human(c)) h->DoDie();
-    };
-    ops.HumanCanDie = [](const engine::Component& c) {
-        const auto* h = Human(c);
-        return h && h->b_CanDie;
-    };
-    ops.HumanIsDie = [](const engine::Component& c) {
-        const auto* h = Human(c);
-        return !h || h->b_die;
-    };
-    ops.HumanAnimator = [](engine::Component& c) -> engine::Animator* {
-        auto* h = Human(c);
-        return h ? h->an_SmallHuman.Get() : nullptr;
-    };
-    ops.HumanCart = [](engine::Component& c) -> engine::PathCart* {
-        auto* h = Human(c);
-        return h ? h->dollyCart.Get() : nullptr;
-    };
-    ops.HumanMaxSpeed = [](const engine::Component& c) {
-        const auto* h = Human(c);
-        return h ? h->f_MaxSpeed : 1.0f;
-    };
-    LevelCast::Install(std::move(ops));
+void EnemyLevelCast::StartMove(engine::Component& enemy) {
+    if (auto* e = Enemy(enemy)) e->StartMove();
+}
+
+void EnemyLevelCast::SetStart(engine::Component& enemy, bool on) {
+    if (auto* e = Enemy(enemy)) e->b_Start = on;
+}
+
+bool EnemyLevelCast::IsDie(const engine::Component& enemy) const {
+    const auto* e = Enemy(enemy);
+    return !e || e->b_IsDie;
+}
+
+void EnemyLevelCast::SetMove(engine::Component& enemy, bool on) {
+    if (auto* g = dynamic_cast<CharacterGiants*>(&enemy)) g->b_Move = on;
+    if (auto* f = dynamic_cast<CharacterFly*>(&enemy)) f->b_Move = on;
+    if (auto* w = dynamic_cast<SignPointWalker*>(&enemy)) w->b_Move = on;
+}
+
+engine::Animator* EnemyLevelCast::EnemyAnimator(engine::Component& enemy) {
+    auto* e = Enemy(enemy);
+    return e ? e->an_CharacterAn.Get() : nullptr;
+}
+
+void EnemyLevelCast::DoAttack(engine::Component& enemy, engine::Transform* target) {
+    if (auto* g = dynamic_cast<CharacterGiants*>(&enemy)) g->DoAttack(target);
+}
+
+void EnemyLevelCast::DoDie(engine::Component& enemy, const glm::vec3& at) {
+    if (auto* e = Enemy(enemy)) e->DoDie(at);
+}
+
+void EnemyLevelCast::AddOnDie(engine::Component& enemy, const void* owner, std::function<void()> callback) {
+    if (auto* e = Enemy(enemy)) e->ED_OnDie.Add(engine::DelegateKey(owner), std::move(callback));
+}
+
+void EnemyLevelCast::AddActionComplete(engine::Component& enemy, const void* owner, std::function<void()> callback) {
+    if (auto* e = Enemy(enemy))
+        e->ED_ActionComplete.Add(engine::DelegateKey(owner),
+                                 [fn = std::move(callback)](CharacterController*) { fn(); });
+}
+
+void EnemyLevelCast::LookSmallHuman(engine::Component& human) {
+    if (auto* h = Human(human)) h->LookSmallHuman();
+}
+
+void EnemyLevelCast::LookGiants(engine::Component& human) {
+    if (auto* h = Human(human)) h->LookGiants();
+}
+
+void EnemyLevelCast::EndMovieView(engine::Component& human) {
+    if (auto* h = Human(human)) h->EndMovieView();
+}
+
+void EnemyLevelCast::ReadyComplete(engine::Component&) {}
+
+void EnemyLevelCast::HumanDoDie(engine::Component& human) {
+    if (auto* h = Human(human)) h->DoDie();
+}
+
+bool EnemyLevelCast::HumanCanDie(const engine::Component& human) const {
+    const auto* h = Human(human);
+    return h && h->b_CanDie;
+}
+
+bool EnemyLevelCast::HumanIsDie(const engine::Component& human) const {
+    const auto* h = Human(human);
+    return !h || h->b_die;
+}
+
+engine::Animator* EnemyLevelCast::HumanAnimator(engine::Component& human) {
+    auto* h = Human(human);
+    return h ? h->an_SmallHuman.Get() : nullptr;
+}
+
+engine::PathCart* EnemyLevelCast::HumanCart(engine::Component& human) {
+    auto* h = Human(human);
+    return h ? h->dollyCart.Get() : nullptr;
+}
+
+float EnemyLevelCast::HumanMaxSpeed(const engine::Component& human) const {
+    const auto* h = Human(human);
+    return h ? h->f_MaxSpeed : 1.0f;
 }
 
 }  // namespace game

@@ -5,18 +5,20 @@
 
 namespace game {
 
-LevelCast::Operations& LevelCast::Ops() {
-    static Operations ops;
-    return ops;
+LevelCast* LevelCast::For(const engine::Component& c) {
+    const engine::GameObject* go = c.gameObject();
+    return go ? Of(go->world()) : nullptr;
 }
-
-void LevelCast::Install(Operations ops) { Ops() = std::move(ops); }
 
 LevelCast::Kind LevelCast::KindOf(const engine::Component& c) {
-    return Ops().EnemyKind ? Ops().EnemyKind(c) : Kind::None;
+    const LevelCast* cast = For(c);
+    return cast ? cast->EnemyKind(c) : Kind::None;
 }
 
-bool LevelCast::IsHuman(const engine::Component& c) { return Ops().IsSmallHuman && Ops().IsSmallHuman(c); }
+bool LevelCast::IsHuman(const engine::Component& c) {
+    const LevelCast* cast = For(c);
+    return cast && cast->IsSmallHuman(c);
+}
 
 engine::Component* LevelCast::EnemyOn(const engine::GameObject& go) {
     for (engine::Component* c : go.GetComponents<engine::Component>())

@@ -18,7 +18,6 @@ COLOSSUS_COMPONENT(MapController);
 
 namespace {
 
-LevelCast::Operations& Ops() { return LevelCast::Ops(); }
 
 template <class F>
 void ForLive(const std::vector<engine::Ref<engine::Component>>& list, F&& f) {
@@ -29,6 +28,8 @@ void ForLive(const std::vector<engine::Ref<engine::Component>>& list, F&& f) {
 }
 
 }  // namespace
+
+LevelCast* MapController::Cast() const { return LevelCast::Of(gameObject()->world()); }
 
 void MapController::Fields(engine::FieldArchive& archive) {
     CommonInheritTool::Fields(archive);
@@ -121,86 +122,91 @@ void MapController::Subscribe(engine::Component& enemy, bool award) {
     engine::Ref<MapController> self(this);
     std::size_t fate = m_fates.size();
     if (!award) m_fates.push_back({engine::Ref<engine::Component>(&enemy), false, false});
-    if (Ops().AddActionComplete)
-        Ops().AddActionComplete(enemy, this, [self] {
-            if (self) self->OnActionComplete();
-        });
-    if (Ops().AddOnDie)
-        Ops().AddOnDie(enemy, this, [self, award, fate] {
-            if (!self) return;
-            if (award) {
-                self->OnAwardCharacterDie();
-                return;
-            }
-            if (fate < self->m_fates.size()) {
-                if (self->m_fates[fate].dead || self->m_fates[fate].gone) return;
-                self->m_fates[fate].dead = true;
-            }
-            self->OnCharacterDie();
-        });
-    if (Ops().SetStart) Ops().SetStart(enemy, true);
+    LevelCast* cast = Cast();
+    if (!cast) return;
+    cast->AddActionComplete(enemy, this, [self] {
+        if (self) self->OnActionComplete();
+    });
+    cast->AddOnDie(enemy, this, [self, award, fate] {
+        if (!self) return;
+        if (award) {
+            self->OnAwardCharacterDie();
+            return;
+        }
+        if (fate < self->m_fates.size()) {
+            if (self->m_fates[fate].dead || self->m_fates[fate].gone) return;
+            self->m_fates[fate].dead = true;
+        }
+        self->OnCharacterDie();
+    });
+    cast->SetStart(enemy, true);
 }
 
 void MapController::StartMovie() {
-    if (!Ops().StartMove) return;
+    LevelCast* cast = Cast();
+    if (!cast) return;
     for (engine::Component* enemy : Enemies())
-        Ops().StartMove(*enemy);
+        cast->StartMove(*enemy);
 }
 
 void MapController::GiantsAttack() {
-    if (!Ops().DoAttack) return;
-    ForLive(lis_Giants, [this](engine::Component& g) { Ops().DoAttack(g, tran_temporary.Get()); });
+    LevelCast* cast = Cast();
+    if (!cast) return;
+    ForLive(lis_Giants, [this, cast](engine::Component& g) { cast->DoAttack(g, tran_temporary.Get()); });
 }
 
 void MapController::LookSmallHuman() {
-    if (Ops().LookSmallHuman) ForLive(lis_SmallHuman, Ops().LookSmallHuman);
+    if (LevelCast* cast = Cast()) ForLive(lis_SmallHuman, [cast](engine::Component& h) { cast->LookSmallHuman(h); });
 }
 void MapController::LookGiants() {
-    if (Ops().LookGiants) ForLive(lis_SmallHuman, Ops().LookGiants);
+    if (LevelCast* cast = Cast()) ForLive(lis_SmallHuman, [cast](engine::Component& h) { cast->LookGiants(h); });
 }
 void MapController::ReadyComplete() {
-    if (Ops().ReadyComplete) ForLive(lis_SmallHuman, Ops().ReadyComplete);
+    if (LevelCast* cast = Cast()) ForLive(lis_SmallHuman, [cast](engine::Component& h) { cast->ReadyComplete(h); });
 }
 void MapController::EndMovieView() {
     m_inPlay = true;
-    if (Ops().EndMovieView) ForLive(lis_SmallHuman, Ops().EndMovieView);
+    if (LevelCast* cast = Cast()) ForLive(lis_SmallHuman, [cast](engine::Component& h) { cast->EndMovieView(h); });
 }
 
 void MapController::AnimatorBulletTimeStart(float /*timescale*/) {
+    LevelCast* cast = Cast();
+    if (!cast) return;
     for (engine::Component* enemy : Enemies()) {
-        engine::Animator* an = Ops().EnemyAnimator ? Ops().EnemyAnimator(*enemy) : nullptr;
+        engine::Animator* an = cast->EnemyAnimator(*enemy);
         if (!an) continue;
         an->SetSpeed(0);
-        if (Ops().SetMove) Ops().SetMove(*enemy, false);
+        cast->SetMove(*enemy, false);
     }
-    ForLive(lis_SmallHuman, [](engine::Component& h) {
-        engine::Animator* an = Ops().HumanAnimator ? Ops().HumanAnimator(h) : nullptr;
+    ForLive(lis_SmallHuman, [cast](engine::Component& h) {
+        engine::Animator* an = cast->HumanAnimator(h);
         if (!an) return;
         an->SetSpeed(0);
-        if (engine::PathCart* cart = Ops().HumanCart ? Ops().HumanCart(h) : nullptr) cart->SetSpeed(0);
+        if (engine::PathCart* cart = cast->HumanCart(h)) cart->SetSpeed(0);
     });
 }
 
 void MapController::AnimatorBulletTimeEnd() {
+    LevelCast* cast = Cast();
+    if (!cast) return;
     for (engine::Component* enemy : Enemies()) {
-        engine::Animator* an = Ops().EnemyAnimator ? Ops().EnemyAnimator(*enemy) : nullptr;
+        engine::Animator* an = cast->EnemyAnimator(*enemy);
         if (!an) continue;
         an->SetSpeed(1);
-        if (Ops().SetMove) Ops().SetMove(*enemy, true);
+        cast->SetMove(*enemy, true);
     }
-    ForLive(lis_SmallHuman, [](engine::Component& h) {
-        engine::Animator* an = Ops().HumanAnimator ? Ops().HumanAnimator(h) : nullptr;
+    ForLive(lis_SmallHuman, [cast](engine::Component& h) {
+        engine::Animator* an = cast->HumanAnimator(h);
         if (!an) return;
         an->SetSpeed(1);
-        if (engine::PathCart* cart = Ops().HumanCart ? Ops().HumanCart(h) : nullptr)
-            cart->SetSpeed(Ops().HumanMaxSpeed ? Ops().HumanMaxSpeed(h) : 1.0f);
+        if (engine::PathCart* cart = cast->HumanCart(h)) cart->SetSpeed(cast->HumanMaxSpeed(h));
     });
 }
 
 std::vector<engine::Component*> MapController::GetLiveCharacter() const {
     std::vector<engine::Component*> out;
     for (const auto& ref : lis_CharacterController)
-        if (engine::Component* c = ref.Get(); c && !(Ops().IsDie && Ops().IsDie(*c))) out.push_back(c);
+        if (engine::Component* c = ref.Get(); c && !(Cast() && Cast()->IsDie(*c))) out.push_back(c);
     return out;
 }
 
@@ -208,8 +214,9 @@ engine::Component* MapController::GetLiveSmallHuman() const {
     for (auto it = lis_SmallHuman.rbegin(); it != lis_SmallHuman.rend(); ++it) {
         engine::Component* h = it->Get();
         if (!h) continue;
-        const bool canDie = Ops().HumanCanDie ? Ops().HumanCanDie(*h) : true;
-        const bool dead = Ops().HumanIsDie ? Ops().HumanIsDie(*h) : false;
+        const LevelCast* cast = Cast();
+        const bool canDie = cast ? cast->HumanCanDie(*h) : true;
+        const bool dead = cast ? cast->HumanIsDie(*h) : false;
         if (canDie && !dead) return h;
     }
     return nullptr;
@@ -243,7 +250,7 @@ void MapController::OnActionComplete() {
     // One loss: attacks completing during the delay change nothing more.
     if (m_losing) return;
     m_losing = true;
-    if (Ops().HumanDoDie) ForLive(lis_SmallHuman, Ops().HumanDoDie);
+    if (LevelCast* cast = Cast()) ForLive(lis_SmallHuman, [cast](engine::Component& h) { cast->HumanDoDie(h); });
     engine::Ref<MapController> self(this);
     engine::Tweens::DelayedCall(
         kLoseDelay,
@@ -269,7 +276,7 @@ void MapController::SpawnAwardGiant() {
     engine::Component* giant = LevelCast::EnemyOn(*copy);
     if (!giant) return;
     Subscribe(*giant, true);
-    if (Ops().StartMove) Ops().StartMove(*giant);
+    if (LevelCast* cast = Cast()) cast->StartMove(*giant);
 }
 
 engine::Routine MapController::AwardSpawner() {

@@ -14,6 +14,8 @@
 
 namespace game {
 
+class LevelCast;
+
 // The kind of protected target a level shows (only shown; losing one does not end the level).
 enum class ProtectionTarget { Aircraft = 0, Build = 1, People = 2 };
 
@@ -106,6 +108,8 @@ protected:
     void Update() override;
 
 private:
+    // The cast installed in this level's world; null when none is.
+    LevelCast* Cast() const;
     struct EnemyFate {
         engine::Ref<engine::Component> enemy;
         bool dead = false;

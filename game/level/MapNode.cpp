@@ -104,8 +104,8 @@ bool MapNode::DoFinish() {
     if (meshRenderer)
         if (auto material = meshRenderer->material()) material->SetColor(color_Finish);
     if (characterController) {
-        if (LevelCast::Ops().DoDie)
-            LevelCast::Ops().DoDie(*characterController, characterController->transform()->position());
+        if (LevelCast* cast = LevelCast::For(*characterController))
+            cast->DoDie(*characterController, characterController->transform()->position());
     } else if (go_Nomal && go_Finish) {
         go_Nomal->SetActive(false);
         go_Finish->SetActive(true);

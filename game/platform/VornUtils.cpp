@@ -72,19 +72,34 @@ std::string VornUtils::LanguageFromLocale(std::string_view locale) {
     return "unknown";
 }
 
+namespace {
+
+// The language chosen for a world; none means the system locale's.
+struct ChosenLanguage {
+    explicit ChosenLanguage(engine::World&) {}
+    std::optional<std::string> language;
+};
+
+}  // namespace
+
 void VornUtils::SetLanguage(std::optional<std::string> language) {
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) return;
+    std::optional<std::string>& chosen = world->Service<ChosenLanguage>().language;
     if (!language) {
-        s_language.reset();
+        chosen.reset();
         return;
     }
     const std::string lower = Lower(*language);
     // A bare language name stays as given; anything else is read as a locale code.
     const std::string fromLocale = LanguageFromLocale(lower);
-    s_language = Canonical(fromLocale == "unknown" ? lower : fromLocale);
+    chosen = Canonical(fromLocale == "unknown" ? lower : fromLocale);
 }
 
 std::string VornUtils::GetLanguage() {
-    if (s_language) return *s_language;
+    if (const engine::World* world = engine::World::CurrentOrNull())
+        if (const ChosenLanguage* chosen = world->FindService<ChosenLanguage>(); chosen && chosen->language)
+            return *chosen->language;
     return Canonical(LanguageFromLocale(SystemLocale()));
 }
 

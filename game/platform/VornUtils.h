@@ -16,9 +16,9 @@ public:
     // SetLanguage, else the system locale's. Simplified Chinese is reported as "chinese".
     static std::string GetLanguage();
 
-    // Chooses the language for this process (the command line's --lang): a language name in any letter
-    // case ("Chinese", "chinesesimplified", "english") or a locale code ("zh_CN.UTF-8", "en"). Null
-    // goes back to the system locale.
+    // Chooses the language for the current world (the command line's --lang): a language name in any
+    // letter case ("Chinese", "chinesesimplified", "english") or a locale code ("zh_CN.UTF-8", "en").
+    // Null goes back to the system locale. Without a world there is nothing to choose for.
     static void SetLanguage(std::optional<std::string> language);
 
     // The language name of a locale code such as "zh_CN.UTF-8", "zh-Hans", "en_US" or "C";
@@ -52,9 +52,6 @@ public:
         engine::Transform* found = FindChild(parent, name);
         return found ? found->gameObject()->GetComponent<T>() : nullptr;
     }
-
-private:
-    static inline std::optional<std::string> s_language;
 };
 
 }  // namespace game

@@ -86,6 +86,8 @@ void PlayerView::SetCameraOn(engine::Camera* camera, bool on) {
     if (camera) camera->SetEnabled(on);
 }
 
+PlayerLevel* PlayerView::Level() const { return PlayerLevel::Of(gameObject()->world()); }
+
 void PlayerView::Awake() {
     if (engine::Camera* main = MainCamera.Get()) {
         f_StartfieldOfView = f_fieldOfView = main->fieldOfView();
@@ -442,11 +444,11 @@ void PlayerView::OnTouchUp(glm::vec2 /*position*/, glm::vec2 /*uiPos*/) {
 
 void PlayerView::DetonatorRelease() {
     b_CanTouch = false;
-    if (links.HideRewardWeapon) links.HideRewardWeapon();
+    if (PlayerLevel* level = Level()) level->HideRewardWeapon();
     if (temp_Weapon)
         if (SoundManager* sound = SoundManager::Instance()) sound->PlayEffect(temp_Weapon->ShotSound);
     if (an_Weapon) an_Weapon->SetTrigger("t_shot");
-    if (links.ShowAimOnLiveCharacters) links.ShowAimOnLiveCharacters();
+    if (PlayerLevel* level = Level()) level->ShowAimOnLiveCharacters();
     After(kDetonatorDelay, {}, [this] {
         Archives::ExpendArchiveItem(ArchivesType::RewardWeapons, "det", 1, "null");
         engine::Ref<PlayerView> self(this);
@@ -454,12 +456,12 @@ void PlayerView::DetonatorRelease() {
             PlayerView* view = self.Get();
             if (!view) return;
             view->b_CanTouch = true;
-            if (view->links.ShowRewardWeapon) view->links.ShowRewardWeapon();
+            if (PlayerLevel* level = view->Level()) level->ShowRewardWeapon();
             if (Archives::GetArchiveCount(ArchivesType::RewardWeapons, "det") <= 0) view->LoadWeapon(false);
         };
         // Without a strike to run (or anything to strike) the sequence ends at once; the "det" stays spent.
-        if (links.AirStrike)
-            links.AirStrike(std::move(onEnd));
+        if (PlayerLevel* level = Level())
+            level->AirStrike(std::move(onEnd));
         else
             onEnd();
     });
@@ -511,7 +513,7 @@ void PlayerView::ChangeCameraState(CameraState state, engine::GameObject* target
             ToPoint = v3_CameraStartPos;
             en_CameraState = CameraState::Main;
             After(wait, {}, [this] {
-                if (links.ShowRewardWeapon) links.ShowRewardWeapon();
+                if (PlayerLevel* level = Level()) level->ShowRewardWeapon();
                 PlayChamberingAn();
                 SetCameraOn(MainCamera.Get(), true);
                 SetCameraOn(ShotCamera.Get(), false);
@@ -528,7 +530,7 @@ void PlayerView::ChangeCameraState(CameraState state, engine::GameObject* target
         return;
     }
     if (from == CameraState::Follow && state == CameraState::Main) {
-        if (links.ShowRewardWeapon) links.ShowRewardWeapon();
+        if (PlayerLevel* level = Level()) level->ShowRewardWeapon();
         if (MainCamera) MainCamera->SetFieldOfView(f_StartfieldOfView);
         ToPoint = v3_CameraStartPos;
         en_CameraState = CameraState::Main;
@@ -553,7 +555,7 @@ void PlayerView::PutRigAway() {
 }
 
 void PlayerView::FollowSetUp(engine::GameObject* target, bool b_penetrate) {
-    if (links.HideRewardWeapon) links.HideRewardWeapon();
+    if (PlayerLevel* level = Level()) level->HideRewardWeapon();
     CameraMove* rig = sCameraMove.Get();
     if (rig) rig->Target.Reset();
     if (TouchPanel* panel = sTouchPanel.Get()) panel->HideSightFinish();

@@ -25,6 +25,7 @@
 #include "game/data/MapTemplate.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/player/CameraMove.h"
+#include "game/player/PlayerLevel.h"
 #include "game/player/TouchPanel.h"
 #include "game/player/WeaponController.h"
 #include "game/services/TimerId.h"
@@ -67,32 +68,6 @@ public:
     static constexpr float kRecoilPeriod = 0.01f;
     static constexpr float kRecoilStep = 0.015f;
     static constexpr float kShotReach = 200.0f;
-
-    // What the view asks of the level around it. The scene's game controller fills every one left unset
-    // when it starts and binds the view, from itself, its level and the air strike; tests install their
-    // own. One that stays unset does nothing (an air strike without one ends at once).
-    struct LevelLinks {
-        // The in-game screen's rocket and detonator buttons (GameController.HideRewardWeapon /
-        // ShowRewardWeapon); nothing when the screen is not open.
-        std::function<void()> HideRewardWeapon;
-        std::function<void()> ShowRewardWeapon;
-        // Slow motion of a followed shot (GameController.AnimatorBulletTimeStart / End).
-        std::function<void(float)> AnimatorBulletTimeStart;
-        std::function<void()> AnimatorBulletTimeEnd;
-        // Sets b_showAim on the health bar of every live character of the level (GetLiveCharacter).
-        std::function<void()> ShowAimOnLiveCharacters;
-        // The detonator's air strike on the live characters; `onEnd` runs once when it is over.
-        std::function<void(std::function<void()> onEnd)> AirStrike;
-        // Whether the level being played is a bonus level (the reward buttons hide there).
-        std::function<bool()> IsBonusLevel;
-        // Enemies left in the level (MapController.i_EnemyCount); none known counts as 0.
-        std::function<int()> EnemyCount;
-        // One more shot through several giants (MapController.i_PenetrateTimes).
-        std::function<void()> AddPenetrateTimes;
-        // The new-level test group is not A (GameController.en_abTestNewLevel).
-        std::function<bool()> NewLevelTest;
-    };
-    LevelLinks links;
 
     // --- scene wiring
     engine::Ref<engine::PostProcessVolume> volume;
@@ -244,6 +219,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // What this view asks of the level being played, installed in its world; null when none is.
+    PlayerLevel* Level() const;
     // The ammunition key last reported as having no template (one warning per key in a row).
     std::string m_reportedAmmunition;
     // A timer on the game clock that is dropped when the view is gone.

@@ -154,8 +154,8 @@ void PlayerView::CanKillGiants() {
     const glm::vec3 origin = tran_Muzzle ? tran_Muzzle->position() : transform()->position();
     const glm::vec3 forward = tran_Muzzle ? tran_Muzzle->forward() : transform()->forward();
     const ShotTrace trace(origin, forward, f_LethalRadius, kShotReach, lm_Layer);
-    const bool newLevel = links.NewLevelTest && links.NewLevelTest();
-    const int enemies = links.EnemyCount ? links.EnemyCount() : 0;
+    const bool newLevel = Level() && Level()->NewLevelTest();
+    const int enemies = Level() ? Level()->EnemyCount() : 0;
     int hitCount = 0;
     bool onTarget = false;
     bool kill = false;
@@ -190,9 +190,9 @@ void PlayerView::CanKillGiants() {
 
     const GameSetting& setting = GameSetting::Instance();
     auto bulletTime = [&] {
-        if (links.AnimatorBulletTimeStart) links.AnimatorBulletTimeStart(setting.f_FollowTimeScale);
+        if (PlayerLevel* level = Level()) level->AnimatorBulletTimeStart(setting.f_FollowTimeScale);
         if (bullet->f_delayExplosionTime > 0) bullet->ED_OnStopCharege.Add([] { SKUtils::TimeSlow(1, 1.5f, 0, true); });
-        if (links.AnimatorBulletTimeEnd) {
+        if (Level()) {
             engine::Ref<PlayerView> self(this);
             bullet->ED_OnDestroy.Add([self] {
                 if (self) self->EndBulletTimeAfterNearStop();
@@ -257,7 +257,7 @@ void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraStat
         SKUtils::TimeSlow(timeScale, 0.01f, kNearStopSeconds, false);
         if (self) self->m_nearStopUntil = engine::Time::Get().unscaledTime() + kNearStopSeconds;
     };
-    const bool newLevel = links.NewLevelTest && links.NewLevelTest();
+    const bool newLevel = Level() && Level()->NewLevelTest();
     const float speed = bullet->f_Speed != 0 ? bullet->f_Speed : 1.0f;
     const float fuse = bullet->f_delayExplosionTime;
     const glm::vec3 origin = tran_Muzzle ? tran_Muzzle->position() : transform()->position();
@@ -371,7 +371,7 @@ void PlayerView::DoShot(BulletController* bullet, bool b_follwBullet, CameraStat
             if (b_follwBullet) calls.Add(restore);
             calls.Add(destroy);
             if (hitCount > 1) {
-                if (links.AddPenetrateTimes) links.AddPenetrateTimes();
+                if (PlayerLevel* level = Level()) level->AddPenetrateTimes();
                 calls.Add([] { UGUITipsPanel::PopupShotTips("@Penetrate", true, false, true); });
             }
             schedule.Add(f_dicHitGTime, [calls] { calls.Invoke(); });
@@ -425,7 +425,7 @@ void PlayerView::EndBulletTimeAfterNearStop() {
             true);
         return;
     }
-    if (links.AnimatorBulletTimeEnd) links.AnimatorBulletTimeEnd();
+    if (PlayerLevel* level = Level()) level->AnimatorBulletTimeEnd();
 }
 
 void PlayerView::DoShot(engine::GameObject* fpsBullet) {

@@ -39,8 +39,8 @@ void RPGButton::SetActive(engine::GameObject* go, bool on) {
 }
 
 void RPGButton::SuperOnAwake() {
-    PlayerView* view = gameObject()->world().FindObjectOfType<PlayerView>(true);
-    const bool bonus = view && view->links.IsBonusLevel && view->links.IsBonusLevel();
+    const PlayerLevel* playing = PlayerLevel::Of(gameObject()->world());
+    const bool bonus = playing && playing->IsBonusLevel();
     if (GameManager::Inst().Chapter() < level || bonus) gameObject()->SetActive(false);
     if (slider_progress) slider_progress->MaxValue = static_cast<float>(std::max(1, NeedKillEnemy));
     if (slider_bullet) slider_bullet->LoadMaxValue(AddBulletCount);

@@ -11,8 +11,10 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/WeaponTemplate.h"
 #include "game/screens/GuidePanel.h"
-#include "game/screens/ScreenLinks.h"
+#include "game/screens/ItemPanel.h"
 #include "game/screens/ScreenUtils.h"
+#include "game/screens/SignInPanel.h"
+#include "game/screens/TryWeaponPanel.h"
 #include "game/services/SKUtils.h"
 #include "game/ui/UIManager.h"
 
@@ -112,11 +114,11 @@ void HomePanel::SuperOnStart() {
 }
 
 void HomePanel::OnClickSignIn() {
-    ScreenLinks::OpenPlain(ScreenLinks::kSignInPanel, UIManager::CanvasTop(), false);
+    ScreenUtils::OpenPlain(SignInPanel::kTemplate, UIManager::CanvasTop(), false);
 }
 
 void HomePanel::OnClickShop() {
-    ScreenLinks::OpenPlain(ScreenLinks::kItemPanel, UIManager::Canvas(), false);
+    ScreenUtils::OpenPlain(ItemPanel::kTemplate, UIManager::Canvas(), false);
 }
 
 void HomePanel::OnClickReadyGame() {
@@ -137,9 +139,9 @@ void HomePanel::OnClickStartGame() {
         GamePlayerPrefs::SetInt(kTryWeaponTimesKey, 0);
         const WeaponTemplate::RowPtr weapon = *SKUtils::Random(candidates);
         engine::Ref<HomePanel> self(this);
-        const bool opened = ScreenLinks::OpenTryWeapon && ScreenLinks::OpenTryWeapon(weapon, [self] {
+        const bool opened = TryWeaponPanel::Open(weapon, [self] {
                                 if (self) self->StartLevel();
-                            });
+                            }) != nullptr;
         // An offer that cannot be shown must never keep the level from starting.
         if (!opened) StartLevel();
         return;

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "engine/core/Ref.h"
-
-namespace engine {
-class Component;
-}
+#include "game/data/Seam.h"
 
 namespace game {
 
-// What the level-loop screens ask of the game controller. The game controller implements it and
-// installs itself for its world when it is created; the screens reach it through Current(), which
-// yields null once the installing component is gone (every level reloads the scene), so a screen
-// never calls into a freed controller. Without one installed the screens behave as in a plain
-// group-A game with no level running.
-class LevelFlow {
+// What the level-loop screens ask of the game controller. The program's wiring installs into each
+// world the one implementation, which asks the world's running game controller afresh on every
+// question (every level reloads the scene), so a screen never calls into a freed controller. Without
+// one installed, or between controllers, the screens behave as in a plain group-A game with no level
+// running.
+class LevelFlow : public Seam<LevelFlow> {
 public:
-    virtual ~LevelFlow() = default;
-
     // The bonus-level test switch: the "BonusLevel" group is not A.
     virtual bool BonusLevelTestOn() const = 0;
     // Whether the level being played, or the one that just ended, is a bonus level.
@@ -28,15 +22,6 @@ public:
     virtual void SetNoGame(bool value) = 0;
     // Reloads the level in a fresh scene.
     virtual void RestGame() = 0;
-
-    // Installs `flow` for the current world for as long as `owner` lives; replaces an earlier one.
-    static void Install(engine::Component& owner, LevelFlow& flow);
-    // Removes the installed flow when it is `flow`.
-    static void Uninstall(const LevelFlow& flow);
-    // The flow answering when none is installed for the world (the game controller's own answers,
-    // set when the program starts); null for none.
-    static void SetFallback(LevelFlow* flow);
-    static LevelFlow* Current();
 };
 
 }  // namespace game

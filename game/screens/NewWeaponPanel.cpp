@@ -8,11 +8,22 @@
 #include "game/platform/AdManager.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/screens/WeaponShop.h"
+#include "game/ui/UIManager.h"
 #include "game/ui/UGUITipsPanel.h"
 
 namespace game {
 
 COLOSSUS_COMPONENT(NewWeaponPanel);
+
+NewWeaponPanel* NewWeaponPanel::Open(const WeaponTemplate::RowPtr& weapon) {
+    UIManager* ui = UIManager::Instance();
+    if (!ui || !weapon) return nullptr;
+    engine::ED_1Param<NewWeaponPanel*> setUp;
+    setUp.Add([weapon](NewWeaponPanel* panel) {
+        panel->temp_Weapon = weapon;
+    });
+    return ui->Open<NewWeaponPanel>(kTemplate, UIManager::Canvas(), setUp, UIManager::OpenType::Popup, 0.3f, engine::Ease::InOutSine);
+}
 
 namespace {
 constexpr const char* kAdKey = "NewWeaponPanel_getWeapon";

@@ -15,6 +15,10 @@ public:
     static constexpr const char* kTemplate = "UI/Prefabs/NewWeaponPanel";
     static constexpr const char* kTryTemplate = "UI/Prefabs/GetTryWeaponPanel";
 
+    // Opens the offer of `weapon` (kTemplate) under "UICanva/Canvas" as a pop-up; null when the panel cannot
+    // be made.
+    static NewWeaponPanel* Open(const WeaponTemplate::RowPtr& weapon);
+
     engine::Ref<engine::Text> tx_gold;
     engine::Ref<engine::Text> tx_ads;
     engine::Ref<engine::Button> btn_GetWeaponAds;

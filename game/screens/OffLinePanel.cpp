@@ -17,7 +17,6 @@
 #include "game/data/LargeNumberController.h"
 #include "game/data/MoneyManager.h"
 #include "game/platform/AdManager.h"
-#include "game/screens/ScreenLinks.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/screens/SignInPanel.h"
 #include "game/services/SoundManager.h"
@@ -119,7 +118,7 @@ void OffLinePanel::OpenPanel(float seconds) {
 void OffLinePanel::SignInCheck() {
     if (sSignInPanel()) return;
     if (!SignInPanel::PopupSignInPanel()) return;
-    sSignInPanel() = ScreenLinks::OpenPlain(kSignInTemplate, UIManager::CanvasTop(), false);
+    sSignInPanel() = ScreenUtils::OpenPlain(kSignInTemplate, UIManager::CanvasTop(), false);
 }
 
 void OffLinePanel::SuperOnAwake() {

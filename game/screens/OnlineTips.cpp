@@ -7,7 +7,7 @@
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/OnlineTemplate.h"
-#include "game/screens/ScreenLinks.h"
+#include "game/screens/OnlinePanel.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/services/SKUtils.h"
 
@@ -82,9 +82,8 @@ void OnlineTips::UpdateTime() {
 }
 
 void OnlineTips::OnClickOpenPanel() {
-    if (!ScreenLinks::OpenOnlinePanel) return;
     engine::Ref<OnlineTips> self(this);
-    ScreenLinks::OpenOnlinePanel([self] {
+    OnlinePanel::Open([self] {
         if (self) self->InitOnlineData();
     });
 }

@@ -10,6 +10,9 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/data/StringTemplate.h"
+#include "game/services/PoolManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UITool.h"
 
 namespace game {
 
@@ -64,6 +67,16 @@ void ScreenUtils::CountUp(std::initializer_list<CountStep> steps) {
                 .SetTarget(step.text));
     }
     if (first) sequence.SetTarget(first);
+}
+
+engine::GameObject* ScreenUtils::OpenPlain(const std::string& path, engine::GameObject* parent, bool popup) {
+    PoolManager* pool = PoolManager::Instance();
+    if (!pool) return nullptr;
+    engine::GameObject* go = pool->CreatePool(path, parent ? parent->transform() : nullptr);
+    if (!go) return nullptr;
+    if (UITool* panel = go->GetComponent<UITool>(); panel && popup) panel->OpenByPopup<UITool>();
+    if (UIManager* ui = UIManager::Instance()) ui->ShowMaskTime(0.3f);
+    return go;
 }
 
 }  // namespace game

@@ -35,6 +35,10 @@ public:
     };
     static void CountUp(std::initializer_list<CountStep> steps);
 
+    // Makes the panel template at `path` under `parent` with no inputs: the open transition `popup`
+    // (else none) and the screen mask for 0.3 s. Null when the template cannot be made.
+    static engine::GameObject* OpenPlain(const std::string& path, engine::GameObject* parent, bool popup);
+
     // A shown copy of `original` under `parent`, named `name` (the cells and dots panels make).
     static engine::GameObject* ShownCopy(engine::GameObject& original, engine::Transform* parent,
                                          const std::string& name);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/screens/WeaponOfferPanel.h"
 
 namespace game {
@@ -10,6 +12,10 @@ namespace game {
 class TryWeaponPanel : public WeaponOfferPanel {
 public:
     static constexpr const char* kTemplate = "UI/Prefabs/TryWeaponPanel";
+
+    // Opens the offer of `weapon` (kTemplate) under "UICanva/Canvas" as a pop-up; `closed` runs once when it
+    // closes. Null (and `closed` never runs) when the panel cannot be made.
+    static TryWeaponPanel* Open(const WeaponTemplate::RowPtr& weapon, std::function<void()> closed);
 
     void OnClickGetTryWeapon();
 

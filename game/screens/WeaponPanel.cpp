@@ -12,6 +12,7 @@
 #include "game/screens/ScreenUtils.h"
 #include "game/screens/WeaponLevelUp.h"
 #include "game/screens/WeaponShop.h"
+#include "game/screens/WeaponUpPanel.h"
 #include "game/ui/UGUITipsPanel.h"
 
 namespace game {
@@ -182,7 +183,7 @@ void WeaponPanel::UpdateData() {
     const WeaponTemplate& w = *temp_Select;
     str_UseWeaponKey = WeaponShop::Equipped();
     if (WeaponShop::Owns(w.key)) {
-        Show(btn_level, static_cast<bool>(OpenWorkshop));
+        Show(btn_level, true);
         Show(w.key == str_UseWeaponKey ? btn_useing : btn_ok, true);
         return;
     }
@@ -260,7 +261,7 @@ void WeaponPanel::OnClickGoldBuy() {
 }
 
 void WeaponPanel::OnCliclLevel() {
-    if (temp_Select && OpenWorkshop) OpenWorkshop(temp_Select);
+    if (temp_Select) WeaponUpPanel::Open(temp_Select);
 }
 
 void WeaponPanel::OnClickLeft() {

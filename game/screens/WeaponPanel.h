@@ -24,9 +24,6 @@ namespace game {
 // keeps nothing across openings.
 class WeaponPanel : public CommonInheritTool {
 public:
-    // Opens the workshop for a weapon; the upgrade button shows only while one is installed.
-    static inline std::function<bool(const WeaponTemplate::RowPtr&)> OpenWorkshop;
-
     WeaponType em_WeaponType = WeaponType::Sniper;
     std::vector<WeaponTemplate::RowPtr> lis_WeaponTemplate;
     WeaponTemplate::RowPtr temp_Select;

@@ -21,7 +21,8 @@
 #include "game/data/MoneyManager.h"
 #include "game/platform/AdManager.h"
 #include "game/platform/VornApplication.h"
-#include "game/screens/ScreenLinks.h"
+#include "game/screens/BulletUnlockPanel.h"
+#include "game/screens/NewWeaponPanel.h"
 #include "game/screens/ScreenUtils.h"
 #include "game/services/SKUtils.h"
 #include "game/services/SoundManager.h"
@@ -414,7 +415,7 @@ void WinPanel::OnTweenEnd(WeaponTemplate::RowPtr temp_weapon, int count) {
     if (TimerManager* timers = TimerManager::Instance())
         timers->DoTime(0.2f, [self, temp_weapon] {
             if (!self) return;
-            if (ScreenLinks::OpenNewWeapon) ScreenLinks::OpenNewWeapon(temp_weapon);
+            NewWeaponPanel::Open(temp_weapon);
             self->SetTouchSwitch(true);
         });
     Archives::SignArchive(ArchivesType::Weapon, ActionType::WaitLevelUp, "");
@@ -443,7 +444,7 @@ void WinPanel::PopupBullet() {
                 }
             if (found) {
                 Archives::AddArchiveCount(ArchivesType::Bullet, "level", 1, "null");
-                if (ScreenLinks::OpenBulletUnlock) ScreenLinks::OpenBulletUnlock(found);
+                BulletUnlockPanel::Open(found);
             }
             self->SetTouchSwitch(true);
         });

@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "game/data/SoundTemplate.h"
-#include "engine/core/World.h"
 #include "game/services/MusicPlayer.h"
 #include "game/services/Sound2D.h"
 #include "game/services/SoundManager.h"
@@ -12,6 +12,19 @@
 namespace game {
 
 COLOSSUS_COMPONENT(SampleSound2D);
+
+namespace {
+
+struct Key2AudioSlot {
+    explicit Key2AudioSlot(engine::World&) {}
+    SampleSound2D::Key2AudioHook hook;
+};
+
+}  // namespace
+
+SampleSound2D::Key2AudioHook& SampleSound2D::OnKey2Audio() {
+    return engine::World::Current().Service<Key2AudioSlot>().hook;
+}
 
 int SampleSound2D::PlayEffect(const std::string& key) {
     if (key.empty()) {
@@ -22,11 +35,12 @@ int SampleSound2D::PlayEffect(const std::string& key) {
         engine::Log::Warning("确认音效配置表！key不存在" + key);
         return Sound2D::kNone;
     }
-    if (!OnKey2Audio) {
+    const Key2AudioHook& hook = gameObject()->world().Service<Key2AudioSlot>().hook;
+    if (!hook) {
         engine::Log::Error("必须做一个Key转audio信息的代理！");
         return Sound2D::kNone;
     }
-    const Key2Audio audio = OnKey2Audio(key);
+    const Key2Audio audio = hook(key);
     return Player()->PlayEffect(audio.clipResName, audio.isLoop, audio.delay, audio.volume);
 }
 

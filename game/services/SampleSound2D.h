@@ -25,8 +25,8 @@ public:
     };
     using Key2AudioHook = std::function<Key2Audio(const std::string& key)>;
 
-    // The key-to-clip hook, one for the process.
-    static inline Key2AudioHook OnKey2Audio;
+    // The current world's key-to-clip hook (set by the application object at start-up).
+    static Key2AudioHook& OnKey2Audio();
 
     // The play id of Sound2D, or Sound2D::kNone when nothing plays: an empty key (warning
     // "音效Key为空。输入错误"), a key without a row (warning "确认音效配置表！key不存在" + key), no hook

@@ -10,8 +10,8 @@ namespace {
 using testing_support::RunProcess;
 
 // The game as the player gets it: the program's own start-up makes and wires the world, with no wiring
-// by the test. A screen whose opener was never installed stays shut without an error, so only a run of
-// the real program shows that the start-up installs them.
+// by the test, so a screen that the real start-up leaves unreachable fails here even when every test of
+// the screen itself passes.
 class WiredGameTest : public ::testing::Test {
 protected:
     testing_support::TempDir dir;

@@ -32,12 +32,6 @@ protected:
         world.MakeCurrent();
         world.resources().SetRoot(Resources::DefaultRoot());
         world.SetPreferenceStore(PreferenceStore::OpenInMemory());
-        game::Archives::CleanAllEvent();
-        m_raner = game::GameSetting::Instance().f_RanerAllDestroy;
-    }
-    void TearDown() override {
-        game::GameSetting::Instance().f_RanerAllDestroy = m_raner;
-        game::Archives::CleanAllEvent();
     }
 
     game::MapController* Level(const std::string& prefab) {
@@ -76,7 +70,6 @@ protected:
     }
 
 private:
-    float m_raner = 0;
     std::deque<int> m_counts;
 };
 

@@ -52,7 +52,6 @@ protected:
         world.MakeCurrent();
         world.resources().SetRoot(s_dir->path());
         world.SetPreferenceStore(PreferenceStore::OpenInMemory());
-        game::Archives::CleanAllEvent();
     }
     GameObject* Load(const std::string& path) {
         auto tmpl = world.resources().Load<Template>(path);

@@ -16,38 +16,24 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "game/app/GameController.h"
-#include "game/app/GameFlowLinks.h"
+#include "game/app/GameWiring.h"
 #include "game/data/Archives.h"
 #include "game/data/ConfigManager.h"
 #include "game/data/GameManager.h"
 #include "game/data/MapTemplate.h"
 #include "game/enemies/CharacterGiants.h"
-#include "game/enemies/EnemyLevelCast.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
 #include "game/level/MapNodeController.h"
+#include "game/player/PlayerView.h"
 #include "game/services/PoolManager.h"
 #include "game/ui/UGUIAnimationEvent.h"
 #include "support/Harness.h"
 
 using namespace game;
 
-namespace levels_test {
-
-// The intro's audience: the camera animator and its event relay, and whether play began.
-class IntroWatcher : public CommonInheritTool {
-public:
-    engine::Ref<engine::Animator> camera;
-    engine::Ref<UGUIAnimationEvent> events;
-    bool inGame = false;
-};
-COLOSSUS_COMPONENT(IntroWatcher);
-
-}  // namespace levels_test
 
 namespace {
-
-using levels_test::IntroWatcher;
 
 std::filesystem::path ContentDir() { return std::filesystem::path(COLOSSUS_TEST_FIXTURES) / ".." / ".." / "content"; }
 
@@ -57,11 +43,6 @@ protected:
     // The content build's output (the tests are built after it).
     static std::filesystem::path Built() { return engine::Resources::DefaultRoot(); }
 
-    void TearDown() override {
-        GameFlowLinks::Get() = GameFlowLinks::Default();
-        Archives::CleanAllEvent();
-        GameManager::ResetProcessState();
-    }
 
     static std::vector<std::string> RowKeys() {
         std::ifstream in(ContentDir() / "tables" / "MapTemplate.txt", std::ios::binary);
@@ -83,37 +64,30 @@ protected:
 TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
     const auto keys = RowKeys();
     ASSERT_GE(keys.size(), 21u);
-    // The characters answer the level's orders, as in the game.
-    EnemyLevelCast::Install();
     // What the levels put into play somewhere: every move type, gold limbs, crates carried on giants.
     std::set<int> moveTypes;
     int goldLimbs = 0, carriedProps = 0;
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
         engine::World world;
+        GameWiring::Install(world);
         world.MakeCurrent();
         world.resources().SetRoot(Built());
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
         testing_support::TempDir data;
         world.SetDataDirectory(data.path());
-        GameManager::ResetProcessState();
-        Archives::CleanAllEvent();
-        ConfigManager::Reset();
         const MapTemplate::RowPtr row = MapTemplate::Tem(key);
         ASSERT_TRUE(row);
         Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, key);
 
-        GameFlowLinks links;
-        links.player.CameraEvents = [](engine::Component& c) { return static_cast<IntroWatcher&>(c).events.Get(); };
-        links.player.CameraControl = [](engine::Component& c) { return static_cast<IntroWatcher&>(c).camera.Get(); };
-        links.player.SetInGame = [](engine::Component& c, bool v) { static_cast<IntroWatcher&>(c).inGame = v; };
-        GameFlowLinks::Get() = links;
-
+        // The intro's audience: the player view's camera animator and its event relay. The view's own
+        // frames (weapon, touch, cameras) are not under test.
         engine::GameObject* pv = world.CreateGameObject("PlayerView");
-        auto* watcher = pv->AddComponent<IntroWatcher>();
-        watcher->camera = pv->AddComponent<engine::Animator>();
-        ASSERT_TRUE(watcher->camera->SetController(content::PlayerControllers::kCameraControl));
-        watcher->events = pv->AddComponent<UGUIAnimationEvent>();
+        auto* watcher = pv->AddComponent<PlayerView>();
+        watcher->SetEnabled(false);
+        watcher->an_CameraControl = pv->AddComponent<engine::Animator>();
+        ASSERT_TRUE(watcher->an_CameraControl->SetController(content::PlayerControllers::kCameraControl));
+        watcher->event_Camera = pv->AddComponent<UGUIAnimationEvent>();
         auto* gc = world.CreateGameObject("GameController")->AddComponent<GameController>();
         gc->playerView = watcher;
         world.Step(1.0 / 30);
@@ -139,15 +113,15 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
         }
 
         // A giant's step shakes the camera on the home screen: the intro still plays whole after it.
-        watcher->camera->SetTrigger("t_shake");
+        watcher->an_CameraControl->SetTrigger("t_shake");
         world.Step(1.0 / 30);
         gc->OnStartGame();
         double waited = 0;
-        while (!watcher->inGame && waited < 7.0) {
+        while (!watcher->b_InGame && waited < 7.0) {
             world.Step(1.0 / 30);
             waited += 1.0 / 30;
         }
-        EXPECT_TRUE(watcher->inGame);
+        EXPECT_TRUE(watcher->b_InGame);
         // A giant that walks to marked points has taken its first one by now: without points it would
         // stand where it was placed for ever and the level could not end.
         for (CharacterGiants* giant : level->gameObject()->GetComponentsInChildren<CharacterGiants>(false)) {
@@ -173,12 +147,12 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
 
 TEST_F(LevelsTest, TheGameSceneWiresTheControllerToTheCityTheCartAndTheRoute) {
     engine::World world;
+    GameWiring::Install(world);
     world.MakeCurrent();
     world.resources().SetRoot(Built());
     world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
     testing_support::TempDir data;
     world.SetDataDirectory(data.path());
-    ConfigManager::Reset();
     ASSERT_TRUE(world.scenes().LoadScene("GameScene"));
     world.Step(1.0 / 30);
     GameController* gc = GameController::Instance();

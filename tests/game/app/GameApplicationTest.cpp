@@ -116,7 +116,7 @@ TEST_F(GameApplicationTest, WithoutThePublisherTheTimeOutStartsTheGameAfterTenSe
 }
 
 TEST_F(GameApplicationTest, StartUpLeavesAnyOtherSceneAlone) {
-    GameApplication::StartupScene = "";
+    GameApplication::StartupScene() = "";
     GameApplication* app = GameApplication::Instance();
     publisher->ready();
     Steps(5);

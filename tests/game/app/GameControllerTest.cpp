@@ -12,7 +12,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/tween/TweenRunner.h"
-#include "game/app/GameFlowLinks.h"
 #include "game/app/InstallationFault.h"
 #include "game/app/LevelRequest.h"
 #include "game/data/Archives.h"
@@ -23,6 +22,14 @@
 #include "game/data/WeaponTemplate.h"
 #include "game/level/LevelCastFixture.h"
 #include "game/platform/VornApplication.h"
+#include "game/player/PlayerView.h"
+#include "game/screens/AwardTipsPanel.h"
+#include "game/screens/GamePanel.h"
+#include "game/screens/HomePanel.h"
+#include "game/screens/LosePanel.h"
+#include "game/screens/NewWeaponPanel.h"
+#include "game/screens/OffLinePanel.h"
+#include "game/screens/OnlineGold.h"
 #include "game/screens/WinPanel.h"
 #include "game/ui/UGUIAnimationEvent.h"
 
@@ -64,34 +71,134 @@ protected:
 };
 COLOSSUS_COMPONENT(FlowTestFacade);
 
-// A screen stand-in.
-class FlowTestPanel : public UITool {
+// What the screens were handed: the real screen classes, without their own start-up, record their
+// opening here (the fixture's record, reached through the world).
+struct Screens {
+    int homes = 0, tips = 0, games = 0, wins = 0, loses = 0, offers = 0;
+    std::function<void()> homeStart, gameNext, winNext, loseReset, offerStart;
+    std::function<void(bool)> tipClick;
+    engine::Ref<WinPanel> win;
+    engine::Ref<LosePanel> lose;
+    engine::Ref<NewWeaponPanel> offer;
+
+    // The win screen's inputs; a value the controller left alone reads as empty.
+    GameController::WinRewards Rewards() const {
+        GameController::WinRewards r;
+        if (!win) return r;
+        auto set = [](std::optional<int>& to, int v) {
+            if (v != kUnset) to = v;
+        };
+        set(r.characterGold, win->i_characterGold);
+        set(r.shatterGold, win->i_shatterGold);
+        set(r.killCount, win->i_KillCount);
+        set(r.penetrate, win->i_Penetrate);
+        return r;
+    }
+    static constexpr int kUnset = -12345;
+};
+
+struct ScreensRecord {
+    explicit ScreensRecord(engine::World&) {}
+    Screens* to = nullptr;
+};
+
+template <class Panel>
+Screens* RecordOf(Panel& panel) {
+    return panel.gameObject()->world().template Service<ScreensRecord>().to;
+}
+
+class FlowTestHome : public HomePanel {
 protected:
-    void SuperOnAwake() override {}
+    void SuperOnAwake() override {
+        Screens* s = RecordOf(*this);
+        if (!s) return;  // the template being written
+        ++s->homes;
+        s->homeStart = [self = engine::Ref<HomePanel>(this)] {
+            if (self) self->ED_OnStart.Invoke();
+        };
+    }
     void SuperOnStart() override {}
 };
-COLOSSUS_COMPONENT(FlowTestPanel);
+COLOSSUS_COMPONENT(FlowTestHome);
 
-// The player-view stand-in: its camera animator, camera, city plane and flags.
-class FlowTestPlayer : public CommonInheritTool {
-public:
-    engine::Ref<engine::Animator> an_CameraControl;
-    engine::Ref<UGUIAnimationEvent> event_Camera;
-    engine::Ref<engine::Transform> tran_Camera;
-    engine::Ref<engine::GameObject> cityPlane;
-    bool b_InGame = false;
-    bool b_UseTryWeapon = false;
-    int resets = 0, reloads = 0, looks = 0;
+class FlowTestTips : public AwardTipsPanel {
+protected:
+    void SuperOnAwake() override {
+        Screens* s = RecordOf(*this);
+        if (!s) return;  // the template being written
+        ++s->tips;
+        s->tipClick = [self = engine::Ref<AwardTipsPanel>(this)](bool start) {
+            if (self) self->ED_OnClick.Invoke(start);
+        };
+    }
 };
-COLOSSUS_COMPONENT(FlowTestPlayer);
+COLOSSUS_COMPONENT(FlowTestTips);
+
+class FlowTestGame : public GamePanel {
+protected:
+    void SuperOnAwake() override {
+        Screens* s = RecordOf(*this);
+        if (!s) return;  // the template being written
+        ++s->games;
+        s->gameNext = [self = engine::Ref<GamePanel>(this)] {
+            if (self) self->ED_OnNext.Invoke();
+        };
+    }
+};
+COLOSSUS_COMPONENT(FlowTestGame);
+
+class FlowTestWin : public WinPanel {
+protected:
+    void SuperOnAwake() override {
+        Screens* s = RecordOf(*this);
+        if (!s) return;  // the template being written
+        i_characterGold = i_shatterGold = i_KillCount = i_Penetrate = Screens::kUnset;
+        ++s->wins;
+        s->win = this;
+        s->winNext = [self = engine::Ref<WinPanel>(this)] {
+            if (self) self->ED_OnNext.Invoke();
+        };
+    }
+    void SuperOnStart() override {}
+    void Update() override {}
+};
+COLOSSUS_COMPONENT(FlowTestWin);
+
+class FlowTestLose : public LosePanel {
+protected:
+    void SuperOnAwake() override {
+        Screens* s = RecordOf(*this);
+        if (!s) return;  // the template being written
+        ++s->loses;
+        s->lose = this;
+        s->loseReset = [self = engine::Ref<LosePanel>(this)] {
+            if (self) self->ED_OnReset.Invoke();
+        };
+    }
+    void SuperOnStart() override {}
+};
+COLOSSUS_COMPONENT(FlowTestLose);
+
+class FlowTestOffer : public NewWeaponPanel {
+protected:
+    void SuperOnAwake() override {
+        Screens* s = RecordOf(*this);
+        if (!s) return;  // the template being written
+        ++s->offers;
+        s->offer = this;
+        s->offerStart = [self = engine::Ref<NewWeaponPanel>(this)] {
+            if (self) self->ED_OnStart.Invoke();
+        };
+    }
+    void SuperOnStart() override {}
+};
+COLOSSUS_COMPONENT(FlowTestOffer);
 
 }  // namespace flow_test
 
 namespace {
 
 using flow_test::FlowTestFacade;
-using flow_test::FlowTestPanel;
-using flow_test::FlowTestPlayer;
 
 std::shared_ptr<engine::AnimatorController> CameraController() {
     std::string error;
@@ -108,20 +215,13 @@ std::shared_ptr<engine::AnimatorController> CameraController() {
     return c;
 }
 
-// What the screens were handed.
-struct Screens {
-    int homes = 0, tips = 0, games = 0, wins = 0, loses = 0, offers = 0;
-    std::function<void()> homeStart, gameNext, winNext, loseReset, offerStart;
-    std::function<void(bool)> tipClick;
-    GameFlowLinks::WinRewards rewards;
-    int loseGold = -1, loseShatter = -1;
-    WeaponTemplate::RowPtr offered;
-};
+using flow_test::Screens;
+using flow_test::ScreensRecord;
 
 class GameControllerTest : public level_test::LevelWorldTest {
 protected:
     FlowTestFacade* facade = nullptr;
-    FlowTestPlayer* player = nullptr;
+    PlayerView* player = nullptr;
     engine::GameObject* city = nullptr;
     GameController* gc = nullptr;
     Screens screens;
@@ -133,78 +233,37 @@ protected:
                                   "level_city_boss", "level_city_award", "level_harbor_2",
                                   "level_harbor_1", "level_harbor_8", "level_desert_1"})
             WriteLevel(level, 2);
-        for (const char* panel : {"HomePanel", "GamePanel", "WinPanel_B", "WinPanel_D", "LosePanel_B",
-                                  "AwardTipsPanel", "GetTryWeaponPanel"})
-            WriteTemplate(std::string("UI/Prefabs/") + panel, [panel](engine::World& w) {
-                engine::GameObject* go = w.CreateGameObject(panel);
-                go->AddComponent<FlowTestPanel>();
-                return go;
-            });
-        InstallLinks();
+        WritePanel<flow_test::FlowTestHome>("HomePanel");
+        WritePanel<flow_test::FlowTestGame>("GamePanel");
+        WritePanel<flow_test::FlowTestWin>("WinPanel_B");
+        WritePanel<flow_test::FlowTestWin>("WinPanel_D");
+        WritePanel<flow_test::FlowTestLose>("LosePanel_B");
+        WritePanel<flow_test::FlowTestTips>("AwardTipsPanel");
+        WritePanel<flow_test::FlowTestOffer>("GetTryWeaponPanel");
+        world.Service<ScreensRecord>().to = &screens;
     }
-    void TearDown() override {
-        GameFlowLinks::Get() = GameFlowLinks::Default();
-        LevelWorldTest::TearDown();
-    }
-
-    void InstallLinks() {
-        GameFlowLinks links;
-        auto P = [](engine::Component& c) -> FlowTestPlayer& { return static_cast<FlowTestPlayer&>(c); };
-        links.player.CameraEvents = [P](engine::Component& c) { return P(c).event_Camera.Get(); };
-        links.player.CameraControl = [P](engine::Component& c) { return P(c).an_CameraControl.Get(); };
-        links.player.Camera = [P](engine::Component& c) { return P(c).tran_Camera.Get(); };
-        links.player.CityPlane = [P](engine::Component& c) { return P(c).cityPlane.Get(); };
-        links.player.LookAtPoint = [P](engine::Component& c, engine::Transform*, const MapTemplate&) {
-            ++P(c).looks;
-        };
-        links.player.PlayReloadingAn = [P](engine::Component& c) { ++P(c).reloads; };
-        links.player.SetInGame = [P](engine::Component& c, bool v) { P(c).b_InGame = v; };
-        links.player.ResetTouch = [P](engine::Component& c) { ++P(c).resets; };
-        links.player.UseTryWeapon = [](const engine::Component& c) {
-            return static_cast<const FlowTestPlayer&>(c).b_UseTryWeapon;
-        };
-        Screens* s = &screens;
-        links.screens.Home = [s](UITool&, const MapTemplate::RowPtr&, std::function<void()> start) {
-            ++s->homes;
-            s->homeStart = std::move(start);
-        };
-        links.screens.AwardTips = [s](UITool&, std::function<void(bool)> click) {
-            ++s->tips;
-            s->tipClick = std::move(click);
-        };
-        links.screens.Game = [s](UITool&, MapController*, std::function<void()> next) {
-            ++s->games;
-            s->gameNext = std::move(next);
-        };
-        links.screens.Win = [s](UITool&, const GameFlowLinks::WinRewards& r, std::function<void()> next) {
-            ++s->wins;
-            s->rewards = r;
-            s->winNext = std::move(next);
-        };
-        links.screens.Lose = [s](UITool&, int gold, int shatter, std::function<void()> reset) {
-            ++s->loses;
-            s->loseGold = gold;
-            s->loseShatter = shatter;
-            s->loseReset = std::move(reset);
-        };
-        links.screens.TryWeapon = [s](UITool&, const WeaponTemplate::RowPtr& w, std::function<void()> start) {
-            ++s->offers;
-            s->offered = w;
-            s->offerStart = std::move(start);
-        };
-        GameFlowLinks::Get() = std::move(links);
+    template <class Panel>
+    void WritePanel(const std::string& name) {
+        WriteTemplate("UI/Prefabs/" + name, [name](engine::World& w) {
+            engine::GameObject* go = w.CreateGameObject(name);
+            go->AddComponent<Panel>();
+            return go;
+        });
     }
 
     // A game scene: the player view, the city set and the controller; one frame runs its Start.
     GameController* Scene() {
         engine::GameObject* pv = Make("PlayerView");
-        player = pv->AddComponent<FlowTestPlayer>();
+        player = pv->AddComponent<PlayerView>();
+        // The view's own frames (its weapon, touch and cameras) are not under test.
+        player->SetEnabled(false);
+        player->temp_Weapon = WeaponTemplate::Tem("98k");
         auto* an = pv->AddComponent<engine::Animator>();
         an->SetController(CameraController());
         player->an_CameraControl = an;
         player->event_Camera = pv->AddComponent<UGUIAnimationEvent>();
         player->tran_Camera = Make("Camera", pv->transform())->transform();
-        player->cityPlane = Make("CityPlanel", pv->transform());
+        player->tran_CityPlanel = Make("CityPlanel", pv->transform())->transform();
         city = Make("City");
         engine::GameObject* go = Make("GameController");
         gc = go->AddComponent<GameController>();
@@ -255,7 +314,8 @@ TEST_F(GameControllerTest, AFreshInstallationPlaysTheFirstStylesChapterOneLevel)
     EXPECT_TRUE(gc->b_NoGame);
     EXPECT_EQ(screens.homes, 1);
     EXPECT_EQ(player->an_CameraControl->GetInteger("i_level"), 0);
-    EXPECT_EQ(player->looks, 1);
+    const engine::CameraPath* path = gc->sMapController->sCameraPath.Get();
+    EXPECT_EQ(player->tran_LookAt.Get(), path ? path->transform() : nullptr);
 }
 
 TEST_F(GameControllerTest, WithoutTheChapterLevelTheStylesListThenAnyLevelIsDrawn) {
@@ -398,11 +458,11 @@ TEST_F(GameControllerTest, BonusLevelsKeepTheChapterAndReportItPlusAThousand) {
     EXPECT_EQ(Sign(ActionType::AddBossLevel), "CityBoss");
     Steps(121);
     ASSERT_EQ(screens.wins, 1);
-    ASSERT_TRUE(screens.rewards.characterGold);
-    EXPECT_GE(*screens.rewards.characterGold, 4 * 7 * 30);
-    EXPECT_LE(*screens.rewards.characterGold, static_cast<int>(1.4 * 4 * 7 * 30));
-    EXPECT_FALSE(screens.rewards.shatterGold);
-    EXPECT_FALSE(screens.rewards.killCount);
+    ASSERT_TRUE(screens.Rewards().characterGold);
+    EXPECT_GE(*screens.Rewards().characterGold, 4 * 7 * 30);
+    EXPECT_LE(*screens.Rewards().characterGold, static_cast<int>(1.4 * 4 * 7 * 30));
+    EXPECT_FALSE(screens.Rewards().shatterGold);
+    EXPECT_FALSE(screens.Rewards().killCount);
 
     Reload();
     EXPECT_EQ(Level(), "CityBoss");
@@ -421,7 +481,7 @@ TEST_F(GameControllerTest, ALevelWithoutIntroEntersPlayAtOnceAndOneWithAnIntroOn
     EXPECT_FALSE(gc->b_NoGame);
     EXPECT_EQ(screens.games, 1);
     EXPECT_TRUE(player->b_InGame);
-    EXPECT_EQ(player->reloads, 1);
+    EXPECT_TRUE(player->b_Reloading) << "the weapon reloads as play starts";
 
     Archives::SignArchive(ArchivesType::SceneStyle, ActionType::AddBossLevel, "");
     Reload();
@@ -479,7 +539,8 @@ TEST_F(GameControllerTest, TheSceneTypeSetsTheCityAndTheFog) {
             EXPECT_EQ(render.fogEndDistance(), c.fogEnd) << c.sceneType;
         }
         EXPECT_EQ(city->activeSelf(), c.city) << c.sceneType;
-        EXPECT_EQ(player->cityPlane->activeSelf(), c.city) << c.sceneType;
+        // The view's look-at step has the last word on its city plane: these rows' camera type 3 shows it.
+        EXPECT_TRUE(player->tran_CityPlanel->gameObject()->activeSelf()) << c.sceneType;
     }
 }
 
@@ -494,7 +555,7 @@ TEST_F(GameControllerTest, WinGoldPastTheEndOfTheTableIsDrawnFromFourteenToEight
     ASSERT_EQ(screens.wins, 1);
     std::set<int> golds;
     for (int i = 0; i < 40; ++i) {
-        const GameFlowLinks::WinRewards rewards = gc->DrawWinRewards();
+        const GameController::WinRewards rewards = gc->DrawWinRewards();
         ASSERT_TRUE(rewards.characterGold);
         const int g = *rewards.characterGold;
         EXPECT_GE(g, 14000);
@@ -507,22 +568,23 @@ TEST_F(GameControllerTest, WinGoldPastTheEndOfTheTableIsDrawnFromFourteenToEight
 TEST_F(GameControllerTest, AWinPaysTheRowsGoldAndOpensTheScreenTwoSecondsLater) {
     Scene();
     gc->OnStartGame();
+    player->b_CanShoting = true;
     KillAll();
     KillAll();
     gc->GameLose();  // after the win: ignored
     EXPECT_EQ(GameManager::Inst().Chapter(), 2);
-    EXPECT_EQ(player->resets, 1);
+    EXPECT_FALSE(player->b_CanShoting) << "the touch was reset";
     EXPECT_FALSE(player->b_InGame);
     Steps(110);
     EXPECT_EQ(screens.wins, 0);
     Steps(12);
     ASSERT_EQ(screens.wins, 1);
     EXPECT_EQ(screens.loses, 0);
-    EXPECT_EQ(*screens.rewards.characterGold, 120);
-    EXPECT_EQ(*screens.rewards.killCount, 2);
-    EXPECT_GE(*screens.rewards.shatterGold, 36);
-    EXPECT_LE(*screens.rewards.shatterGold, 72);
-    EXPECT_FALSE(screens.rewards.penetrate);
+    EXPECT_EQ(*screens.Rewards().characterGold, 120);
+    EXPECT_EQ(*screens.Rewards().killCount, 2);
+    EXPECT_GE(*screens.Rewards().shatterGold, 36);
+    EXPECT_LE(*screens.Rewards().shatterGold, 72);
+    EXPECT_FALSE(screens.Rewards().penetrate);
     EXPECT_EQ(GamePlayerPrefs::GetInt("TryWeaponTimes"), 1);
     EXPECT_EQ(gc->sWinPanel->gameObject()->name(), "UI/Prefabs/WinPanel_B");
 }
@@ -543,7 +605,7 @@ TEST_F(GameControllerTest, AWinLeftBeforeNextIsPaidAtTheNextStartOnce) {
     EXPECT_EQ(gold(), before) << "nothing is paid before the player leaves the win screen";
     Steps(122);
     ASSERT_EQ(screens.wins, 1);
-    EXPECT_EQ(pending, *screens.rewards.characterGold + *screens.rewards.shatterGold)
+    EXPECT_EQ(pending, *screens.Rewards().characterGold + *screens.Rewards().shatterGold)
         << "the screen shows what is pending";
 
     Reload();  // quit on the win screen, then start again
@@ -563,7 +625,7 @@ TEST_F(GameControllerTest, APenetratingNewLevelWinOpensWinPanelD) {
     Steps(122);
     ASSERT_EQ(screens.wins, 1);
     EXPECT_EQ(gc->sWinPanel->gameObject()->name(), "UI/Prefabs/WinPanel_D");
-    EXPECT_EQ(*screens.rewards.penetrate, 3);
+    EXPECT_EQ(*screens.Rewards().penetrate, 3);
 }
 
 TEST_F(GameControllerTest, GroupCRoutesWinsThroughTheRouteUpToChapterSixtyFive) {
@@ -595,8 +657,8 @@ TEST_F(GameControllerTest, ATrialWeaponWinOffersTheWeaponFirst) {
     KillAll();
     Steps(122);
     ASSERT_EQ(screens.offers, 1);
-    ASSERT_TRUE(screens.offered);
-    EXPECT_EQ(screens.offered->key, "awm");
+    ASSERT_TRUE(screens.offer && screens.offer->temp_Weapon);
+    EXPECT_EQ(screens.offer->temp_Weapon->key, "awm");
     EXPECT_EQ(Archives::GetSignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, ""), "");
     EXPECT_EQ(screens.wins, 0);
     screens.offerStart();
@@ -627,9 +689,9 @@ TEST_F(GameControllerTest, ALossOpensTheLoseScreenTwoSecondsLaterAndKeepsTheChap
     Steps(12);
     ASSERT_EQ(screens.loses, 1);
     EXPECT_EQ(screens.wins, 0);
-    EXPECT_EQ(screens.loseGold, 0);
-    EXPECT_GE(screens.loseShatter, 36);
-    EXPECT_LE(screens.loseShatter, 72);
+    EXPECT_EQ(screens.lose->i_characterGold, 0);
+    EXPECT_GE(screens.lose->i_shatterGold, 36);
+    EXPECT_LE(screens.lose->i_shatterGold, 72);
     ASSERT_TRUE(Event("GameLose"));
     EXPECT_EQ(IntParam("GameLose", "chapter"), 1);
 }
@@ -699,19 +761,22 @@ TEST_F(GameControllerTest, ShakesFadeWithDistanceAndBulletTimeReachesTheLevel) {
 }
 
 TEST_F(GameControllerTest, FocusAndPauseKeepTheRewardClocks) {
-    std::vector<std::string> calls;
-    GameFlowLinks::Get().rewards.OpenGame = [&] { calls.push_back("open"); };
-    GameFlowLinks::Get().rewards.CloseGame = [&] { calls.push_back("close"); };
-    GameFlowLinks::Get().rewards.OnlineRestTime = [&] { calls.push_back("online"); };
-    GameFlowLinks::Get().rewards.OfflineRestTime = [&] { calls.push_back("offline"); };
+    auto leave = [] { return GamePlayerPrefs::HasKey(OffLinePanel::kLeaveTimer); };
+    auto rest = [] { return GamePlayerPrefs::HasKey(OnlineGold::kRestKey); };
     Scene();
+    EXPECT_FALSE(leave());
+    EXPECT_FALSE(rest());
     gc->OnApplicationFocus(false);
+    EXPECT_TRUE(leave()) << "the offline income counts from here";
+    EXPECT_TRUE(rest()) << "the gift clock is stopped";
     gc->OnApplicationFocus(true);
+    EXPECT_FALSE(leave()) << "back at once: nothing is owed";
+    EXPECT_FALSE(rest());
     gc->OnApplicationPause(true);
+    EXPECT_TRUE(leave());
+    EXPECT_FALSE(rest()) << "a pause leaves the gift clock running";
     gc->OnApplicationPause(false);
-    // A start is a return to the game: it runs the whole focus-gain hook (the pot's clock too).
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"online", "open", "offline", "close", "online", "open", "close", "open"}));
+    EXPECT_FALSE(leave());
 }
 
 TEST_F(GameControllerTest, TheSceneStylesFollowTheNewLevelGroup) {

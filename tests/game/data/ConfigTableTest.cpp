@@ -28,7 +28,6 @@ protected:
     void SetUp() override {
         if (!ConfigManager::IsInitialized()) ConfigManager::Initialize();
     }
-    void TearDown() override { VornUtils::SetLanguage(std::nullopt); }
 
     // "k1%^%a%^%b%-%k2%^%..." from rows of cells.
     static std::string Text(const std::vector<std::vector<std::string>>& rows) {
@@ -190,11 +189,6 @@ protected:
         Write("StringTemplate_Chinese", "@hello%^%你好");
         world.resources().SetRoot(dir.path());
     }
-    void TearDown() override {
-        VornUtils::SetLanguage(std::nullopt);
-        ConfigManager::onLanguageConvert = nullptr;
-        ConfigManager::Reset();  // back to the built resources for later tests
-    }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir.path() / (name + ".txt"), std::ios::binary) << text;
     }
@@ -214,7 +208,7 @@ TEST_F(ConfigManagerTest, TheStringTableFollowsTheLanguage) {
         EXPECT_EQ(StringTemplate::Tem("@hello")->text, c.text) << c.language;
     }
     VornUtils::SetLanguage(std::string("english"));
-    ConfigManager::onLanguageConvert = [](const std::string&) { return std::string("chinese"); };
+    ConfigManager::onLanguageConvert() = [](const std::string&) { return std::string("chinese"); };
     ConfigManager::Reset();
     EXPECT_EQ(StringTemplate::Tem("@hello")->text, "你好");
 }
@@ -243,9 +237,9 @@ TEST(VornUtilsTest, LanguageNamesFromLocales) {
     EXPECT_EQ(VornUtils::LanguageFromLocale("C"), "english");
     EXPECT_EQ(VornUtils::LanguageFromLocale(""), "english");
     EXPECT_EQ(VornUtils::LanguageFromLocale("xx_YY"), "unknown");
+    engine::World world;  // the language is chosen for a world
     VornUtils::SetLanguage(std::string("ChineseSimplified"));
     EXPECT_EQ(VornUtils::GetLanguage(), "chinese");
-    VornUtils::SetLanguage(std::nullopt);
 }
 
 }  // namespace

@@ -51,10 +51,6 @@ int RunChild(engine::World& world, const std::filesystem::path& file, int dieAt,
 // once-event twice.
 class CrashSafetyTest : public data_test::DataTest, public ::testing::WithParamInterface<Death> {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        ConfigManager::Reset();
-    }
     std::filesystem::path File() const { return dir.path() / "prefs.sqlite3"; }
     std::filesystem::path CountFile() const { return dir.path() / "count"; }
     void Fresh() {

@@ -25,12 +25,6 @@ protected:
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
         world.SetDataDirectory(dir.path());
         world.clock().Set(engine::DateTime{2024, 3, 7, 12, 0, 0, 0});
-        game::Archives::CleanAllEvent();
-        game::GameManager::ResetProcessState();
-    }
-    void TearDown() override {
-        game::Archives::CleanAllEvent();
-        game::GameManager::ResetProcessState();
     }
 
     engine::PreferenceStore& prefs() { return *world.prefs(); }

@@ -18,10 +18,6 @@ namespace {
 // The profile over the shipped tables.
 class GameManagerTest : public data_test::DataTest {
 protected:
-    void SetUp() override {
-        DataTest::SetUp();
-        ConfigManager::Reset();
-    }
     // A new start of the program on the same installation.
     GameManager& Restart() {
         GameManager::ResetProcessState();

@@ -1,4 +1,5 @@
 #include "game/data/GameSetting.h"
+#include "game/data/NewLevelGroup.h"
 
 #include <fstream>
 #include <set>
@@ -160,9 +161,12 @@ TEST_F(GameSettingTest, TheNewLevelGroupsCAndDUseTheTestBossStyles) {
         EXPECT_EQ(&s.ListSceneStyle(group),
                   group == 2 || group == 3 ? &s.lis_SceneStyleTestBoss : &s.lis_SceneStyle);
     EXPECT_EQ(&s.ListSceneStyle(), &s.lis_SceneStyle);
-    GameSetting::NewLevelGroup = [] { return 3; };
+    struct GroupD final : game::NewLevelGroup {
+        int Group() const override { return 3; }
+    };
+    world.MakeCurrent();
+    game::NewLevelGroup::Install(world, std::make_unique<GroupD>());
     EXPECT_EQ(&s.ListSceneStyle(), &s.lis_SceneStyleTestBoss);
-    GameSetting::NewLevelGroup = nullptr;
 }
 
 }  // namespace

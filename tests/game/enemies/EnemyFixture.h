@@ -69,7 +69,6 @@ protected:
         world.MakeCurrent();
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
         world.resources().SetRoot(dir.path());
-        game::Archives::CleanAllEvent();
         for (const char* effect : {"bullet_hit_character", "bullet_hit_character_cn", "bullet_hit_character_Award",
                                    "Effect_Smoke", "blood", "blood_cn", "boom"})
             WriteTemplate(std::string("Effect/Prefabs/") + effect, {{"name", effect}});
@@ -89,7 +88,6 @@ protected:
         engine::GameObject* lv = world.CreateGameObject("level");
         level = lv->AddComponent<TestLevel>();
     }
-    void TearDown() override { game::Archives::CleanAllEvent(); }
 
     void WriteTemplate(const std::string& path, const nlohmann::json& json) {
         const auto file = dir.path() / (path + ".prefab");

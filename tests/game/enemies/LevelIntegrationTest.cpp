@@ -2,7 +2,6 @@
 
 #include "game/enemies/CharacterGiants.h"
 #include "game/enemies/EnemyFixture.h"
-#include "game/enemies/EnemyLevelCast.h"
 #include "game/level/MapController.h"
 
 namespace {
@@ -15,7 +14,6 @@ protected:
 
     void SetUp() override {
         EnemyTest::SetUp();
-        game::EnemyLevelCast::Install();
         engine::GameObject* root = Make("level_root");
         root->SetActive(false);
         map = root->AddComponent<game::MapController>();

@@ -5,7 +5,6 @@
 #include "engine/fx/MeshRenderer.h"
 #include "engine/resources/ComponentRegistry.h"
 #include "engine/resources/FieldArchive.h"
-#include "game/enemies/EnemyLevelCast.h"
 #include "game/level/MapController.h"
 #include "game/services/PoolManager.h"
 
@@ -37,49 +36,50 @@ const TestHuman& H(const engine::Component& c) { return static_cast<const TestHu
 
 }  // namespace
 
-void InstallTestCast() {
-    using game::LevelCast;
-    LevelCast::Operations ops;
-    ops.EnemyKind = [](const engine::Component& c) {
+// The level's view of the test characters.
+class TestCast final : public game::LevelCast {
+public:
+    Kind EnemyKind(const engine::Component& c) const override {
         const auto* e = dynamic_cast<const TestEnemy*>(&c);
-        return e ? static_cast<LevelCast::Kind>(e->kind) : LevelCast::Kind::None;
-    };
-    ops.IsSmallHuman = [](const engine::Component& c) { return dynamic_cast<const TestHuman*>(&c) != nullptr; };
-    ops.StartMove = [](engine::Component& c) { ++E(c).startMoves; };
-    ops.SetStart = [](engine::Component& c, bool v) { E(c).b_Start = v; };
-    ops.IsDie = [](const engine::Component& c) { return E(c).b_IsDie; };
-    ops.SetMove = [](engine::Component& c, bool v) { E(c).b_Move = v; };
-    ops.EnemyAnimator = [](engine::Component& c) { return E(c).an_CharacterAn.Get(); };
-    ops.DoAttack = [](engine::Component& c, engine::Transform* t) {
+        return e ? static_cast<Kind>(e->kind) : Kind::None;
+    }
+    bool IsSmallHuman(const engine::Component& c) const override { return dynamic_cast<const TestHuman*>(&c) != nullptr; }
+    void StartMove(engine::Component& c) override { ++E(c).startMoves; }
+    void SetStart(engine::Component& c, bool v) override { E(c).b_Start = v; }
+    bool IsDie(const engine::Component& c) const override { return E(c).b_IsDie; }
+    void SetMove(engine::Component& c, bool v) override { E(c).b_Move = v; }
+    engine::Animator* EnemyAnimator(engine::Component& c) override { return E(c).an_CharacterAn.Get(); }
+    void DoAttack(engine::Component& c, engine::Transform* t) override {
         ++E(c).attacks;
         E(c).attackTarget = t;
-    };
-    ops.DoDie = [](engine::Component& c, const glm::vec3&) { E(c).Die(); };
-    ops.AddOnDie = [](engine::Component& c, const void* owner, std::function<void()> f) {
+    }
+    void DoDie(engine::Component& c, const glm::vec3&) override { E(c).Die(); }
+    void AddOnDie(engine::Component& c, const void* owner, std::function<void()> f) override {
         E(c).ED_OnDie.Add(owner, std::move(f));
-    };
-    ops.AddActionComplete = [](engine::Component& c, const void* owner, std::function<void()> f) {
+    }
+    void AddActionComplete(engine::Component& c, const void* owner, std::function<void()> f) override {
         E(c).ED_ActionComplete.Add(owner, std::move(f));
-    };
-    ops.LookSmallHuman = [](engine::Component& c) { ++H(c).looks; };
-    ops.LookGiants = [](engine::Component& c) { ++H(c).giantsLooks; };
-    ops.EndMovieView = [](engine::Component& c) { ++H(c).movieEnds; };
-    ops.ReadyComplete = [](engine::Component& c) { ++H(c).readies; };
-    ops.HumanDoDie = [](engine::Component& c) { H(c).DoDie(); };
-    ops.HumanCanDie = [](const engine::Component& c) { return H(c).b_CanDie; };
-    ops.HumanIsDie = [](const engine::Component& c) { return H(c).b_die; };
-    ops.HumanAnimator = [](engine::Component& c) { return H(c).an_SmallHuman.Get(); };
-    ops.HumanCart = [](engine::Component& c) { return H(c).dollyCart.Get(); };
-    ops.HumanMaxSpeed = [](const engine::Component& c) { return H(c).f_MaxSpeed; };
-    LevelCast::Install(std::move(ops));
-}
+    }
+    void LookSmallHuman(engine::Component& c) override { ++H(c).looks; }
+    void LookGiants(engine::Component& c) override { ++H(c).giantsLooks; }
+    void EndMovieView(engine::Component& c) override { ++H(c).movieEnds; }
+    void ReadyComplete(engine::Component& c) override { ++H(c).readies; }
+    void HumanDoDie(engine::Component& c) override { H(c).DoDie(); }
+    bool HumanCanDie(const engine::Component& c) const override { return H(c).b_CanDie; }
+    bool HumanIsDie(const engine::Component& c) const override { return H(c).b_die; }
+    engine::Animator* HumanAnimator(engine::Component& c) override { return H(c).an_SmallHuman.Get(); }
+    engine::PathCart* HumanCart(engine::Component& c) override { return H(c).dollyCart.Get(); }
+    float HumanMaxSpeed(const engine::Component& c) const override { return H(c).f_MaxSpeed; }
+};
+
+void InstallTestCast(engine::World& world) { game::LevelCast::Install(world, std::make_unique<TestCast>()); }
 
 std::filesystem::path LevelWorldTest::ContentDir() {
     return std::filesystem::path(COLOSSUS_TEST_FIXTURES) / ".." / ".." / "content";
 }
 
 void LevelWorldTest::SetUp() {
-    InstallTestCast();
+    InstallTestCast(world);
     for (const auto& entry : std::filesystem::directory_iterator(ContentDir() / "tables"))
         if (entry.path().extension() == ".txt")
             std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
@@ -89,21 +89,15 @@ void LevelWorldTest::SetUp() {
     world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
     world.SetDataDirectory(dir.path());
     world.clock().Set(engine::DateTime{2024, 3, 7, 12, 0, 0, 0});
-    game::Archives::CleanAllEvent();
-    game::GameManager::ResetProcessState();
-    game::ConfigManager::Reset();
-}
-
-void LevelWorldTest::TearDown() {
-    game::Archives::CleanAllEvent();
-    game::GameManager::ResetProcessState();
-    game::EnemyLevelCast::Install();
+    // The tables are fetched now, so that a table text a test sets afterwards is the one it reads.
+    game::ConfigManager::Initialize();
 }
 
 void LevelWorldTest::WriteTemplate(const std::string& resourcePath,
                                    const std::function<engine::GameObject*(engine::World&)>& build) {
     {
         engine::World builder;
+        InstallTestCast(builder);  // the authoring steps find the level's cast as the run does
         content::BuildContext ctx(builder, dir.path(), ContentDir());
         engine::GameObject* root = build(builder);
         ASSERT_TRUE(ctx.WriteTemplate(resourcePath, *root));

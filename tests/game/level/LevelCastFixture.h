@@ -61,8 +61,8 @@ public:
     void Fields(engine::FieldArchive& archive) override;
 };
 
-// Installs the level's operations over the stand-ins.
-void InstallTestCast();
+// Installs into `world` the level's view of the stand-ins, in place of the real characters'.
+void InstallTestCast(engine::World& world);
 
 // A world with an in-memory store, the shipped tables and a resource folder of its own to which tests
 // write level templates.
@@ -71,7 +71,6 @@ protected:
     testing_support::TempDir dir;
 
     void SetUp() override;
-    void TearDown() override;
 
     // Builds an object tree in a builder world with `build` and writes it as the template
     // `resourcePath` (authoring steps run, as in the content build).

@@ -75,7 +75,6 @@ protected:
     testing_support::TempDir dir;
     std::shared_ptr<ManualAds> ads = std::make_shared<ManualAds>();
     std::shared_ptr<ManualPublisher> publisher = std::make_shared<ManualPublisher>();
-    std::string savedStartupScene;
 
     void SetUp() override {
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
@@ -83,12 +82,10 @@ protected:
         game::PlatformSdks& sdks = world.Service<game::PlatformSdks>();
         sdks.adMediation = ads;
         sdks.publisher = publisher;
-        savedStartupScene = game::GameApplication::StartupScene;
     }
     void TearDown() override {
         // Start-up switches the log off for the process.
         engine::Log::SetEnabled(true);
-        game::GameApplication::StartupScene = savedStartupScene;
     }
 
     game::GameApplication* App() { return game::GameApplication::Instance(); }

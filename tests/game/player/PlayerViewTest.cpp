@@ -191,12 +191,11 @@ TEST_F(PlayerViewTest, TheDetonatorBlocksTouchForItsTimeAndCallsTheStrike) {
     Archives::AddArchiveCount(ArchivesType::RewardWeapons, "det", 1, "null");
     view = MakeRig();
     ASSERT_TRUE(view->b_UseRewarddet);
-    int hidden = 0, shown = 0, aimed = 0;
-    std::function<void()> strikeEnd;
-    view->links.HideRewardWeapon = [&] { ++hidden; };
-    view->links.ShowRewardWeapon = [&] { ++shown; };
-    view->links.ShowAimOnLiveCharacters = [&] { ++aimed; };
-    view->links.AirStrike = [&](std::function<void()> onEnd) { strikeEnd = std::move(onEnd); };
+    player_test::TestLevel* level = InstallLevel();
+    int& hidden = level->hidden;
+    int& shown = level->shown;
+    int& aimed = level->aimed;
+    std::function<void()>& strikeEnd = level->strikeEnd;
     Press();
     EXPECT_EQ(view->en_CameraState, State::Main) << "the detonator raises no scope";
     Release();

@@ -38,19 +38,15 @@ class ShotFlowTest : public player_test::PlayerTest {
 protected:
     PlayerView* view = nullptr;
     game::BulletController* fired = nullptr;
-    std::vector<float> bulletTime;
-    int bulletTimeEnds = 0;
-    int enemies = 2;
-    bool newLevel = false;
-    int penetrations = 0;
+    player_test::TestLevel* level = nullptr;
 
+    void SetUp() override {
+        PlayerTest::SetUp();
+        level = InstallLevel();
+        level->enemies = 2;
+    }
     void MakeView() {
         view = MakeRig();
-        view->links.EnemyCount = [this] { return enemies; };
-        view->links.NewLevelTest = [this] { return newLevel; };
-        view->links.AddPenetrateTimes = [this] { ++penetrations; };
-        view->links.AnimatorBulletTimeStart = [this](float s) { bulletTime.push_back(s); };
-        view->links.AnimatorBulletTimeEnd = [this] { ++bulletTimeEnds; };
         view->ED_OnShotGetBullet.Add([this](game::BulletController* b) { fired = b; });
     }
     // A giant with one part (a sphere of radius 1 on the body layer) `z` units ahead of the muzzle.
@@ -100,12 +96,8 @@ protected:
              {{{"type", "BulletCommon"}, {"fields", {{"b_Penetrate", penetrate}, {"HitLayer", 1 << 12}}}}}}};
         std::ofstream(dir.path() / "Entities/Prefabs/Bullet/bullet_0.prefab") << round.dump();
         MakeView();
-        view->links.AnimatorBulletTimeStart = [](float s) { game::SKUtils::TimeSlow(s, 0.1f, 0, true); };
-        view->links.AnimatorBulletTimeEnd = [this] {
-            ++bulletTimeEnds;
-            game::SKUtils::TimeSlow(1, 1.5f, 0, true);
-        };
-        enemies = 1;
+        level->slowMotion = true;
+        level->enemies = 1;
         Aim();
         TimedBody* head = Giant(50, 1);
         Fire();
@@ -123,25 +115,25 @@ protected:
         EXPECT_NEAR(world.time().timeScale(), 0.03f, 1e-3f) << "time almost stops at the hit";
         Run(0.85);
         EXPECT_NEAR(world.time().timeScale(), 0.03f, 1e-3f) << "for the whole second";
-        EXPECT_EQ(bulletTimeEnds, 0) << "bullet time waits for the near-stop";
+        EXPECT_EQ(level->bulletTimeEnds, 0) << "bullet time waits for the near-stop";
         Run(0.2);
-        EXPECT_EQ(bulletTimeEnds, 1) << "then it ends, once";
+        EXPECT_EQ(level->bulletTimeEnds, 1) << "then it ends, once";
         Run(1.6);
         EXPECT_FLOAT_EQ(world.time().timeScale(), 1.0f) << "and time is back to normal";
-        EXPECT_EQ(bulletTimeEnds, 1);
+        EXPECT_EQ(level->bulletTimeEnds, 1);
     }
 };
 
 TEST_F(ShotFlowTest, TheFinisherOnTheLastEnemyRidesTheBulletAndTheCameraComesBackAfterTheWait) {
     MakeView();
-    enemies = 1;
+    level->enemies = 1;
     Aim();
     TimedBody* head = Giant(50, 1);
     const double fired_at = world.time().time() + kStep;
     Fire();
     ASSERT_NE(fired, nullptr);
     EXPECT_FLOAT_EQ(fired->f_Speed, 100.0f);
-    EXPECT_EQ(bulletTime, (std::vector<float>{0.2f}));
+    EXPECT_EQ(level->bulletTime, (std::vector<float>{0.2f}));
     EXPECT_EQ(view->en_CameraState, State::Follow);
     EXPECT_TRUE(view->sCameraMove->gameObject()->activeSelf());
     Run(0.6);
@@ -169,13 +161,13 @@ TEST_F(ShotFlowTest, AFollowedRoundThatDoesNotPenetrateGetsTheSameNearStop) {
 
 TEST_F(ShotFlowTest, AShotThatDoesNotFinishFliesFastAndChambers) {
     MakeView();
-    enemies = 2;
+    level->enemies = 2;
     Aim();
     TimedBody* head = Giant(50, 1);
     Fire();
     ASSERT_NE(fired, nullptr);
     EXPECT_FLOAT_EQ(fired->f_Speed, 400.0f);
-    EXPECT_TRUE(bulletTime.empty());
+    EXPECT_TRUE(level->bulletTime.empty());
     EXPECT_EQ(view->en_CameraState, State::Main);
     EXPECT_TRUE(view->b_Reloading) << "chambering";
     Run(0.3);
@@ -240,13 +232,13 @@ TEST_F(ShotFlowTest, InGroupAAPenetrableThenAGiantAreHitInOrderAndTheBulletEndsA
 
 TEST_F(ShotFlowTest, TheNewLevelTestPenetratesTwoGiantsCountsItAndFollows) {
     MakeView();
-    newLevel = true;
-    enemies = 3;
+    level->newLevel = true;
+    level->enemies = 3;
     Aim();
     TimedBody* first = Giant(40, 1000);
     TimedBody* second = Giant(70, 1000);
     Fire();
-    EXPECT_EQ(penetrations, 1);
+    EXPECT_EQ(level->penetrations, 1);
     EXPECT_EQ(view->en_CameraState, State::Follow) << "two giants on the line";
     EXPECT_FLOAT_EQ(view->sCameraMove->Distance, 15.0f) << "the penetration distance";
     Run(8.0);  // the accent at the first hit holds time for a real second

@@ -6,6 +6,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/data/AnalyseTools.h"
 #include "game/data/BulletTemplate.h"
+#include "game/screens/ScreenUtils.h"
 #include "game/screens/ArmouryTest.h"
 #include "game/screens/BulletItem.h"
 #include "game/screens/BulletList.h"
@@ -43,7 +44,7 @@ protected:
     // Opens the armoury and turns to the ammunition tab; the page's first selection and its scroll
     // have happened on return.
     BulletPanel* OpenAmmunition(const BulletTemplate::RowPtr& preset = nullptr) {
-        engine::GameObject* go = ScreenLinks::OpenPlain(ScreenLinks::kItemPanel, UIManager::Canvas(), false);
+        engine::GameObject* go = ScreenUtils::OpenPlain(ItemPanel::kTemplate, UIManager::Canvas(), false);
         EXPECT_NE(go, nullptr);
         if (!go) return nullptr;
         Run(0.5);

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/ScreenUtils.h"
 #include "game/screens/ArmouryTest.h"
 #include "game/screens/ItemPanel.h"
 #include "game/screens/WeaponPanel.h"
@@ -12,7 +13,7 @@ namespace {
 class ArmouryPagesTest : public screens_test::ArmouryTest {
 protected:
     ItemPanel* OpenArmoury() {
-        engine::GameObject* go = ScreenLinks::OpenPlain(ScreenLinks::kItemPanel, UIManager::Canvas(), false);
+        engine::GameObject* go = ScreenUtils::OpenPlain(ItemPanel::kTemplate, UIManager::Canvas(), false);
         EXPECT_NE(go, nullptr);
         Run(2.0);
         return go ? go->GetComponent<ItemPanel>() : nullptr;

@@ -6,13 +6,11 @@
 #include "content/builders/BuildContext.h"
 #include "content/builders/BuilderRegistry.h"
 #include "game/data/WeaponTemplate.h"
-#include "game/screens/ArmouryLinks.h"
 #include "game/screens/ScreensTest.h"
 
 namespace screens_test {
 
-// The screens' fixture with the armoury's templates and showcase models built too and the armoury's
-// openers installed.
+// The screens' fixture with the armoury's templates and showcase models built too.
 class ArmouryTest : public ScreensTest {
 protected:
     void SetUp() override {
@@ -24,7 +22,6 @@ protected:
             EXPECT_TRUE(ctx.errors().empty());
         }
         world.MakeCurrent();
-        game::ArmouryLinks::Install();
     }
     void AddGold(int gold) {
         game::MoneyManager::Instance()->Add(game::MoneyType::Gold, gold, "test");

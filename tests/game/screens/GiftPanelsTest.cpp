@@ -10,6 +10,7 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/OnlineTemplate.h"
 #include "game/data/SignInTemplate.h"
+#include "game/screens/ScreenUtils.h"
 #include "game/screens/OffLinePanel.h"
 #include "game/screens/OnlineItem.h"
 #include "game/screens/OnlinePanel.h"
@@ -44,7 +45,7 @@ protected:
     // Opens the calendar and waits `wait` seconds (the screen mask of an opening lasts 0.3 s).
     SignInPanel* Open(double wait = 0.4) {
         engine::GameObject* go =
-            ScreenLinks::OpenPlain(SignInPanel::kTemplate, UIManager::CanvasTop(), false);
+            ScreenUtils::OpenPlain(SignInPanel::kTemplate, UIManager::CanvasTop(), false);
         Run(wait);
         return go ? go->GetComponent<SignInPanel>() : nullptr;
     }

@@ -1,3 +1,5 @@
+#include "content/builders/BuildContext.h"
+#include "content/builders/BuilderRegistry.h"
 #include "engine/core/Time.h"
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MapTemplate.h"
@@ -11,6 +13,7 @@
 #include "game/screens/LevelUpAdsPanel.h"
 #include "game/screens/LosePanel.h"
 #include "game/screens/ScreensTest.h"
+#include "game/screens/TryWeaponPanel.h"
 
 using namespace game;
 
@@ -175,23 +178,26 @@ TEST_F(HomePanelTest, StartStartsTheLevelOnceAndGivesBackTheFrameRate) {
 TEST_F(HomePanelTest, AfterThreeWinsStartOffersAWeaponForOneLevel) {
     SetChapter(3);
     GamePlayerPrefs::SetInt(HomePanel::kTryWeaponTimesKey, 3);
-    std::vector<std::string> offered;
-    ScreenLinks::Closed closeOffer;
-    ScreenLinks::OpenTryWeapon = [&](const WeaponTemplate::RowPtr& weapon, ScreenLinks::Closed closed) {
-        offered.push_back(weapon->key);
-        closeOffer = std::move(closed);
-        return true;
-    };
+    {
+        // The lent-weapon offer's screen.
+        engine::World builderWorld;
+        content::BuildContext ctx(builderWorld, dir.path() / "Resources", SourceRoot() / "content");
+        content::BuilderRegistry::RunAll(ctx, {"KitMaterials", "UiArmoury"});
+        ASSERT_TRUE(ctx.errors().empty());
+    }
+    world.MakeCurrent();
     Open();
     ASSERT_TRUE(Click("btn_StartGame"));
-    ASSERT_EQ(offered.size(), 1u);
-    const auto weapon = WeaponTemplate::Tem(offered[0]);
+    const std::vector<TryWeaponPanel*> offers = world.FindObjectsOfType<TryWeaponPanel>();
+    ASSERT_EQ(offers.size(), 1u);
+    ASSERT_TRUE(offers[0]->temp_Weapon);
+    const auto weapon = offers[0]->temp_Weapon;
     EXPECT_GT(weapon->Level, 0);
     EXPECT_NE(weapon->UnlockType, "signin");
     EXPECT_FALSE(Archives::IsHaveArchive(ArchivesType::Weapon, weapon->key));
     EXPECT_EQ(GamePlayerPrefs::GetInt(HomePanel::kTryWeaponTimesKey), 0) << "reset even if declined";
     EXPECT_EQ(starts, 0);
-    closeOffer();
+    offers[0]->OnClickNo();
     EXPECT_EQ(starts, 1);
 }
 

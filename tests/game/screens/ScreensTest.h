@@ -25,7 +25,6 @@
 #include "support/RecordingTips.h"
 #include "game/screens/HomePanel.h"
 #include "game/screens/LevelFlow.h"
-#include "game/screens/ScreenLinks.h"
 #include "game/ui/UGUITipsPanel.h"
 #include "game/ui/UIManager.h"
 
@@ -46,6 +45,21 @@ public:
     bool NoGame() const override { return noGame; }
     void SetNoGame(bool value) override { noGame = value; }
     void RestGame() override { ++restGames; }
+};
+
+// Hands the world's screens the test's flow, which the fixture owns.
+class FlowOf final : public game::LevelFlow {
+public:
+    explicit FlowOf(game::LevelFlow& flow) : m_flow(&flow) {}
+    bool BonusLevelTestOn() const override { return m_flow->BonusLevelTestOn(); }
+    bool IsAwardLevel() const override { return m_flow->IsAwardLevel(); }
+    int TimerTestGroup() const override { return m_flow->TimerTestGroup(); }
+    bool NoGame() const override { return m_flow->NoGame(); }
+    void SetNoGame(bool value) override { m_flow->SetNoGame(value); }
+    void RestGame() override { m_flow->RestGame(); }
+
+private:
+    game::LevelFlow* m_flow;
 };
 
 // A level as the in-game overlay sees it; its life is the scene object `life`.
@@ -75,7 +89,6 @@ class ScreensTest : public platform_test::PlatformTest {
 protected:
     static constexpr double kStep = 0.01;
     engine::GameObject* uiRoot = nullptr;
-    engine::GameObject* flowOwner = nullptr;
     FakeFlow flow;
     std::vector<std::string> tips;
 
@@ -101,23 +114,13 @@ protected:
         world.MakeCurrent();
         world.resources().SetRoot(resources);
         world.Service<engine::Screen>().SetSize(1080, 1920);
-        game::GameApplication::StartupScene = "NoSuchScene";
+        game::GameApplication::StartupScene() = "NoSuchScene";
         world.clock().Set(engine::DateTime{2024, 3, 7, 12, 0, 0, 0});
-        game::Archives::CleanAllEvent();
-        game::GameManager::ResetProcessState();
-        game::ConfigManager::Reset();
         uiRoot = content::UiRoot::Build(world);
         App();
         game::GameManager::Inst();
-        flowOwner = Make("GameController");
-        game::LevelFlow::Install(*flowOwner->transform(), flow);
+        game::LevelFlow::Install(world, std::make_unique<FlowOf>(flow));
         game::TipPopup::Install(world, std::make_unique<testing_support::RecordingTips>(tips));
-    }
-    void TearDown() override {
-        game::ScreenLinks::Reset();
-        game::Archives::CleanAllEvent();
-        game::GameManager::ResetProcessState();
-        PlatformTest::TearDown();
     }
 
     void Run(double seconds) {

@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameFlowLinks.h"
 #include "game/data/ActionType.h"
 #include "game/screens/ArmouryTest.h"
 #include "game/screens/NewWeaponPanel.h"
+#include "game/screens/ScreenUtils.h"
 #include "game/screens/TryWeaponPanel.h"
 #include "game/screens/WeaponItem.h"
 
@@ -17,7 +17,7 @@ protected:
     int closes = 0;
 
     void OpenNew(const WeaponTemplate::RowPtr& weapon) {
-        ASSERT_TRUE(ScreenLinks::OpenNewWeapon(weapon));
+        ASSERT_TRUE(NewWeaponPanel::Open(weapon));
         Run(0.5);
     }
     std::vector<std::string> Buttons() {
@@ -115,7 +115,7 @@ TEST_F(WeaponOffersTest, LentWeaponOfferSetsTheSignAndStartsTheLevelOnceEitherWa
         SCOPED_TRACE(take);
         Archives::SignArchive(ArchivesType::Weapon, ActionType::WeaponTryUse, "");
         closes = 0;
-        ASSERT_TRUE(ScreenLinks::OpenTryWeapon(Weapon("barrett"), [this] { ++closes; }));
+        ASSERT_TRUE(TryWeaponPanel::Open(Weapon("barrett"), [this] { ++closes; }));
         Run(0.5);
         EXPECT_EQ(TextOf("tx_WeaponName"), "Barrett");
         auto* panel = Live<TryWeaponPanel>();
@@ -130,14 +130,15 @@ TEST_F(WeaponOffersTest, LentWeaponOfferSetsTheSignAndStartsTheLevelOnceEitherWa
     }
 }
 
-TEST_F(WeaponOffersTest, OfferAfterALentWeaponLevelGetsItsInputsFromTheGameController) {
+TEST_F(WeaponOffersTest, OfferAfterALentWeaponLevelSellsForGoldAndClosesOnce) {
     SetGold(5000);
-    engine::GameObject* go = ScreenLinks::OpenPlain(NewWeaponPanel::kTryTemplate, UIManager::Canvas(), true);
+    engine::GameObject* go = ScreenUtils::OpenPlain(NewWeaponPanel::kTryTemplate, UIManager::Canvas(), true);
     ASSERT_NE(go, nullptr);
     auto* offer = go->GetComponent<NewWeaponPanel>();
     ASSERT_NE(offer, nullptr);
-    ASSERT_TRUE(GameFlowLinks::Get().screens.TryWeapon);
-    GameFlowLinks::Get().screens.TryWeapon(*offer, Weapon("awm"), [this] { ++closes; });
+    // The inputs the game controller hands it before its first frame.
+    offer->temp_Weapon = Weapon("awm");
+    offer->ED_OnStart.Add([this] { ++closes; });
     Run(0.5);
     EXPECT_EQ(Buttons(), std::vector<std::string>{"btn_GetWeaponGold"});
     ASSERT_TRUE(Click("btn_No"));

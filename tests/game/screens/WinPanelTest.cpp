@@ -10,7 +10,11 @@
 #include "game/data/GamePlayerPrefs.h"
 #include "game/data/MapTemplate.h"
 #include "game/data/WeaponTemplate.h"
+#include "content/builders/BuildContext.h"
+#include "content/builders/BuilderRegistry.h"
+#include "game/screens/BulletUnlockPanel.h"
 #include "game/screens/KillProgressBars.h"
+#include "game/screens/NewWeaponPanel.h"
 #include "game/screens/ScreensTest.h"
 
 using namespace game;
@@ -20,21 +24,34 @@ namespace {
 class WinPanelTest : public screens_test::ScreensTest {
 protected:
     int nexts = 0;
-    std::vector<std::string> newWeapons;
-    std::vector<std::string> bulletOffers;
 
     void SetUp() override {
         ScreensTest::SetUp();
-        ScreenLinks::OpenNewWeapon = [this](const WeaponTemplate::RowPtr& w) {
-            newWeapons.push_back(w->key);
-            return true;
-        };
-        ScreenLinks::OpenBulletUnlock = [this](const BulletTemplate::RowPtr& b) {
-            bulletOffers.push_back(b->key);
-            return true;
-        };
+        {
+            // The offers the win screen opens: the new-weapon and the ammunition-unlock screens.
+            engine::World builderWorld;
+            content::BuildContext ctx(builderWorld, dir.path() / "Resources", SourceRoot() / "content");
+            content::BuilderRegistry::RunAll(ctx, {"KitMaterials", "UiArmoury", "UiAmmunition"});
+            EXPECT_TRUE(ctx.errors().empty());
+        }
+        world.MakeCurrent();
         // No ammunition check unless a test asks for one.
         GamePlayerPrefs::SetInt(WinPanel::kUnlockChapterKey, GameManager::Inst().Chapter());
+    }
+
+    // The weapons of the new-weapon offers open now.
+    std::vector<std::string> NewWeapons() {
+        std::vector<std::string> keys;
+        for (NewWeaponPanel* offer : world.FindObjectsOfType<NewWeaponPanel>())
+            if (offer->temp_Weapon) keys.push_back(offer->temp_Weapon->key);
+        return keys;
+    }
+    // The rounds of the ammunition-unlock offers open now.
+    std::vector<std::string> BulletOffers() {
+        std::vector<std::string> keys;
+        for (BulletUnlockPanel* offer : world.FindObjectsOfType<BulletUnlockPanel>())
+            if (offer->temp_Bullet) keys.push_back(offer->temp_Bullet->key);
+        return keys;
     }
 
     WinPanel* Open(int character, int shatter, int kills = 0, int penetrate = 0,
@@ -252,9 +269,9 @@ TEST_F(WinPanelTest, PartsReachingTheUnlockCountOfferTheWeaponAndAwaitTheNextOne
     EXPECT_FALSE(panel->mGroup->blocksRaycasts) << "touches wait for the parts";
     Run(1.0);
     EXPECT_EQ(Archives::GetArchiveCount(ArchivesType::WeaponDebris, "awm"), awm->UnlockCount);
-    EXPECT_EQ(newWeapons, std::vector<std::string>{"awm"});
+    EXPECT_EQ(NewWeapons(), std::vector<std::string>{"awm"});
     EXPECT_TRUE(panel->mGroup->blocksRaycasts);
-    EXPECT_TRUE(bulletOffers.empty());
+    EXPECT_TRUE(BulletOffers().empty());
 
     std::string expected;
     for (const auto& row : WeaponTemplate::Lis())
@@ -268,7 +285,7 @@ TEST_F(WinPanelTest, PartsShortOfTheCountOnlyFillTheBar) {
     Run(1.0);
     EXPECT_EQ(Archives::GetArchiveCount(ArchivesType::WeaponDebris, "awm"),
               WeaponTemplate::Tem("awm")->GetProgress);
-    EXPECT_TRUE(newWeapons.empty());
+    EXPECT_TRUE(NewWeapons().empty());
     EXPECT_TRUE(panel->mGroup->blocksRaycasts);
     EXPECT_EQ(Archives::GetSignArchive(ArchivesType::Weapon, ActionType::WaitLevelUp, ""), "awm");
 }
@@ -278,7 +295,7 @@ TEST_F(WinPanelTest, AnAwaitedWeaponTheTableDoesNotKnowCountsAsNone) {
     Open(10, 0);
     Run(1.0);
     EXPECT_EQ(Named("go_WeaponExp"), nullptr);
-    EXPECT_TRUE(newWeapons.empty());
+    EXPECT_TRUE(NewWeapons().empty());
 }
 
 TEST_F(WinPanelTest, TheAmmunitionOfferComesEveryUnlockTimeChapters) {
@@ -286,10 +303,12 @@ TEST_F(WinPanelTest, TheAmmunitionOfferComesEveryUnlockTimeChapters) {
     Settings().i_BulletUnlockTime = 2;
     SetChapter(5);
     GamePlayerPrefs::SetInt(WinPanel::kUnlockChapterKey, 4);
+    // Past the round every profile starts with: the next one is not owned, so its offer can open.
+    Archives::AddArchiveCount(ArchivesType::Bullet, "level", 1, "null");
     const int level = Archives::GetArchiveCount(ArchivesType::Bullet, "level");
     Open(10, 0);
     Run(1.0);
-    EXPECT_TRUE(bulletOffers.empty()) << "one chapter since the last check";
+    EXPECT_TRUE(BulletOffers().empty()) << "one chapter since the last check";
     EXPECT_EQ(GamePlayerPrefs::GetInt(WinPanel::kUnlockChapterKey), 4);
     EXPECT_EQ(Named("go_WeaponExp"), nullptr);
 
@@ -303,7 +322,7 @@ TEST_F(WinPanelTest, TheAmmunitionOfferComesEveryUnlockTimeChapters) {
             break;
         }
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(bulletOffers, std::vector<std::string>{expected});
+    EXPECT_EQ(BulletOffers(), std::vector<std::string>{expected});
     EXPECT_EQ(Archives::GetArchiveCount(ArchivesType::Bullet, "level"), level + 1);
     EXPECT_EQ(GamePlayerPrefs::GetInt(WinPanel::kUnlockChapterKey), 6);
 }

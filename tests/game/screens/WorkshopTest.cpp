@@ -4,6 +4,7 @@
 
 #include "game/data/GameManager.h"
 #include "game/data/GamePlayerPrefs.h"
+#include "game/screens/ScreenUtils.h"
 #include "game/screens/ArmouryTest.h"
 #include "game/screens/ItemPanel.h"
 #include "game/screens/Upgrades.h"
@@ -385,7 +386,7 @@ TEST_F(WorkshopTest, AWeaponWithoutAccessoryRowsKeepsThePriceShownAndSellsNothin
 
 TEST_F(WorkshopTest, TheWeaponPagesUpgradeButtonOpensTheWorkshopForTheCentredWeapon) {
     Archives::AddArchive(ArchivesType::Weapon, "98k", "test");
-    engine::GameObject* go = ScreenLinks::OpenPlain(ScreenLinks::kItemPanel, UIManager::Canvas(), false);
+    engine::GameObject* go = ScreenUtils::OpenPlain(ItemPanel::kTemplate, UIManager::Canvas(), false);
     ASSERT_NE(go, nullptr);
     Run(2.0);
     ASSERT_TRUE(Click("btn_level"));

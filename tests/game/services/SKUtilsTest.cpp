@@ -33,9 +33,6 @@ protected:
         world.clock().Set(DateTime{2024, 5, 7, 23, 59, 30, 0});
         game::Haptics::Install(haptics);
     }
-    void TearDown() override {
-        game::ConfigManager::Reset();
-    }
     Text* MakeText(const std::string& name = "label") { return Make(name)->AddComponent<Text>(); }
 };
 

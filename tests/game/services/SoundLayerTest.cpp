@@ -37,11 +37,7 @@ protected:
         sample = platform->AddComponent<SampleSound2D>();
         sound2D = platform->AddComponent<Sound2D>();
         sound3D = platform->AddComponent<Sound3D>();
-        SampleSound2D::OnKey2Audio = &Sound2DKey2AudioProxy::OnKey2Audio;
-    }
-    void TearDown() override {
-        SampleSound2D::OnKey2Audio = nullptr;
-        SoundTest::TearDown();
+        SampleSound2D::OnKey2Audio() = &Sound2DKey2AudioProxy::OnKey2Audio;
     }
     AudioSource* FirstMusicSource() const {
         for (Transform* child : platform->transform()->children())
@@ -69,7 +65,7 @@ TEST_F(SoundLayerTest, KeysNeedARowAndAHookBeforeAnythingPlays) {
     };
     for (const Case& c : cases) {
         log.lines.clear();
-        SampleSound2D::OnKey2Audio =
+        SampleSound2D::OnKey2Audio() =
             c.hook ? SampleSound2D::Key2AudioHook(&Sound2DKey2AudioProxy::OnKey2Audio) : nullptr;
         EXPECT_EQ(sample->PlayEffect(c.key), Sound2D::kNone) << c.key;
         EXPECT_TRUE(log.Contains(c.line)) << c.key;

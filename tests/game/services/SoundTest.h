@@ -27,10 +27,6 @@ protected:
         world.SetPreferenceStore(engine::PreferenceStore::OpenInMemory());
         world.resources().SetRoot(dir.path());
     }
-    void TearDown() override {
-        world.resources().SetRoot(engine::Resources::DefaultRoot());
-        game::ConfigManager::Reset();
-    }
 
     // Rows of key, clip path, delay, volume, loop.
     static void SetTable(const std::string& text) { game::SoundTemplate::SetSerializeCsv(text); }
