@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@
 #include "game/autoplay/UiFinder.h"
 #include "game/data/GameManager.h"
 #include "game/data/MoneyManager.h"
+#include "game/enemies/CharacterFly.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
 #include "game/player/PlayerView.h"
@@ -125,18 +127,22 @@ AimSpot AimPoint(const engine::Component& character, const engine::Camera& camer
     return hidden;
 }
 
-// The live character to shoot: the nearest of those the eye sees a part of, else the nearest.
+// The live character to shoot: of those the eye sees a part of (else of all), one whose attacks cost the
+// level a life before a flyer (its laser costs nothing), and the nearest of those.
 engine::Component* NearestThreat(const std::vector<engine::Component*>& live, const engine::Camera& camera) {
     engine::Component* best = nullptr;
-    bool bestSeen = false;
+    bool bestSeen = false, bestHarmless = false;
     float bestDistance = 0;
     const glm::vec3 eye = camera.transform()->position();
     for (engine::Component* c : live) {
         const AimSpot spot = AimPoint(*c, camera);
+        const bool harmless = dynamic_cast<const CharacterFly*>(c) != nullptr;
         const float d = glm::distance(spot.point, eye);
-        if (!best || (spot.seen && !bestSeen) || (spot.seen == bestSeen && d < bestDistance)) {
+        const auto rank = std::tuple(!spot.seen, harmless, d);
+        if (!best || rank < std::tuple(!bestSeen, bestHarmless, bestDistance)) {
             best = c;
             bestSeen = spot.seen;
+            bestHarmless = harmless;
             bestDistance = d;
         }
     }
