@@ -80,6 +80,7 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
         state.ResumeTiming();
 
         std::vector<double> frames, physics, cpu, physicsCpu, bullet;
+        double maxPacked = 0, maxManifolds = 0;
         frames.reserve(600);
         physics.reserve(600);
         cpu.reserve(600);
@@ -92,6 +93,8 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
             const auto t0 = Clock::now();
             world.Step(1.0 / 60);
             bullet.push_back((physicsWorld.simulationCpuSeconds() - b0) * 1000.0);
+            maxPacked = std::max(maxPacked, static_cast<double>(physicsWorld.packedPairCount()));
+            maxManifolds = std::max(maxManifolds, static_cast<double>(physicsWorld.manifoldCount()));
             frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             cpu.push_back(ThreadCpuMs() - c0);
             physics.push_back(physicsThisFrame * 1000.0);
@@ -111,6 +114,10 @@ void TripleCollapse(benchmark::State& state, bool autoSync) {
         state.counters["cpu_bullet_p99_ms"] = Percentile(bullet, 0.99);
         state.counters["frame_p99_over_bullet_p99"] = Percentile(cpu, 0.99) / std::max(1e-9, Percentile(bullet, 0.99));
         state.counters["giants_walking"] = walking;
+        // Pairs of fresh shards of one prop that ignored each other at most, and the most pairs the
+        // narrow phase worked on in one step.
+        state.counters["packed_pairs_max"] = maxPacked;
+        state.counters["manifolds_max"] = maxManifolds;
         state.counters["buildings_broken"] = broken;
     }
 }

@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -250,12 +252,21 @@ void BM_HeavyLevelFrame(benchmark::State& state) {
         level.renderer->ReadPixels(w, h)->SavePng(std::string(shot) + std::to_string(state.range(0)) + ".png");
     }
     FrameStats frames;
+    // The process's CPU time covers the rasteriser's threads too: the frame's work, which a busy
+    // machine stretches in wall time but not in CPU time.
+    const auto processCpuSeconds = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    };
+    const double cpuStart = processCpuSeconds();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         level.renderer->Render(level.world, w, h);
         level.window->Present();
         frames.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["cpu_ms"] = (processCpuSeconds() - cpuStart) * 1000.0 / std::max<double>(1.0, static_cast<double>(state.iterations()));
     state.counters["p50_ms"] = frames.Percentile(50) * 1000.0;
     state.counters["p99_ms"] = frames.Percentile(99) * 1000.0;
     const RenderStats& s = level.renderer->stats();

@@ -195,7 +195,13 @@ void Clock::UseSystem() {
 }
 
 void Clock::Advance(double seconds) {
-    if (std::isfinite(seconds)) m_offset += seconds;
+    if (!std::isfinite(seconds)) return;
+    m_offset += seconds;
+    if (m_jumpObserver) m_jumpObserver(seconds);
+}
+
+void Clock::AdvanceFrame(double seconds) {
+    if (m_mode == Mode::Manual && std::isfinite(seconds)) m_offset += seconds;
 }
 
 DateTime Clock::Now() const {

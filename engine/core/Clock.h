@@ -55,9 +55,14 @@ struct DateTime {
 
 // The local wall-clock date and time the game reads for day-based rewards and countdowns.
 //
-// System mode (the default) follows the OS local time; Advance adds an offset to it. Manual mode starts
-// at the DateTime given to Set and then moves only by Advance, which the frame loop calls once per frame
-// with the real frame delta, so a headless run with a fixed delta sees the same clock every time.
+// System mode (the default) follows the OS local time (its source); Advance adds an offset to it. Manual
+// mode starts at the DateTime given to Set and then moves by AdvanceFrame, which the frame loop calls
+// once per frame with the real frame delta, so a headless run with a fixed delta sees the same clock
+// every time, and by Advance. A system clock is not moved by frames: the OS time already moves.
+//
+// Advance is a jump (a phone that slept, a script's clock step) and is told to the jump observer; the
+// frame loop's advance is not. A recorder wraps the source to log every read and listens for jumps; a
+// replay puts the recorded reads in the source's place.
 //
 // Main thread only.
 class Clock {
@@ -79,8 +84,18 @@ public:
     void Set(const DateTime& now);
     // Back to following the system source, with no offset.
     void UseSystem();
-    // Moves the clock by `seconds` (negative moves it back); a non-finite value is ignored.
+    // Moves the clock by `seconds` (negative moves it back); a non-finite value is ignored. Told to the
+    // jump observer.
     void Advance(double seconds);
+    // The frame loop's share: moves a manual clock by a frame's real delta; a system clock stays with
+    // its source. A non-finite value is ignored.
+    void AdvanceFrame(double seconds);
+
+    // What system mode reads; a recorder wraps it, a replay replaces it.
+    const Source& source() const { return m_source; }
+    void SetSource(Source source) { m_source = std::move(source); }
+    // Called after each Advance with the seconds moved; empty to stop.
+    void SetJumpObserver(std::function<void(double)> observer) { m_jumpObserver = std::move(observer); }
 
     DateTime Now() const;
     // Seconds from 1970-01-01 00:00:00 to now, both taken as local wall-clock time, with a fraction.
@@ -92,6 +107,7 @@ public:
 private:
     Mode m_mode = Mode::System;
     Source m_source;
+    std::function<void(double)> m_jumpObserver;
     double m_base = 0;    // manual mode: the seconds of the DateTime given to Set
     double m_offset = 0;  // kept apart from m_base so that small frame deltas add up without loss
 };

@@ -6,9 +6,38 @@
 
 namespace engine {
 
+namespace {
+bool Slower(const FrameStats::SlowFrame& a, const FrameStats::SlowFrame& b) {
+    return a.work > b.work || (a.work == b.work && a.index < b.index);
+}
+double Clean(double seconds) {
+    return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0;
+}
+}  // namespace
+
 void FrameStats::Add(double workSeconds) {
-    m_work.push_back(std::isfinite(workSeconds) && workSeconds > 0.0 ? workSeconds : 0.0);
+    m_work.push_back(Clean(workSeconds));
     m_sortedValid = false;
+}
+
+void FrameStats::Add(double workSeconds, const Phases& phases) {
+    Add(workSeconds);
+    SlowFrame f{frames() - 1, m_work.back(),
+                {Clean(phases.step), Clean(phases.draw), Clean(phases.present), Clean(phases.flush)}};
+    if (m_slowest.size() < kSlowestKept) {
+        m_slowest.push_back(f);
+        std::push_heap(m_slowest.begin(), m_slowest.end(), Slower);
+    } else if (f.work > m_slowest.front().work) {
+        std::pop_heap(m_slowest.begin(), m_slowest.end(), Slower);
+        m_slowest.back() = f;
+        std::push_heap(m_slowest.begin(), m_slowest.end(), Slower);
+    }
+}
+
+std::vector<FrameStats::SlowFrame> FrameStats::Slowest() const {
+    std::vector<SlowFrame> out = m_slowest;
+    std::sort(out.begin(), out.end(), Slower);
+    return out;
 }
 
 double FrameStats::fps() const {
@@ -40,6 +69,21 @@ std::string FrameStats::Summary() const {
                   static_cast<long long>(frames()), fps(), Percentile(50) * 1000.0, Percentile(99) * 1000.0,
                   Max() * 1000.0);
     return line;
+}
+
+std::string FrameStats::SlowestSummary() const {
+    const std::vector<SlowFrame> slow = Slowest();
+    if (slow.empty()) return {};
+    std::string out = "slowest frames:";
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        const SlowFrame& f = slow[i];
+        char part[160];
+        std::snprintf(part, sizeof part, "%s #%lld %.2f ms (step %.2f, draw %.2f, present %.2f, flush %.2f)",
+                      i ? "," : "", static_cast<long long>(f.index), f.work * 1000.0, f.phases.step * 1000.0,
+                      f.phases.draw * 1000.0, f.phases.present * 1000.0, f.phases.flush * 1000.0);
+        out += part;
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -637,7 +637,7 @@ void World::Step(double realDelta) {
     g_current = this;
     m_inFrame = true;
     m_time.BeginFrame(realDelta);
-    m_clock.Advance(m_time.unscaledDeltaTime());
+    m_clock.AdvanceFrame(m_time.unscaledDeltaTime());
 
     RunPendingStarts();
     while (m_time.FixedStepDue()) {
@@ -718,6 +718,7 @@ void World::Compact() {
 // --- host events ----------------------------------------------------------------------------------
 
 void World::SetApplicationPaused(bool paused) {
+    if (m_hostEventObserver) m_hostEventObserver(HostEvent::Pause, paused);
     m_paused = paused;
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)
@@ -726,6 +727,7 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::SetApplicationFocused(bool focused) {
+    if (m_hostEventObserver) m_hostEventObserver(HostEvent::Focus, focused);
     m_focused = focused;
     std::vector<Ref<Component>> comps(m_live.begin(), m_live.end());
     for (const Ref<Component>& ref : comps)

@@ -168,6 +168,11 @@ public:
     void SetApplicationFocused(bool focused);
     bool ApplicationFocused() const { return m_focused; }
     bool ApplicationPaused() const { return m_paused; }
+    // Told of every focus and pause change the host delivers (including Quit's), before the
+    // components hear it, so a recorder can log them; empty to stop.
+    enum class HostEvent { Focus, Pause };
+    using HostEventObserver = std::function<void(HostEvent event, bool on)>;
+    void SetHostEventObserver(HostEventObserver observer) { m_hostEventObserver = std::move(observer); }
     // Quitting is leaving: delivers the focus-loss hooks (unless focus is already lost) and the pause
     // hook (unless already paused), as a phone sending the game away would, then OnApplicationQuit,
     // flushes the store and frees every object. Components see IsQuitting() from the quit hook on.
@@ -286,6 +291,7 @@ private:
     bool m_focused = true;
     bool m_paused = false;
     World* m_previous = nullptr;
+    HostEventObserver m_hostEventObserver;
 };
 
 }  // namespace engine

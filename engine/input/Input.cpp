@@ -20,6 +20,7 @@ const Pointer& Input::pointer() {
     if (frame != m_frame && frame > 0) {
         m_frame = frame;
         m_pointer = source().ReadFrame(frame);
+        if (m_observer) m_observer(frame, m_pointer);
     }
     return m_pointer;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/input/InputSource.h"
@@ -31,6 +32,11 @@ public:
     bool GetMouseButton() { return pointer().held; }
     bool GetMouseButtonUp() { return pointer().releasedThisFrame; }
 
+    // Told of each frame's pointer as it is read from the source (once per stepped frame), so a
+    // recorder sees exactly what the frame's readers see; empty to stop.
+    using FrameObserver = std::function<void(std::uint64_t frame, const Pointer& pointer)>;
+    void SetFrameObserver(FrameObserver observer) { m_observer = std::move(observer); }
+
     void SetSource(std::shared_ptr<InputSource> source);
     InputSource& source();
     // The scripted source, installed in place of any other when the current source is not one.
@@ -41,6 +47,7 @@ private:
     std::shared_ptr<InputSource> m_source;
     Pointer m_pointer;
     std::uint64_t m_frame = 0;
+    FrameObserver m_observer;
 };
 
 }  // namespace engine

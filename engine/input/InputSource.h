@@ -18,6 +18,8 @@ struct Pointer {
     // The position means something while nothing is held (a mouse over the window); a finger or a
     // scripted pointer only hovers while it is down.
     bool hovering = false;
+
+    friend bool operator==(const Pointer&, const Pointer&) = default;
 };
 
 // Where the primary pointer comes from: SDL events in a window, a script in headless runs and tests.

@@ -28,6 +28,7 @@ namespace engine {
 using namespace physics_detail;
 
 void PhysicsWorld::RemoveBodyFromWorld(PhysicsBodyState& s) {
+    ForgetPackedPairs(s);
     if (!s.inWorld) return;
     m_dynamics->removeRigidBody(s.rb.get());
     s.inWorld = false;
@@ -199,6 +200,7 @@ void PhysicsWorld::SetKinematic(Rigidbody& b) {
     if (!s) return;
     const bool inWorld = s->inWorld;
     RemoveBodyFromWorld(*s);
+    s->releasedAtStep = b.isKinematic() ? PhysicsBodyState::kNeverReleased : m_stepCount;
     s->rb->setLinearVelocity(btVector3(0, 0, 0));
     s->rb->setAngularVelocity(btVector3(0, 0, 0));
     s->rb->clearForces();

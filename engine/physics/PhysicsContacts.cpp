@@ -49,12 +49,82 @@ bool PhysicsWorld::ShouldCollide(const btCollisionObject& a, const btCollisionOb
     return x.dynamic || y.dynamic;
 }
 
+bool PhysicsWorld::KeptApartAsPacked(const btCollisionObject& a, const btCollisionObject& b) const {
+    if (a.getUserIndex() != kBodyObject || b.getUserIndex() != kBodyObject) return false;
+    const auto* x = static_cast<const PhysicsBodyState*>(a.getUserPointer());
+    const auto* y = static_cast<const PhysicsBodyState*>(b.getUserPointer());
+    constexpr std::uint64_t never = PhysicsBodyState::kNeverReleased;
+    if (!x || !y || x == y || x->placedUnder == 0 || x->placedUnder != y->placedUnder ||
+        (x->releasedAtStep == never && y->releasedAtStep == never))
+        return false;
+    const auto ax = reinterpret_cast<std::uintptr_t>(x), ay = reinterpret_cast<std::uintptr_t>(y);
+    const PairKey key{std::min(ax, ay), std::max(ax, ay)};
+    if (m_packed.count(key)) return true;
+    // Only a pair that overlaps when one of them is let go starts packed; one that meets later collides.
+    const std::uint64_t letGo = x->releasedAtStep == never   ? y->releasedAtStep
+                                : y->releasedAtStep == never ? x->releasedAtStep
+                                                             : std::max(x->releasedAtStep, y->releasedAtStep);
+    if (m_stepCount > letGo + 1) return false;
+    const auto large = [](const btCollisionObject& o) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btVector3 extent = hi - lo;
+        return extent[extent.maxAxis()] >= kLargePiece;
+    };
+    if (large(a) || large(b)) return false;
+    m_packed.insert(key);
+    ++m_packedCount[x];
+    ++m_packedCount[y];
+    return true;
+}
+
+int PhysicsWorld::manifoldCount() const {
+    return m_dispatcher->getNumManifolds();
+}
+
+void PhysicsWorld::ReleaseSeparatedPairs() {
+    if (m_packed.empty()) return;
+    for (auto it = m_packed.begin(); it != m_packed.end();) {
+        const auto* x = reinterpret_cast<const PhysicsBodyState*>(it->a);
+        const auto* y = reinterpret_cast<const PhysicsBodyState*>(it->b);
+        const btBroadphaseProxy* px = x->rb->getBroadphaseHandle();
+        const btBroadphaseProxy* py = y->rb->getBroadphaseHandle();
+        if (px && py && TestAabbAgainstAabb2(px->m_aabbMin, px->m_aabbMax, py->m_aabbMin, py->m_aabbMax)) {
+            ++it;
+            continue;
+        }
+        for (const PhysicsBodyState* s : {x, y})
+            if (--m_packedCount[s] <= 0) m_packedCount.erase(s);
+        it = m_packed.erase(it);
+    }
+}
+
+void PhysicsWorld::ForgetPackedPairs(const PhysicsBodyState& s) {
+    auto count = m_packedCount.find(&s);
+    if (count == m_packedCount.end()) return;
+    m_packedCount.erase(count);
+    const auto self = reinterpret_cast<std::uintptr_t>(&s);
+    for (auto it = m_packed.begin(); it != m_packed.end();) {
+        if (it->a != self && it->b != self) {
+            ++it;
+            continue;
+        }
+        const auto* other = reinterpret_cast<const PhysicsBodyState*>(it->a == self ? it->b : it->a);
+        if (auto c = m_packedCount.find(other); c != m_packedCount.end() && --c->second <= 0) m_packedCount.erase(c);
+        it = m_packed.erase(it);
+    }
+}
+
 void PhysicsWorld::GatherContacts() {
     struct Pair {
         PendingContact contact;
         bool touching = false;
     };
+    // Only a pair that was not touching after the last step can raise an enter event, so only such
+    // pairs gather their contact points; pairs that go on touching are just kept in the set.
     std::unordered_map<PairKey, Pair, PairKeyHash> pairs;
+    m_touchingScratch.clear();
+    std::unordered_set<PairKey, PairKeyHash>& touching = m_touchingScratch;
     const int count = m_dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
@@ -71,6 +141,10 @@ void PhysicsWorld::GatherContacts() {
             const bool swap = ca->InstanceId() > cb->InstanceId();
             const PairKey key = swap ? PairKey{cb->InstanceId(), ca->InstanceId()}
                                      : PairKey{ca->InstanceId(), cb->InstanceId()};
+            if (m_touching.count(key)) {
+                touching.insert(key);
+                continue;
+            }
             Pair& pair = pairs[key];
             Collider* first = swap ? cb : ca;
             Collider* second = swap ? ca : cb;
@@ -101,12 +175,16 @@ void PhysicsWorld::GatherContacts() {
             pair.contact.impulseOnA += normal * pt.getAppliedImpulse();
         }
     }
-    std::unordered_set<PairKey, PairKeyHash> touching;
-    touching.reserve(pairs.size());
-    for (auto& [key, pair] : pairs) {
-        const bool wasTouching = m_touching.count(key) > 0;
-        if (pair.touching || wasTouching) touching.insert(key);
-        if (pair.touching && !wasTouching) m_pending.push_back(std::move(pair.contact));
+    // Enter events go out in the order of their pairs' ids, not of the hash table's buckets.
+    std::vector<std::pair<PairKey, Pair*>> entered;
+    for (auto& [key, pair] : pairs)
+        if (pair.touching) entered.emplace_back(key, &pair);
+    std::sort(entered.begin(), entered.end(), [](const auto& x, const auto& y) {
+        return x.first.a != y.first.a ? x.first.a < y.first.a : x.first.b < y.first.b;
+    });
+    for (auto& [key, pair] : entered) {
+        touching.insert(key);
+        m_pending.push_back(std::move(pair->contact));
     }
     m_touching.swap(touching);
 }

@@ -136,6 +136,12 @@ struct PhysicsBodyState {
     glm::vec3 preStepVelocity{0.0f};
     std::uint32_t layers = 0;
     int objectLayer = -1;
+    // The step at which it was last turned from kinematic to dynamic, or kNeverReleased.
+    static constexpr std::uint64_t kNeverReleased = ~std::uint64_t{0};
+    std::uint64_t releasedAtStep = kNeverReleased;
+    // The object it was placed under when it joined the simulation (its instance id, 0 for none):
+    // the pieces of one set, whatever they are moved under later.
+    std::int64_t placedUnder = 0;
 };
 
 struct PhysicsJointState {
@@ -152,7 +158,7 @@ struct PhysicsPairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
-        return a && b && world.ShouldCollide(*a, *b);
+        return a && b && world.ShouldCollide(*a, *b) && !world.KeptApartAsPacked(*a, *b);
     }
     const PhysicsWorld& world;
 };

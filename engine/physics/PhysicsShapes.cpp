@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <LinearMath/btConvexHull.h>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
@@ -34,8 +35,8 @@ namespace {
 // Thinner than this along an axis, a hull is flat.
 constexpr float kThinHull = 1e-3f;
 // Hulls of at most this many points are taken as given (the fracture tool's shards are their hull's
-// corners already); larger point sets are reduced to their hull first.
-constexpr std::size_t kHullAsGiven = 48;
+// corners already); larger point sets are reduced to this many of their hull's points.
+constexpr std::size_t kMaxHullPoints = 12;
 // A hull's shape follows scales down to this fraction of the scale it was built at (and up to the
 // inverse); beyond, it is built again, so that the margin and a flat result are judged afresh.
 constexpr float kRescaleRange = 0.02f;
@@ -167,9 +168,31 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::Shape& s, glm::vec3&
             std::sort(corners.begin(), corners.end(), less);
             corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
             auto hull = std::make_unique<btConvexHullShape>();
-            for (const glm::vec3& p : corners)
-                hull->addPoint(ToBt(p - offset), false);
-            if (corners.size() > kHullAsGiven) hull->optimizeConvexHull();
+            if (corners.size() > kMaxHullPoints) {
+                // Every contact test walks the hull's points: keep the kMaxHullPoints that span most of
+                // it (the points of the full hull it picks first, the extremes). The piece collides a
+                // little inside its drawn corners.
+                std::vector<btVector3> given;
+                given.reserve(corners.size());
+                for (const glm::vec3& p : corners)
+                    given.push_back(ToBt(p - offset));
+                HullDesc desc(QF_TRIANGLES, static_cast<unsigned>(given.size()), given.data(), sizeof(btVector3));
+                desc.mMaxVertices = static_cast<unsigned>(kMaxHullPoints);
+                HullLibrary library;
+                HullResult result;
+                if (library.CreateConvexHull(desc, result) == QE_OK && result.mNumOutputVertices >= 4) {
+                    for (unsigned i = 0; i < result.mNumOutputVertices; ++i)
+                        hull->addPoint(result.m_OutputVertices[static_cast<int>(i)], false);
+                    library.ReleaseResult(result);
+                } else {
+                    for (const btVector3& p : given)
+                        hull->addPoint(p, false);
+                    hull->optimizeConvexHull();
+                }
+            } else {
+                for (const glm::vec3& p : corners)
+                    hull->addPoint(ToBt(p - offset), false);
+            }
             hull->recalcLocalAabb();
             hull->setMargin(HullMargin(size));
             volume = size.x * size.y * size.z * 0.5f;

@@ -169,6 +169,7 @@ void PhysicsWorld::Add(Rigidbody& b) {
     s.objectLayer = go->layer();
     s.layers = LayerBit(s.objectLayer);
     Transform* t = b.transform();
+    if (Transform* parent = t->parent()) s.placedUnder = parent->InstanceId();
     s.lastPosition = t->position();
     s.lastRotation = t->rotation();
     s.rb->setWorldTransform(ToBt(s.lastPosition, s.lastRotation));
@@ -333,6 +334,7 @@ void PhysicsWorld::Step(float dt) {
                                   static_cast<double>(after.tv_nsec - before.tv_nsec) * 1e-9;
     }
     m_inStep = false;
+    ReleaseSeparatedPairs();
     WriteBack();
     GatherContacts();
     ++m_stepCount;

@@ -108,6 +108,13 @@ public:
     std::size_t bodyCount() const { return m_bodies.size(); }
     std::size_t jointCount() const { return m_joints.size(); }
     std::uint64_t stepCount() const { return m_stepCount; }
+    // Pieces of a set this long or longer (in units, along their longest side) always collide with
+    // each other (see KeptApartAsPacked).
+    static constexpr float kLargePiece = 8.0f;
+    // Pairs of pieces let go together that still ignore each other (see KeptApartAsPacked).
+    std::size_t packedPairCount() const { return m_packed.size(); }
+    // Pairs the simulation's narrow phase worked on in the last step (contact manifolds).
+    int manifoldCount() const;
 
 private:
     friend class Collider;
@@ -184,6 +191,17 @@ private:
     void GatherContacts();
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
     bool ShouldCollide(const btCollisionObject& a, const btCollisionObject& b) const;
+    // The pieces of one set (bodies placed under one object, such as the shards of a breakable prop)
+    // sit packed against each other, and a piece let go (turned from kinematic to dynamic) starts in
+    // contact with its neighbours, moving or not yet. Solving those contacts costs the simulation most
+    // of the first steps after a break and changes nothing a player sees, so a pair of one set that
+    // overlaps at the moment one of them is let go ignores itself until the two bounds have come
+    // apart once; from then on, and for pieces that meet later, they collide as any pair does. Pieces
+    // of kLargePiece or more always collide (they could be seen passing through).
+    bool KeptApartAsPacked(const btCollisionObject& a, const btCollisionObject& b) const;
+    // Drops the packed pairs whose bounds no longer overlap (after each step).
+    void ReleaseSeparatedPairs();
+    void ForgetPackedPairs(const PhysicsBodyState& s);
     bool Accepts(const Collider* c, LayerMask mask, QueryTriggerInteraction triggers) const;
     PhysicsBodyState* OwnerBody(const Collider& c) const;
 
@@ -223,6 +241,11 @@ private:
         }
     };
     std::unordered_set<PairKey, PairKeyHash> m_touching;  // pairs touching after the last step
+    std::unordered_set<PairKey, PairKeyHash> m_touchingScratch;  // the next step's, kept for its memory
+    // Packed pairs of pieces let go together (by their body states' addresses), and per body how many
+    // it is in.
+    mutable std::unordered_set<PairKey, PairKeyHash> m_packed;
+    mutable std::unordered_map<const PhysicsBodyState*, int> m_packedCount;
     std::vector<PendingContact> m_pending;
 
     PhysicsLayers m_layers;

@@ -147,6 +147,9 @@ WindowEvents Window::Poll() {
                     case SDLK_F12:
                         out.screenshotKey = true;
                         break;
+                    case SDLK_F9:
+                        out.recordKey = true;
+                        break;
                     default:
                         break;
                 }

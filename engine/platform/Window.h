@@ -13,11 +13,12 @@ struct WindowEvents {
     bool minimizedChanged = false;
     bool minimized = false;
     bool resized = false;
-    // Keys pressed (not repeats): Esc, F3, F11, F12.
+    // Keys pressed (not repeats): Esc, F3, F11, F12, F9.
     bool escape = false;
     bool statsKey = false;
     bool fullscreenKey = false;
     bool screenshotKey = false;
+    bool recordKey = false;
     // The left mouse button went up (a click) while the pointer was held back from the world.
     bool clicked = false;
 };

@@ -83,27 +83,52 @@ bool WindowRunner::Frame() {
     const auto frameStart = std::chrono::steady_clock::now();
     const WindowEvents ev = m_window.Poll();
     if (ev.quit) return false;
-    if (ev.focusChanged && !m_paused) m_world.SetApplicationFocused(ev.focused);
-    if (ev.minimizedChanged && ev.minimized != m_minimized) {
-        m_minimized = ev.minimized;
-        SetPaused(m_minimized);
+    auto told = [this](const char* key) {
+        if (onKey) onKey(key);
+    };
+    const bool driven = static_cast<bool>(stepper);
+    if (!driven) {
+        if (ev.focusChanged && !m_paused) m_world.SetApplicationFocused(ev.focused);
+        if (ev.minimizedChanged && ev.minimized != m_minimized) {
+            m_minimized = ev.minimized;
+            SetPaused(m_minimized);
+        }
+        if (ev.escape) {
+            told("escape");
+            SetPaused(!m_paused);
+        } else if (ev.clicked && m_paused && !m_minimized) {
+            told("click");
+            SetPaused(false);
+        }
+        if (ev.fullscreenKey) {
+            told("fullscreen");
+            m_window.SetFullscreen(!m_window.fullscreen());
+        }
     }
-    if (ev.escape)
-        SetPaused(!m_paused);
-    else if (ev.clicked && m_paused && !m_minimized)
-        SetPaused(false);
-    if (ev.fullscreenKey) m_window.SetFullscreen(!m_window.fullscreen());
-    if (ev.statsKey) m_stats = !m_stats;
+    if (ev.statsKey) {
+        told("stats");
+        m_stats = !m_stats;
+    }
+    if (ev.recordKey && onRecordKey) onRecordKey();
 
     const auto now = std::chrono::steady_clock::now();
     const double delta = std::chrono::duration<double>(now - m_last).count();
     m_last = now;
-    if (!m_paused) {
+    using Seconds = std::chrono::duration<double>;
+    m_phases = {};
+    if (driven) {
+        if (!stepper()) return false;
+        ++m_stepped;
+    } else if (!m_paused) {
+        if (onStep) onStep(delta);
         m_world.Step(delta);
         ++m_stepped;
     }
+    const auto stepped = std::chrono::steady_clock::now();
+    m_phases.step = Seconds(stepped - now).count();
     Draw();
     if (ev.screenshotKey) {
+        told("screenshot");
         std::string error;
         const std::filesystem::path file = SaveScreenshotInDataDirectory(&error);
         if (file.empty())
@@ -112,8 +137,12 @@ bool WindowRunner::Frame() {
             std::printf("colossus: screenshot saved to %s\n", file.string().c_str());
         std::fflush(stdout);
     }
+    const auto drawn = std::chrono::steady_clock::now();
+    m_phases.draw = Seconds(drawn - stepped).count();
     m_window.Present();
-    m_frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    const auto presented = std::chrono::steady_clock::now();
+    m_phases.present = Seconds(presented - drawn).count();
+    m_frameSeconds = Seconds(presented - frameStart).count();
 
     m_clock += delta;
     ++m_fpsFrames;
@@ -122,7 +151,7 @@ bool WindowRunner::Frame() {
         m_fpsWindowStart = m_clock;
         m_fpsFrames = 0;
     }
-    Cap(frameStart);
+    if (!driven) Cap(frameStart);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/FrameStats.h"
+
 namespace engine {
 
 class Renderer;
@@ -21,7 +23,13 @@ struct FrameEffects;
 // Keys: Esc pauses and resumes; while paused the world is not stepped and its pause and focus hooks
 // ran as when a phone sends the game to the background (time and sound stop), a dim overlay says so,
 // and a click also resumes. Minimising the window pauses the same way. F3 shows frames per second
-// and frame time; F11 switches full screen; F12 saves a screenshot into the data directory.
+// and frame time; F11 switches full screen; F12 saves a screenshot into the data directory; F9 is the
+// host's (onRecordKey).
+//
+// A host that records the run hears each step's real delta (onStep) and each key acted on (onKey). A
+// host that drives the world itself (a replay) sets `stepper`: frames then call it instead of stepping
+// on the wall clock, pause, focus and full-screen changes of the window do not reach the world, and
+// frames are not capped.
 class WindowRunner {
 public:
     using EffectsCollector = std::function<void(World&, FrameEffects&)>;
@@ -32,6 +40,16 @@ public:
     ~WindowRunner();
     WindowRunner(const WindowRunner&) = delete;
     WindowRunner& operator=(const WindowRunner&) = delete;
+
+    // Told just before the world is stepped, with the frame's real delta.
+    std::function<void(double realDelta)> onStep;
+    // Told of each key or click the runner acted on: "escape", "click" (a click that resumed),
+    // "stats", "fullscreen", "screenshot".
+    std::function<void(const char* key)> onKey;
+    // F9 was pressed.
+    std::function<void()> onRecordKey;
+    // Steps the world in place of the wall clock; false ends the run (as a closed window does).
+    std::function<bool()> stepper;
 
     // Makes the renderer; false with the reason when the context cannot run it.
     bool Init(std::string* error);
@@ -52,6 +70,8 @@ public:
     // Frames the world was stepped.
     std::int64_t framesStepped() const { return m_stepped; }
     double lastFrameSeconds() const { return m_frameSeconds; }
+    // The last frame's work by phase (its step, draw and present; no flush: the host flushes).
+    const FrameStats::Phases& lastFramePhases() const { return m_phases; }
 
 private:
     void Draw();
@@ -67,6 +87,7 @@ private:
     std::int64_t m_stepped = 0;
     std::chrono::steady_clock::time_point m_last;
     double m_frameSeconds = 0;  // step + draw of the last frame
+    FrameStats::Phases m_phases;
     double m_fps = 0;
     double m_fpsWindowStart = 0;
     int m_fpsFrames = 0;

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -836,6 +837,82 @@ bool PreferenceStore::Checkpoint(int minFrames) {
 void PreferenceStore::LogFailure(std::string_view action, std::string_view key) const {
     Log::Error("Preference store: cannot " + std::string(action) + " '" + std::string(key) +
                "': " + sqlite3_errmsg(db_));
+}
+
+namespace {
+
+void AppendEscaped(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f || c == '\\') {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+}
+
+void AppendDumpValue(std::string& out, const std::variant<std::int64_t, double, std::string>& value) {
+    if (const auto* i = std::get_if<std::int64_t>(&value)) {
+        out += std::to_string(*i);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.17g", *d);
+        out += buffer;
+    } else {
+        AppendEscaped(out, std::get<std::string>(value));
+    }
+}
+
+}  // namespace
+
+std::string PreferenceStore::Dump() const {
+    std::map<std::string, std::pair<std::string, std::variant<std::int64_t, double, std::string>>, std::less<>> rows;
+    if (!pendingDeleteAll_) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr) == SQLITE_OK) {
+            StmtHandle stmt(raw);
+            while (sqlite3_step(raw) == SQLITE_ROW) {
+                const auto* key = reinterpret_cast<const char*>(sqlite3_column_blob(raw, 0));
+                std::string k(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+                const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+                std::variant<std::int64_t, double, std::string> value;
+                switch (sqlite3_column_type(raw, 2)) {
+                    case SQLITE_INTEGER:
+                        value = static_cast<std::int64_t>(sqlite3_column_int64(raw, 2));
+                        break;
+                    case SQLITE_FLOAT:
+                        value = sqlite3_column_double(raw, 2);
+                        break;
+                    default: {
+                        const auto* text = reinterpret_cast<const char*>(sqlite3_column_blob(raw, 2));
+                        value = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)));
+                        break;
+                    }
+                }
+                rows[std::move(k)] = {kind ? kind : "", std::move(value)};
+            }
+        }
+    }
+    for (const auto& [key, write] : pending_) {
+        if (write.deleted)
+            rows.erase(key);
+        else
+            rows[key] = {write.kind ? write.kind : "", write.value};
+    }
+    std::string out;
+    for (const auto& [key, row] : rows) {
+        AppendEscaped(out, key);
+        out += '\t';
+        AppendEscaped(out, row.first);
+        out += '\t';
+        AppendDumpValue(out, row.second);
+        out += '\n';
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -89,6 +89,12 @@ public:
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
+    // Every key with its kind and value as reads see them now (unflushed writes included), one line
+    // each in key order: `key<TAB>kind<TAB>value`, bytes below 0x20, 0x7f and '\\' written as \xNN,
+    // floats with all their digits. Two stores that read alike dump alike; for comparing stores and
+    // for a fingerprint of one.
+    std::string Dump() const;
+
     // Commits the writes made since the last successful commit. True when there was nothing to commit
     // or the commit succeeded; on failure the writes stay pending in memory and a later Flush
     // retries them all. Inside a hold it commits nothing and returns true: the outermost

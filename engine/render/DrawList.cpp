@@ -365,39 +365,71 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
 
     const glm::vec3 right = camera.transform()->rotation() * glm::vec3(1, 0, 0);
     const glm::vec3 up = camera.transform()->rotation() * glm::vec3(0, 1, 0);
+    // The view's height at unit depth (perspective) or in all (orthographic): a particle is drawn at
+    // most kMaxParticleScreenShare of it, so smoke drifting past the lens does not cover the screen
+    // many times over (each layer a software rasteriser pays for in full).
+    const float viewHeightPerDepth =
+        camera.orthographic() ? 0.0f : 2.0f * std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+    const float orthoViewHeight = camera.orthographic() ? 2.0f * camera.orthographicSize() : 0.0f;
+    const float nearDepth = std::max(camera.nearClipPlane(), 1e-3f);
+    // Particles are gathered first and made into quads once the frame's whole particle cover is
+    // known: past kParticleCoverBudget views' worth, every particle shrinks by the same factor, so
+    // a burst of smoke at the lens keeps its shape but cannot cost the rasteriser many full-screen
+    // layers.
+    struct Gathered {
+        ParticleSystem* system = nullptr;
+        std::vector<std::pair<float, glm::vec3>> order;  // sort distance, world position
+        std::vector<std::size_t> index;                  // into the system's particles
+        std::vector<float> size;                         // drawn size, capped
+        glm::vec3 centre{0.0f};
+    };
+    std::vector<Gathered> gathered;
+    const float viewArea = std::max(aspect, 1e-3f);  // the view's area in units of its height squared
+    float cover = 0.0f;
     for (ParticleSystem* ps : world.FindObjectsOfType<ParticleSystem>(false)) {
         if (!ps->enabled() || !InMask(mask, *ps->gameObject()) || ps->particleCount() == 0 ||
             OnCanvas(*ps->gameObject()))
             continue;
         const auto& particles = ps->particles();
-        std::vector<std::pair<float, glm::vec3>> order;
-        order.reserve(particles.size());
-        glm::vec3 centre(0.0f);
-        std::vector<std::size_t> index;
+        Gathered g;
+        g.system = ps;
         for (std::size_t i = 0; i < particles.size(); ++i) {
             const glm::vec3 w = ps->ToWorld(particles[i].position);
-            const float size = ps->DrawnSize(particles[i]);
-            if (!frustum.Sees(w, size)) continue;
-            order.emplace_back(SortDistance(eye, forward, w), w);
-            index.push_back(i);
-            centre += w;
+            const float drawn = ps->DrawnSize(particles[i]);
+            if (!frustum.Sees(w, drawn)) continue;
+            const float depth = std::max(glm::dot(w - eye, forward), nearDepth);
+            const float limit = MaxParticleSize(viewHeightPerDepth, orthoViewHeight, depth);
+            const float size = std::min(drawn, limit);
+            // The share of the view it covers (a whole view at most).
+            const float height = limit / kMaxParticleScreenShare;
+            if (height > 0.0f) cover += std::min(1.0f, size * size / (height * height * viewArea));
+            g.order.emplace_back(SortDistance(eye, forward, w), w);
+            g.index.push_back(i);
+            g.size.push_back(size);
+            g.centre += w;
         }
-        if (order.empty()) continue;
-        centre /= static_cast<float>(order.size());
-        std::vector<std::size_t> sorted(order.size());
+        if (g.order.empty()) continue;
+        g.centre /= static_cast<float>(g.order.size());
+        gathered.push_back(std::move(g));
+    }
+    const float shrink = cover > kParticleCoverBudget ? std::sqrt(kParticleCoverBudget / cover) : 1.0f;
+    for (Gathered& g : gathered) {
+        ParticleSystem* ps = g.system;
+        const auto& particles = ps->particles();
+        std::vector<std::size_t> sorted(g.order.size());
         for (std::size_t i = 0; i < sorted.size(); ++i)
             sorted[i] = i;
         // Back to front inside the system, so blended particles overlap correctly.
         std::sort(sorted.begin(), sorted.end(),
-                  [&](std::size_t a, std::size_t b) { return order[a].first > order[b].first; });
+                  [&](std::size_t a, std::size_t b) { return g.order[a].first > g.order[b].first; });
         DynamicBatch batch;
         batch.vertices.reserve(sorted.size() * 4);
         batch.indices.reserve(sorted.size() * 6);
         const glm::vec3 normal = -forward;
         for (std::size_t k : sorted) {
-            const Particle& p = particles[index[k]];
-            const glm::vec3& w = order[k].second;
-            const float h = ps->DrawnSize(p) * 0.5f;
+            const Particle& p = particles[g.index[k]];
+            const glm::vec3& w = g.order[k].second;
+            const float h = g.size[k] * shrink * 0.5f;
             const glm::vec4 colour = ps->DrawnColor(p);
             const auto base = static_cast<std::uint32_t>(batch.vertices.size());
             batch.vertices.push_back({w + (-right - up) * h, normal, {0, 1}, colour});
@@ -408,7 +440,8 @@ void DrawList::Collect(World& world, const Camera& camera, float aspect, const F
                 batch.indices.push_back(base + i);
         }
         const std::shared_ptr<Material> material = ps->sharedMaterial();
-        addDynamic(std::move(batch), material, centre, !material || material->mainTexture().empty());
+        batch.billboards = true;
+        addDynamic(std::move(batch), material, g.centre, !material || material->mainTexture().empty());
     }
 
     std::stable_sort(opaque.begin(), opaque.end(),

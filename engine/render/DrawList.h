@@ -54,6 +54,9 @@ struct DynamicBatch {
     std::vector<std::uint32_t> indices;
     // A texture made by the renderer instead of a material's ("" = the material's).
     bool defaultParticleTexture = false;
+    // Camera-facing quads (particles): each is small against its distance, so its fog is the same
+    // at its corners as across it.
+    bool billboards = false;
 };
 
 // One draw: a sub-mesh of a mesh (or a dynamic batch) with one material.
@@ -109,6 +112,17 @@ public:
     // The draws of a mesh renderer placed by its transform, in material-slot order (nothing without a
     // mesh).
     static void ModelItems(const MeshRenderer& renderer, std::vector<DrawItem>& out);
+
+    // The largest share of the view's height a particle is drawn at.
+    static constexpr float kMaxParticleScreenShare = 0.5f;
+    // How many whole views the particles of one camera may cover together before they shrink.
+    static constexpr float kParticleCoverBudget = 2.0f;
+    // The largest drawn size of a particle at `depth` in front of a camera whose view is
+    // `heightPerDepth` high at unit depth (perspective), or `orthoHeight` high (orthographic, when
+    // `heightPerDepth` is 0).
+    static float MaxParticleSize(float heightPerDepth, float orthoHeight, float depth) {
+        return kMaxParticleScreenShare * (heightPerDepth > 0.0f ? heightPerDepth * depth : orthoHeight);
+    }
 
     // The camera's view-projection matrix at that aspect (OpenGL clip space).
     static glm::mat4 ViewProjection(const Camera& camera, float aspect);

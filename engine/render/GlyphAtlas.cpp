@@ -28,6 +28,8 @@ void GlyphAtlas::Reset() {
     m_shelfHeight = kSolidSize;
     m_full = false;
     m_dirty = true;
+    m_changedTop = 0;
+    m_changedBottom = kSize;
     ++m_generation;
 }
 
@@ -61,6 +63,13 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const Font& font, int glyph, int pixel
     m_shelfX = x + bmp.width;
     m_shelfHeight = std::max(m_shelfHeight, bmp.height + kPadding);
     m_dirty = true;
+    if (m_changedTop >= m_changedBottom) {
+        m_changedTop = y;
+        m_changedBottom = y + bmp.height;
+    } else {
+        m_changedTop = std::min(m_changedTop, y);
+        m_changedBottom = std::max(m_changedBottom, y + bmp.height);
+    }
     Entry e;
     const float inv = 1.0f / static_cast<float>(kSize);
     e.uvTopLeft = {static_cast<float>(x) * inv, static_cast<float>(y) * inv};
@@ -70,6 +79,14 @@ const GlyphAtlas::Entry* GlyphAtlas::Find(const Font& font, int glyph, int pixel
     e.xOffset = bmp.xOffset;
     e.yOffset = bmp.yOffset;
     return &m_entries.emplace(key, e).first->second;
+}
+
+bool GlyphAtlas::TakeChangedRows(int& top, int& bottom) {
+    if (m_changedTop >= m_changedBottom) return false;
+    top = m_changedTop;
+    bottom = m_changedBottom;
+    m_changedTop = m_changedBottom = 0;
+    return true;
 }
 
 std::shared_ptr<Texture> GlyphAtlas::texture() {

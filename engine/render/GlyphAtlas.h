@@ -39,6 +39,11 @@ public:
     const Entry* Find(const Font& font, int glyph, int pixelSize);
     // The page as a texture, remade after glyphs were added.
     std::shared_ptr<Texture> texture();
+    // The page's coverage, one byte a texel, top row first.
+    const std::vector<std::uint8_t>& coverage() const { return m_coverage; }
+    // The rows [top, bottom) changed since the last call; false when none did. The renderer keeps one
+    // GPU copy of the page and sends only these rows.
+    bool TakeChangedRows(int& top, int& bottom);
     // How many glyphs the page holds.
     std::size_t glyphCount() const { return m_entries.size(); }
     // Bumped every time the page starts over.
@@ -54,6 +59,7 @@ private:
     int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
     bool m_full = false;
     bool m_dirty = true;
+    int m_changedTop = 0, m_changedBottom = kSize;  // rows not yet taken by TakeChangedRows
     int m_generation = 0;
     std::shared_ptr<Texture> m_texture;
 };

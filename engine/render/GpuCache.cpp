@@ -4,6 +4,7 @@
 #include <meshoptimizer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 
@@ -13,11 +14,75 @@
 
 namespace engine {
 
+namespace {
+
+// The next smaller level of an RGBA image: each texel the mean of the (up to) four it covers.
+std::vector<std::uint8_t> HalfLevel(const std::vector<std::uint8_t>& src, int w, int h, int& outW, int& outH) {
+    outW = std::max(1, w / 2);
+    outH = std::max(1, h / 2);
+    std::vector<std::uint8_t> dst(static_cast<std::size_t>(outW) * outH * 4);
+    for (int y = 0; y < outH; ++y) {
+        const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+            const std::uint8_t* a = &src[(static_cast<std::size_t>(y0) * w + x0) * 4];
+            const std::uint8_t* b = &src[(static_cast<std::size_t>(y0) * w + x1) * 4];
+            const std::uint8_t* c = &src[(static_cast<std::size_t>(y1) * w + x0) * 4];
+            const std::uint8_t* d = &src[(static_cast<std::size_t>(y1) * w + x1) * 4];
+            std::uint8_t* o = &dst[(static_cast<std::size_t>(y) * outW + x) * 4];
+            for (int k = 0; k < 4; ++k)
+                o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2) / 4);
+        }
+    }
+    return dst;
+}
+
+}  // namespace
+
 GpuCache::~GpuCache() {
     for (auto& [k, e] : m_meshes)
         Free(e);
     for (auto& [k, t] : m_textures)
         glDeleteTextures(1, &t.name);
+    for (TextureEntry& t : m_retired)
+        glDeleteTextures(1, &t.name);
+}
+
+std::uint64_t GpuCache::Sample(const Texture& texture) {
+    // FNV-1a over about 4,000 texels spread through the image, and its size.
+    const std::vector<std::uint8_t>& px = texture.pixels();
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    mix(static_cast<std::uint64_t>(texture.width()));
+    mix(static_cast<std::uint64_t>(texture.height()));
+    const std::size_t texels = px.size() / 4;
+    const std::size_t step = std::max<std::size_t>(1, texels / 4099);
+    for (std::size_t i = 0; i < texels; i += step) {
+        std::uint32_t v = 0;
+        for (int k = 0; k < 4; ++k)
+            v = (v << 8) | px[i * 4 + static_cast<std::size_t>(k)];
+        mix(v);
+    }
+    return h;
+}
+
+void GpuCache::Retire(TextureEntry&& e) {
+    if (e.path.empty() || e.bytes > kRetiredTextureBytes) {
+        glDeleteTextures(1, &e.name);
+        ++m_counters.texturesFreed;
+        return;
+    }
+    m_retiredBytes += e.bytes;
+    m_retired.push_back(std::move(e));
+    while (m_retiredBytes > kRetiredTextureBytes && !m_retired.empty()) {
+        glDeleteTextures(1, &m_retired.front().name);
+        m_retiredBytes -= m_retired.front().bytes;
+        m_retired.pop_front();
+        ++m_counters.texturesFreed;
+    }
 }
 
 void GpuCache::Free(MeshEntry& e) {
@@ -29,6 +94,7 @@ void GpuCache::Free(MeshEntry& e) {
 }
 
 void GpuCache::Upload(MeshEntry& e, const Mesh& mesh) {
+    const auto started = std::chrono::steady_clock::now();
     const auto& pos = mesh.vertices();
     const auto& nrm = mesh.normals();
     const auto& uv = mesh.uv();
@@ -104,6 +170,7 @@ void GpuCache::Upload(MeshEntry& e, const Mesh& mesh) {
     glBindVertexArray(0);
     e.version = mesh.version();
     ++m_counters.meshUploads;
+    m_counters.meshUploadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
 const GpuCache::MeshEntry* GpuCache::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
@@ -130,13 +197,31 @@ unsigned GpuCache::TextureFor(const std::shared_ptr<const Texture>& texture) {
     if (!texture || texture->width() <= 0) return 0;
     auto it = m_textures.find(texture.get());
     if (it != m_textures.end() && it->second.owner.lock() != texture) {
-        glDeleteTextures(1, &it->second.name);
+        // Another texture now lives at the address of a gone one.
+        TextureEntry gone = std::move(it->second);
         m_textures.erase(it);
+        Retire(std::move(gone));
         it = m_textures.end();
     }
     if (it != m_textures.end()) return it->second.name;
+    const auto started = std::chrono::steady_clock::now();
     TextureEntry e;
     e.owner = texture;
+    e.path = texture->path();
+    e.width = texture->width();
+    e.height = texture->height();
+    if (!e.path.empty()) {
+        e.sample = Sample(*texture);
+        for (auto r = m_retired.begin(); r != m_retired.end(); ++r)
+            if (r->path == e.path && r->width == e.width && r->height == e.height && r->sample == e.sample) {
+                e.name = r->name;
+                e.bytes = r->bytes;
+                m_retiredBytes -= r->bytes;
+                m_retired.erase(r);
+                ++m_counters.texturesReused;
+                return m_textures.emplace(texture.get(), std::move(e)).first->second.name;
+            }
+    }
     glGenTextures(1, &e.name);
     // A unit no draw samples from, so an upload never replaces a texture bound for drawing.
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
@@ -144,14 +229,30 @@ unsigned GpuCache::TextureFor(const std::shared_ptr<const Texture>& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width(), texture->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    e.bytes = texture->pixels().size();
+    // The smaller levels, each the box-filtered half of the one above, down to 1×1.
+    int w = texture->width(), h = texture->height();
+    std::vector<std::uint8_t> level;
+    const std::vector<std::uint8_t>* above = &texture->pixels();
+    for (int l = 1; w > 1 || h > 1; ++l) {
+        int nw = 0, nh = 0;
+        level = HalfLevel(*above, w, h, nw, nh);
+        glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+        e.bytes += level.size();
+        w = nw;
+        h = nh;
+        m_levelScratch.swap(level);
+        above = &m_levelScratch;
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Repeat, so RawImage rectangles beyond [0, 1] tile.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     ++m_counters.textureUploads;
-    return m_textures.emplace(texture.get(), e).first->second.name;
+    m_counters.textureUploadSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return m_textures.emplace(texture.get(), std::move(e)).first->second.name;
 }
 
 void GpuCache::Prune() {
@@ -166,8 +267,7 @@ void GpuCache::Prune() {
     }
     for (auto it = m_textures.begin(); it != m_textures.end();) {
         if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.name);
-            ++m_counters.texturesFreed;
+            Retire(std::move(it->second));
             it = m_textures.erase(it);
         } else {
             ++it;

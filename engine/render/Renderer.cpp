@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -37,6 +38,10 @@ constexpr int kShadowMapSize = 1024;
 constexpr float kPixelFogError = 0.02f;
 // How far behind the camera's view, towards the sun, casters still throw shadows into it (units).
 constexpr float kShadowCasterReach = 150.0f;
+// How much vertex data of drawn resource meshes stays loaded between levels.
+constexpr std::size_t kKeptMeshBytes = std::size_t{96} << 20;
+// Taken off a receiver's depth before it is compared with the map's (in the map's [0, 1] depth).
+constexpr float kShadowBias = 0.0015f;
 
 std::shared_ptr<Texture> SolidTexture(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     return Texture::FromPixels(1, 1, {r, g, b, a});
@@ -104,16 +109,24 @@ struct SceneGlobals {
 
 struct Renderer::Impl {
     GlProgram scenes[shaders::kSceneVariants];
-    GlProgram depth, outline, ui, post, sky;
+    GlProgram depth, outline, ui, post, sky, billboard;
     SceneGlobals globals;
     std::uint64_t globalsStamp = 1;
     std::uint64_t variantStamps[shaders::kSceneVariants] = {};
+    std::uint64_t billboardStamp = 0;
     GpuCache cache;
     GlyphAtlas atlas;
     UiBatcher batcher{atlas};
     std::shared_ptr<Texture> white = SolidTexture(255, 255, 255, 255);
     std::shared_ptr<Texture> disc = DiscTexture();
     unsigned dynVao = 0, dynVbo = 0, dynIbo = 0;
+    // Where each dynamic batch of the current camera lies in the dynamic buffers (indices).
+    struct DynamicRange {
+        std::size_t first = 0, count = 0;
+    };
+    std::vector<DynamicRange> dynRanges;
+    std::vector<SceneVertex> dynVertices;
+    std::vector<std::uint32_t> dynIndices;
     unsigned uiVao = 0, uiVbo = 0, uiIbo = 0;
     unsigned emptyVao = 0;
     // The 3D view.
@@ -124,16 +137,35 @@ struct Renderer::Impl {
     glm::ivec2 postSize{0};
     // The sun's depth.
     unsigned shadowFbo = 0, shadowTex = 0;
+    // The glyph page: one GPU copy, sent again only in the rows that changed (texts draw it 1:1, so
+    // it has no smaller levels).
+    unsigned glyphTex = 0;
     DrawList list;
     // The frame's canvas geometry, kept to reuse its memory.
     std::vector<UiVertex> uiVertices;
     std::vector<std::uint32_t> uiIndices;
-    // Main textures by path: weak, so an unloaded texture is not kept; misses are remembered.
+    // Main textures by path, loaded once and kept: a material's texture is read and decoded on its
+    // first draw, and a level change would otherwise unload and decode the same atlas again in the
+    // next level's first frame. Misses are remembered.
     struct TextureSlot {
-        std::weak_ptr<Texture> texture;
+        std::shared_ptr<Texture> texture;
         bool missing = false;
     };
     std::map<std::string, TextureSlot, std::less<>> texturesByPath;
+    // Meshes loaded from resources that were drawn, kept loaded (up to kKeptMeshBytes): the loading
+    // between levels unloads unused resources, and the next level would read and parse the same
+    // meshes again in its first frame.
+    std::unordered_set<std::shared_ptr<Mesh>> keptMeshes;
+    std::size_t keptMeshBytes = 0;
+    void KeepMeshes(const std::vector<DrawItem>& items) {
+        for (const DrawItem& item : items) {
+            if (!item.mesh || item.mesh->path().empty() || keptMeshes.count(item.mesh)) continue;
+            const std::size_t bytes = item.mesh->vertexCount() * sizeof(SceneVertex);
+            if (keptMeshBytes + bytes > kKeptMeshBytes) continue;
+            keptMeshes.insert(item.mesh);
+            keptMeshBytes += bytes;
+        }
+    }
 
     ~Impl() {
         unsigned vaos[] = {dynVao, uiVao, emptyVao};
@@ -147,7 +179,40 @@ struct Renderer::Impl {
         if (shadowTex) glDeleteTextures(1, &shadowTex);
         if (postFbo) glDeleteFramebuffers(1, &postFbo);
         if (postTex) glDeleteTextures(1, &postTex);
+        if (glyphTex) glDeleteTextures(1, &glyphTex);
     }
+
+    unsigned GlyphPage() {
+        constexpr int n = GlyphAtlas::kSize;
+        glActiveTexture(GL_TEXTURE0 + GpuCache::kUploadUnit);
+        if (!glyphTex) {
+            glGenTextures(1, &glyphTex);
+            glBindTexture(GL_TEXTURE_2D, glyphTex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, n, n, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        } else {
+            glBindTexture(GL_TEXTURE_2D, glyphTex);
+        }
+        int top = 0, bottom = 0;
+        if (atlas.TakeChangedRows(top, bottom)) {
+            top = std::clamp(top, 0, n);
+            bottom = std::clamp(bottom, top, n);
+            const std::vector<std::uint8_t>& coverage = atlas.coverage();
+            glyphRows.resize(static_cast<std::size_t>(bottom - top) * n * 4);
+            for (std::size_t i = 0, src = static_cast<std::size_t>(top) * n; i < glyphRows.size(); i += 4, ++src) {
+                glyphRows[i] = glyphRows[i + 1] = glyphRows[i + 2] = 255;
+                glyphRows[i + 3] = coverage[src];
+            }
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (bottom > top)
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, n, bottom - top, GL_RGBA, GL_UNSIGNED_BYTE, glyphRows.data());
+        }
+        return glyphTex;
+    }
+    std::vector<std::uint8_t> glyphRows;
 
     void SetGlobals(const SceneGlobals& g) {
         globals = g;
@@ -176,6 +241,198 @@ struct Renderer::Impl {
         return p;
     }
 
+    // A software driver compiles each program anew for every combination of render state it is first
+    // drawn with (blending, depth writes, the target's format, the sampled textures' kind, the vertex
+    // layout), a few to tens of milliseconds each: the first frames of a level would pay for all of
+    // them. So every combination the frames use is drawn once here, into one pixel of the window and
+    // of a scene-view target, before the first frame.
+    void Warm() {
+        std::vector<SceneVertex> tri(3);
+        tri[0].position = {0, 0, 0};
+        tri[1].position = {0, 1, 0};
+        tri[2].position = {1, 0, 0};
+        const std::uint32_t triIndices[] = {0, 1, 2};
+        const glm::vec4 skin[] = {{0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}};
+        unsigned vaos[2] = {}, vbos[3] = {}, ibo = 0;
+        glGenVertexArrays(2, vaos);
+        glGenBuffers(3, vbos);
+        glGenBuffers(1, &ibo);
+        for (int skinned = 0; skinned < 2; ++skinned) {
+            glBindVertexArray(vaos[skinned]);
+            glBindBuffer(GL_ARRAY_BUFFER, vbos[0]);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(tri.size() * sizeof(SceneVertex)), tri.data(),
+                         GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof triIndices, triIndices, GL_STATIC_DRAW);
+            const GLsizei s = sizeof(SceneVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SceneVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SceneVertex, normal)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SceneVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, s, reinterpret_cast<void*>(offsetof(SceneVertex, color)));
+            if (skinned) {
+                glBindBuffer(GL_ARRAY_BUFFER, vbos[1]);
+                glBufferData(GL_ARRAY_BUFFER, sizeof skin, skin, GL_STATIC_DRAW);
+                glEnableVertexAttribArray(4);
+                glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4), nullptr);
+                glEnableVertexAttribArray(5);
+                glVertexAttribPointer(5, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec4),
+                                      reinterpret_cast<void*>(sizeof(glm::vec4)));
+            }
+        }
+        glBindVertexArray(0);
+        // A texture of the kind the cache makes (levels, repeat) and the glyph page's kind.
+        const std::shared_ptr<Texture> sample = Texture::FromPixels(4, 4, std::vector<std::uint8_t>(64, 255));
+        const unsigned sampleName = cache.TextureFor(sample);
+        const unsigned glyphName = GlyphPage();
+        EnsureShadowTarget();
+        // A scene-view target of the real one's formats.
+        unsigned fboTex = 0, fboDepth = 0, fboName = 0;
+        glGenTextures(1, &fboTex);
+        glActiveTexture(GL_TEXTURE0 + GpuCache::kUploadUnit);
+        glBindTexture(GL_TEXTURE_2D, fboTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenRenderbuffers(1, &fboDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, fboDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, 4, 4);
+        glGenFramebuffers(1, &fboName);
+        glBindFramebuffer(GL_FRAMEBUFFER, fboName);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fboTex, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth);
+
+        SceneGlobals g;
+        g.fog = true;
+        g.fogRange = {1.0f, 2.0f};
+        SetGlobals(g);
+        const auto draw = [&](int skinned) {
+            glBindVertexArray(vaos[skinned]);
+            glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        };
+        const auto cullings = {true, false};
+        glFrontFace(GL_CW);
+        glEnable(GL_SCISSOR_TEST);
+        for (const unsigned target : {0u, fboName}) {
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+            glViewport(0, 0, 1, 1);
+            glScissor(0, 0, 1, 1);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            for (unsigned v = 0; v < shaders::kSceneVariants; ++v) {
+                GlProgram& p = UseScene(v);
+                p.Set("uModel", glm::mat4(1.0f));
+                p.Set("uNormalMatrix", glm::mat3(1.0f));
+                BindTexture(0, sampleName);
+                BindTexture(1, (v & shaders::kSceneShadows) ? shadowTex : sampleName);
+                for (const BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive}) {
+                    SetBlend(blend);
+                    glDepthMask(blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+                    for (const bool cull : cullings) {
+                        if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+                        for (int skinned = 0; skinned < 2; ++skinned) {
+                            p.Set("uSkinned", skinned);
+                            draw(skinned);
+                        }
+                    }
+                }
+            }
+            UseBillboard();
+            BindTexture(0, sampleName);
+            glDisable(GL_CULL_FACE);
+            for (const BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive}) {
+                SetBlend(blend);
+                glDepthMask(blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+                draw(0);
+            }
+            SetBlend(BlendMode::Opaque);
+            glDepthMask(GL_TRUE);
+            outline.Use();
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            for (int skinned = 0; skinned < 2; ++skinned) {
+                outline.Set("uSkinned", skinned);
+                draw(skinned);
+            }
+            glCullFace(GL_BACK);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            sky.Use();
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            // The canvases and the screen effects: no depth, blended, either kind of texture.
+            glDisable(GL_DEPTH_TEST);
+            SetBlend(BlendMode::Alpha);
+            ui.Use();
+            ui.Set("uTex", 0);
+            for (const unsigned name : {glyphName, sampleName}) {
+                BindTexture(0, name);
+                draw(0);
+            }
+            SetBlend(BlendMode::Opaque);
+            post.Use();
+            post.Set("uScene", 0);
+            BindTexture(0, fboTex);
+            if (target == 0) {
+                glBindVertexArray(emptyVao);
+                glDrawArrays(GL_TRIANGLES, 0, 3);
+            }
+            glDepthMask(GL_TRUE);
+        }
+        // The sun's depth pass.
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, 1, 1);
+        glScissor(0, 0, 1, 1);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        depth.Use();
+        depth.Set("uModel", glm::mat4(1.0f));
+        depth.Set("uViewProj", glm::mat4(1.0f));
+        for (int skinned = 0; skinned < 2; ++skinned) {
+            depth.Set("uSkinned", skinned);
+            draw(skinned);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glFinish();
+        glBindVertexArray(0);
+        glDeleteFramebuffers(1, &fboName);
+        glDeleteRenderbuffers(1, &fboDepth);
+        glDeleteTextures(1, &fboTex);
+        glDeleteVertexArrays(2, vaos);
+        glDeleteBuffers(3, vbos);
+        glDeleteBuffers(1, &ibo);
+        cache.Prune();
+    }
+
+    // The billboard program with this pass's globals.
+    GlProgram& UseBillboard() {
+        billboard.Use();
+        if (billboardStamp == globalsStamp) return billboard;
+        billboardStamp = globalsStamp;
+        const SceneGlobals& g = globals;
+        billboard.Set("uViewProj", g.viewProj);
+        billboard.Set("uCamPos", g.camPos);
+        billboard.Set("uFog", g.fog ? 1 : 0);
+        billboard.Set("uFogColor", g.fogColor);
+        billboard.Set("uFogRange", g.fogRange);
+        billboard.Set("uTex", 0);
+        return billboard;
+    }
+
     // Whether interpolating the fog distance between a face's corners would show (see kPixelFogError):
     // the chord of a face of length L seen from distance d at its nearest is off by up to L² / 8d.
     bool NeedsPixelFog(const DrawItem& item) {
@@ -193,10 +450,7 @@ struct Renderer::Impl {
     std::shared_ptr<Texture> TextureAt(World& world, const std::string& path) {
         if (path.empty()) return nullptr;
         auto it = texturesByPath.find(path);
-        if (it != texturesByPath.end()) {
-            if (auto t = it->second.texture.lock()) return t;
-            if (it->second.missing) return nullptr;
-        }
+        if (it != texturesByPath.end()) return it->second.texture;
         std::shared_ptr<Texture> t = world.resources().Load<Texture>(path);
         TextureSlot& slot = texturesByPath[path];
         slot.texture = t;
@@ -289,6 +543,29 @@ struct Renderer::Impl {
         glReadBuffer(GL_NONE);
     }
 
+    // Every dynamic batch of the list goes up in one buffer before the camera draws: one upload a
+    // camera instead of one a batch, each of which can make the driver wait for the drawing so far.
+    void UploadDynamic() {
+        dynRanges.clear();
+        dynVertices.clear();
+        dynIndices.clear();
+        for (const DynamicBatch& b : list.dynamic) {
+            const auto base = static_cast<std::uint32_t>(dynVertices.size());
+            dynRanges.push_back({dynIndices.size(), b.indices.size()});
+            dynVertices.insert(dynVertices.end(), b.vertices.begin(), b.vertices.end());
+            for (std::uint32_t i : b.indices)
+                dynIndices.push_back(base + i);
+        }
+        if (dynIndices.empty()) return;
+        glBindVertexArray(dynVao);
+        glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynVertices.size() * sizeof(SceneVertex)),
+                     dynVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynIndices.size() * sizeof(std::uint32_t)),
+                     dynIndices.data(), GL_STREAM_DRAW);
+        glBindVertexArray(0);
+    }
+
     void SetSkin(GlProgram& program, const DrawItem& item) {
         if (item.bones && !item.bones->empty()) {
             program.Set("uSkinned", 1);
@@ -310,6 +587,13 @@ struct Renderer::Impl {
         std::shared_ptr<Texture> tex = TextureAt(world, s.texturePath);
         if (!tex && item.dynamic >= 0 && list.dynamic[static_cast<std::size_t>(item.dynamic)].defaultParticleTexture)
             tex = disc;
+        if (tex && !s.lit && item.dynamic >= 0 && list.dynamic[static_cast<std::size_t>(item.dynamic)].billboards) {
+            GlProgram& p = UseBillboard();
+            p.Set("uColor", s.color);
+            p.Set("uEmission", s.emission);
+            BindTexture(0, cache.TextureFor(tex));
+            return;
+        }
         unsigned variant = 0;
         if (shadowed && s.lit && item.receivesShadow && (item.dynamic >= 0 || item.nearest <= globals.shadowReach))
             variant |= shaders::kSceneShadows;
@@ -348,16 +632,13 @@ struct Renderer::Impl {
     // Draws one item's geometry with the bound program; returns the triangles drawn.
     std::uint64_t DrawGeometry(const DrawItem& item) {
         if (item.dynamic >= 0) {
-            const DynamicBatch& b = list.dynamic[static_cast<std::size_t>(item.dynamic)];
+            if (static_cast<std::size_t>(item.dynamic) >= dynRanges.size()) return 0;
+            const DynamicRange& range = dynRanges[static_cast<std::size_t>(item.dynamic)];
+            if (range.count == 0) return 0;
             glBindVertexArray(dynVao);
-            glBindBuffer(GL_ARRAY_BUFFER, dynVbo);
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.vertices.size() * sizeof(SceneVertex)),
-                         b.vertices.data(), GL_STREAM_DRAW);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynIbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(b.indices.size() * sizeof(std::uint32_t)),
-                         b.indices.data(), GL_STREAM_DRAW);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT, nullptr);
-            return b.indices.size() / 3;
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(range.first * sizeof(std::uint32_t)));
+            return range.count / 3;
         }
         const GpuCache::MeshEntry* e = cache.MeshFor(item.mesh);
         if (!e || item.subMesh >= static_cast<int>(e->subMeshes.size())) return 0;
@@ -392,9 +673,13 @@ bool Renderer::Init(std::string* error) {
     if (!d.ui.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
     if (!d.post.Build("post", shaders::kPostVertex, shaders::kPostFragment, error)) return false;
     if (!d.sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error)) return false;
+    if (!d.billboard.Build("billboard", {shaders::kFogBlock, shaders::kBillboardVertex}, {shaders::kBillboardFragment}, {},
+                           error))
+        return false;
     d.MakeGeometryBuffers(d.dynVao, d.dynVbo, d.dynIbo, false);
     d.MakeGeometryBuffers(d.uiVao, d.uiVbo, d.uiIbo, true);
     glGenVertexArrays(1, &d.emptyVao);
+    d.Warm();
     return true;
 }
 
@@ -434,7 +719,7 @@ void Renderer::Render(World& world, int width, int height) {
     m_stats.cameras = static_cast<int>(cameras.size());
 
     // Shadow map of the sun over what the first camera sees up to the shadow distance.
-    glm::mat4 shadowMatrix(1.0f);
+    glm::mat4 shadowMatrix(1.0f), lookupMatrix(1.0f);
     float shadowReach = 0.0f;
     const bool shadows = settings.ShadowsDrawn() && lightShadows && !cameras.empty();
     if (shadows) {
@@ -460,6 +745,9 @@ void Renderer::Render(World& world, int width, int height) {
         glCullFace(GL_FRONT);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
+        // The outermost texels keep the cleared depth: lookups beside the map read them as lit.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(1, 1, kShadowMapSize - 2, kShadowMapSize - 2);
         d.depth.Use();
         d.depth.Set("uViewProj", shadowMatrix);
         const std::vector<DrawItem> casters = d.list.ShadowCasters(world, cam.cullingMask(), &shadowMatrix);
@@ -471,8 +759,13 @@ void Renderer::Render(World& world, int width, int height) {
             ++m_stats.drawCalls;
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        glDisable(GL_SCISSOR_TEST);
         glCullFace(GL_BACK);
         m_stats.shadowMap = true;
+        // Receivers look up in map space: [-1, 1] to [0, 1], with the depth bias taken off the reference.
+        glm::mat4 toMap(0.5f);
+        toMap[3] = glm::vec4(0.5f, 0.5f, 0.5f - kShadowBias, 1.0f);
+        lookupMatrix = toMap * shadowMatrix;
     }
 
     // Software rasterisers pay for every full-screen pass: without screen effects at full resolution
@@ -525,6 +818,9 @@ void Renderer::Render(World& world, int width, int height) {
         }
         glDisable(GL_SCISSOR_TEST);
         d.list.Collect(world, *cam, aspect, &effects);
+        d.UploadDynamic();
+        d.KeepMeshes(d.list.opaque);
+        d.KeepMeshes(d.list.transparent);
         const glm::vec3 eye = cam->transform()->position();
 
         SceneGlobals g;
@@ -537,7 +833,7 @@ void Renderer::Render(World& world, int width, int height) {
         g.fog = settings.fog();
         g.fogColor = glm::vec3(settings.fogColor());
         g.fogRange = glm::vec2(settings.fogStartDistance(), settings.fogEndDistance());
-        g.shadowMatrix = shadowMatrix;
+        g.shadowMatrix = lookupMatrix;
         g.shadowReach = shadowReach;
         d.SetGlobals(g);
         d.BindTexture(1, shadows ? d.shadowTex : d.cache.TextureFor(d.white));
@@ -721,15 +1017,14 @@ void Renderer::DrawOverlay(const std::vector<UiBatch>& batches, float screenW, f
     std::vector<std::uint32_t>& indices = d.uiIndices;
     vertices.clear();
     indices.clear();
-    const std::shared_ptr<Texture> page = d.atlas.texture();
+    const unsigned page = d.GlyphPage();
     for (const UiBatch& b : batches) {
         if (b.model) {
             if (world) runs.push_back({0, 0, 0, &b});
             continue;
         }
         if (b.indices.empty()) continue;
-        const std::shared_ptr<Texture> tex = b.texture ? d.batcher.DrawnTexture(b) : page;
-        const unsigned name = d.cache.TextureFor(tex ? tex : d.white);
+        const unsigned name = d.batcher.DrawsGlyphPage(b) ? page : d.cache.TextureFor(b.texture);
         const auto base = static_cast<std::uint32_t>(vertices.size());
         vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
         if (!b.texture)

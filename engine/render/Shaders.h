@@ -58,16 +58,15 @@ float FogFactor(float d) {
 )";
 
 // The sun's visibility at this pixel from the shadow map, 0 shadowed .. 1 lit: one filtered comparison
-// weighs the four texels around the point (the map compares and filters, so it is one lookup).
+// weighs the four texels around the point (the map compares and filters, so it is one lookup). The
+// coordinates come in map space with the depth bias applied (uShadowMatrix includes both), and need no
+// bounds test: the map's outermost texels are never drawn into, so a point beside the map samples
+// "nothing there" and is lit, and a reference beyond the far side is clamped to it.
 inline constexpr const char* kShadowBlock = R"(
 #ifdef SHADOWS
-in vec4 vShadow;
+in vec3 vShadow;
 uniform sampler2DShadow uShadowMap;
-float ShadowLight() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
-}
+float ShadowLight() { return texture(uShadowMap, vShadow); }
 #endif
 )";
 
@@ -89,7 +88,7 @@ out vec4 vShade;
 #ifdef SHADOWS
 uniform mat4 uShadowMatrix;
 out vec3 vSunShade;
-out vec4 vShadow;
+out vec3 vShadow;
 #endif
 #ifdef TEXTURED
 out vec2 vUv;
@@ -120,7 +119,8 @@ void main() {
     vShade = vec4(base.rgb * light, base.a);
 #ifdef SHADOWS
     vSunShade = base.rgb * sun;
-    vShadow = uShadowMatrix * world;
+    // An orthographic map: no division.
+    vShadow = (uShadowMatrix * world).xyz;
 #endif
 #ifdef TEXTURED
     vUv = aUv;
@@ -156,7 +156,8 @@ void main() {
     vec3 rgb = vShade.rgb;
     float alpha = vShade.a;
 #ifdef SHADOWS
-    if (vSunShade.r + vSunShade.g + vSunShade.b > 0.0) rgb += vSunShade * ShadowLight();
+    // Unconditional: a software rasteriser runs both sides of a branch its pixels disagree on anyway.
+    rgb += vSunShade * ShadowLight();
 #endif
 #ifdef TEXTURED
     vec4 t = texture(uTex, vUv);
@@ -173,6 +174,43 @@ void main() {
 }
 )";
 
+// Unlit, textured billboards (particles), drawn in world space: the colour, emission and fog are
+// folded per vertex into a factor and a term, so a pixel costs one texture lookup and one multiply-add
+// (the same result as the scene shader's: mix(c·t + e, fog, f) = (1 − f)c·t + (1 − f)e + f·fog).
+// Needs kFogBlock.
+inline constexpr const char* kBillboardVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uCamPos;
+out vec4 vFactor;
+out vec3 vTerm;
+out vec2 vUv;
+void main() {
+    vec4 base = uColor * aColor;
+    float fog = FogFactor(distance(aPosition, uCamPos));
+    vFactor = vec4(base.rgb * (1.0 - fog), base.a);
+    vTerm = uEmission * (1.0 - fog) + uFogColor * fog;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kBillboardFragment = R"(
+in vec4 vFactor;
+in vec3 vTerm;
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    vec4 t = texture(uTex, vUv);
+    fragColor = vec4(vFactor.rgb * t.rgb + vTerm, vFactor.a * t.a);
+}
+)";
+
 // Needs kSkinBlock.
 inline constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -181,9 +219,10 @@ uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * uModel * (Skin() * vec4(aPosition, 1.0)); }
 )";
 
+// The sun's depth pass writes depth only: no colour output, so a software rasteriser runs nothing per
+// pixel but the depth test.
 inline constexpr const char* kDepthFragment = R"(
-out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 // Outlines: the back faces pushed out along their normals by a width in pixels. Needs kSkinBlock.

@@ -57,6 +57,8 @@ public:
     const std::shared_ptr<Texture>& glyphKey() const { return m_glyphKey; }
     // The texture a batch is drawn with: its own, or the glyph page for glyph batches.
     std::shared_ptr<Texture> DrawnTexture(const UiBatch& batch);
+    // Whether a batch is drawn with the glyph page.
+    bool DrawsGlyphPage(const UiBatch& batch) const { return !batch.texture || batch.texture == m_glyphKey; }
 
     // The canvases by sorting order (scene order among equals).
     std::vector<UiCanvasDraw> Collect(World& world);

@@ -1,5 +1,6 @@
 #include "game/app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -188,11 +189,32 @@ constexpr FlagSpec kFlags[] = {
          return {};
      }},
     {"--report", "", "FILE",
-     "with --autoplay, write one JSON line per level ended\n"
-     "(chapter, level, result, shots, hits, kills, seconds, gold)",
+     "write one JSON line per level ended (chapter, level,\n"
+     "result, shots, hits, kills, seconds, gold)",
      [](GameOptions& o, std::string_view v) -> std::string {
          if (v.empty()) return "needs a file name";
          o.report = std::string(v);
+         return {};
+     }},
+    {"--record", "", "FILE",
+     "write a replay of this run to FILE as it goes: a header\n"
+     "(versions, fingerprints, seed, clock, flags) and every\n"
+     "frame's input, delta and clock read (F9 in the window\n"
+     "records into the data directory)",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a file name";
+         o.record = std::string(v);
+         return {};
+     }},
+    {"--replay", "", "FILE",
+     "play a recorded run again, as fast as it goes, with its\n"
+     "own seed, clock and flags and no player or script; the\n"
+     "data directory must hold the store it started from. A\n"
+     "replay of another version, resources or store: status 2;\n"
+     "a malformed line: FILE:LINE: and status 1",
+     [](GameOptions& o, std::string_view v) -> std::string {
+         if (v.empty()) return "needs a file name";
+         o.replay = std::string(v);
          return {};
      }},
     {"--level", "", "KEY",
@@ -298,6 +320,7 @@ std::string Quoted(std::string_view text) {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         if (arg.size() < 2 || arg[0] != '-')
@@ -330,6 +353,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
         if (std::string need = flag->apply(result.options, value); !need.empty())
             return Fail(std::move(result), flagName + " " + need + ", got " + Quoted(value));
+        given.push_back(flag->name);
+    }
+    auto has = [&](std::string_view name) { return std::find(given.begin(), given.end(), name) != given.end(); };
+    if (has("--replay")) {
+        if (has("--record")) return Fail(std::move(result), "--record and --replay cannot go together");
+        // What the recorded run was given comes from its file; another value would play another run.
+        for (std::string_view flag : {"--script", "--autoplay", "--levels", "--seed", "--clock", "--frames",
+                                      "--fixed-delta", "--ads", "--publisher", "--remote", "--ad-quality-key",
+                                      "--lang", "--level", "--chapter", "--quality", "--window"})
+            if (has(flag))
+                return Fail(std::move(result), "--replay plays the recorded run with its own flags; leave out " +
+                                                   std::string(flag));
     }
     return result;
 }

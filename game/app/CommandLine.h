@@ -28,6 +28,8 @@ struct GameOptions {
     std::optional<std::string> autoplay;    // --autoplay[=MODE]: "play", "idle" or "monkey"
     std::optional<int> levels;              // --levels N: stop after N levels ended (> 0)
     std::optional<std::string> report;      // --report FILE: one JSON line per level ended
+    std::optional<std::string> record;      // --record FILE: write a replay of this run
+    std::optional<std::string> replay;      // --replay FILE: play a recorded run again
     // --level KEY: every level of the run is this level-table row (or the test level "level_test"),
     // whatever the store's signs would choose; start-up refuses a key it cannot find.
     std::optional<std::string> level;
@@ -61,7 +63,8 @@ inline constexpr const char* kSeededClockStart = "2026-01-01 12:00:00";
 // Parses the arguments after the program name, left to right; the first bad argument ends parsing.
 // Values are given as `--flag value` or `--flag=value`; a separate value may not begin with "--" (that is
 // taken as a forgotten value). A flag given twice keeps its last value. `--help` only sets
-// `options.help`: printing HelpText() is the caller's job.
+// `options.help`: printing HelpText() is the caller's job. Flags that cannot go together (a replay
+// with anything that would change what it plays, or with a recording) are refused with both named.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // The same for main's arguments; argv[0] is the program name and is skipped.
 ParseResult ParseCommandLine(int argc, char** argv);

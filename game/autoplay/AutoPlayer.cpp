@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -181,8 +180,8 @@ const char* AutoPlayer::ModeName(Mode mode) {
     return "play";
 }
 
-AutoPlayer::AutoPlayer(engine::World& world, Mode mode, int levelLimit)
-    : m_world(world), m_mode(mode), m_levelLimit(levelLimit) {
+AutoPlayer::AutoPlayer(engine::World& world, Mode mode, const LevelReport& report, int levelLimit, std::uint64_t seed)
+    : m_world(world), m_mode(mode), m_report(report), m_levelLimit(levelLimit), m_random(seed) {
     m_world.Service<engine::Input>().Scripted();
     m_hook = m_world.AddHook(engine::FramePhase::LateUpdate, kHookOrder, [this] { Tick(); });
 }
@@ -229,46 +228,25 @@ void AutoPlayer::Tick() {
 
     if (playing && m_phase != Phase::Playing) {
         m_phase = Phase::Playing;
-        m_current = {};
-        GameManager& gm = GameManager::Inst();
-        m_current.chapter = gm.Chapter();
-        m_current.level = gc->temp_map ? gc->temp_map->key : std::string();
-        m_levelStart = time.time();
-        m_startCharacters = m_lastLive = LiveCharacters();
+        m_lastLive = LiveCharacters();
         m_lastKill = time.time();
         m_lastRescue = -1e9;
         m_upgradeBudget = kUpgradesPerVisit;
         m_goldBeforeUpgrade = -1;
         m_armouryVisited = false;
         m_armouryVideoTried = false;
-        m_shotCounted = true;
     }
     if (m_phase == Phase::Playing) {
         const int live = LiveCharacters();
-        if (live < m_lastLive && !m_shotCounted && time.time() - m_lastShot <= kHitWindow) {
-            ++m_current.hits;
-            m_shotCounted = true;
-        }
         if (live < m_lastLive) m_lastKill = time.time();
         m_lastLive = std::min(m_lastLive, live);
         if (result) {
             if (m_pressed) Release();
-            m_current.result = gc->sWinPanel ? "win" : "lose";
-            m_current.kills = std::max(0, m_startCharacters - live);
-            m_current.seconds = std::round((time.time() - m_levelStart) * 1000.0) / 1000.0;
-            m_goldAtResult = GoldCount();
             m_phase = Phase::Result;
             return;
         }
     }
-    // The record is complete when its result screen closes: what the screen paid is known then.
-    if (!result && m_phase == Phase::Result) {
-        m_current.gold = GoldCount() - m_goldAtResult;
-        m_current.index = static_cast<int>(m_records.size()) + 1;
-        m_records.push_back(m_current);
-        m_phase = Phase::Outside;
-        if (onLevel) onLevel(m_current);
-    }
+    if (!result && m_phase == Phase::Result) m_phase = Phase::Outside;
     if (finished()) return;
 
     if (m_mode == Mode::Monkey) {
@@ -528,7 +506,7 @@ bool AutoPlayer::TryClosePanel() {
 void AutoPlayer::Monkey() {
     engine::ScriptedInput& input = m_world.Service<engine::Input>().Scripted();
     if (input.busy()) return;
-    engine::Random& random = m_world.random();
+    engine::Random& random = m_random;
     const glm::vec2 point = Pixels(random.Range(0.0f, 1.0f), random.Range(0.0f, 1.0f));
     if (m_pressed) {
         input.Release();
@@ -608,9 +586,9 @@ void AutoPlayer::Play() {
         m_lastError = glm::vec2(0.0f);
         m_pushed = glm::vec2(0.0f);
         m_onTarget = 0;
-        const glm::vec3 dir(m_world.random().Range(-1.0f, 1.0f), m_world.random().Range(-1.0f, 1.0f),
-                            m_world.random().Range(-1.0f, 1.0f));
-        m_aimOffset = glm::length(dir) > 1e-4f ? glm::normalize(dir) * m_world.random().Range(0.0f, kAimError)
+        const glm::vec3 dir(m_random.Range(-1.0f, 1.0f), m_random.Range(-1.0f, 1.0f),
+                            m_random.Range(-1.0f, 1.0f));
+        m_aimOffset = glm::length(dir) > 1e-4f ? glm::normalize(dir) * m_random.Range(0.0f, kAimError)
                                                : glm::vec3(0.0f);
         return;
     }
@@ -642,9 +620,6 @@ void AutoPlayer::Play() {
         m_onTarget = 0;
     if (m_onTarget >= 3 || time.time() - m_pressStart > kAimTimeout) {
         Release();
-        ++m_current.shots;
-        m_lastShot = time.time();
-        m_shotCounted = false;
         return;
     }
     // Drag the view toward the target. Dragging toward the target brings it to the crosshair; should
@@ -665,55 +640,13 @@ void AutoPlayer::Play() {
     input.MoveTo(m_pointer);
 }
 
-std::string AutoPlayer::ReportLine(const LevelRecord& r) {
-    nlohmann::ordered_json j;
-    j["chapter"] = r.chapter;
-    j["level"] = r.level;
-    j["result"] = r.result;
-    j["shots"] = r.shots;
-    j["hits"] = r.hits;
-    j["kills"] = r.kills;
-    j["seconds"] = r.seconds;
-    j["gold"] = r.gold;
-    return j.dump();
-}
-
-std::string AutoPlayer::LevelLine(const LevelRecord& r) {
-    char line[256];
-    std::snprintf(line, sizeof line, "level %d %s %s %d shots %d hits %d kills %.1f s %+d gold", r.index,
-                  r.level.c_str(), r.result.c_str(), r.shots, r.hits, r.kills, r.seconds, r.gold);
-    return line;
-}
-
 std::string AutoPlayer::Summary() const {
-    int won = 0, shots = 0, kills = 0, gold = 0;
-    double seconds = 0;
-    for (const LevelRecord& r : m_records) {
-        won += r.result == "win";
-        shots += r.shots;
-        kills += r.kills;
-        gold += r.gold;
-        seconds += r.seconds;
-    }
-    const std::size_t n = m_records.size();
-    const double rate = n ? 100.0 * won / static_cast<double>(n) : 0.0;
-    char perKill[32];
-    if (kills > 0)
-        std::snprintf(perKill, sizeof perKill, "%.2f", static_cast<double>(shots) / kills);
-    else
-        std::snprintf(perKill, sizeof perKill, "-");
-    char line[320];
-    std::snprintf(line, sizeof line,
-                  "autoplay (%s): %zu levels, %d won, %zu lost, win rate %.0f%%, %s shots per kill, %.0f gold per "
-                  "level, %.1f s played",
-                  ModeName(m_mode), n, won, n - static_cast<std::size_t>(won), rate, perKill,
-                  n ? static_cast<double>(gold) / static_cast<double>(n) : 0.0, seconds);
-    return line;
+    return m_report.Summary(std::string("autoplay (") + ModeName(m_mode) + ")");
 }
 
 std::string AutoPlayer::Throughput() const {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_wallStart).count();
-    const double perMinute = wall > 0 ? static_cast<double>(m_records.size()) * 60.0 / wall : 0.0;
+    const double perMinute = wall > 0 ? static_cast<double>(m_report.records().size()) * 60.0 / wall : 0.0;
     char line[128];
     std::snprintf(line, sizeof line, "autoplay took %.1f s of wall time, %.1f levels a minute", wall, perMinute);
     return line;

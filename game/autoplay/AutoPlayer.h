@@ -11,8 +11,10 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "game/autoplay/LevelReport.h"
 #include "game/data/BulletTemplate.h"
 #include "game/data/WeaponTemplate.h"
 
@@ -28,27 +30,15 @@ namespace game {
 // Modes: `play` aims at a live character (presses, drags the view until the character sits under the
 // crosshair, releases to fire) and takes every offer screen's way onwards; `idle` starts each level and
 // then does nothing, so the level is lost; `monkey` taps and drags at random places drawn from the
-// world's seeded random. Each level ended (a win or loss screen shown) makes one record; after
-// `levelLimit` records (0: no limit) the player is finished.
+// player's own random, seeded with the run's seed. Its draws never touch the world's random, so the
+// game draws the same whether it plays or a replay of it does. The levels it ends are counted by the
+// run's LevelReport; after `levelLimit` records (0: no limit) the player is finished.
 class AutoPlayer {
 public:
     enum class Mode { Play, Idle, Monkey };
 
-    struct LevelRecord {
-        int index = 0;       // the level result's number in this run, from 1
-        int chapter = 0;
-        std::string level;   // the level key (the level table's row key)
-        std::string result;  // "win" or "lose"
-        int shots = 0;       // releases fired in play
-        int hits = 0;        // shots followed by a kill within kHitWindow
-        int kills = 0;       // characters of the level that died
-        double seconds = 0;  // game time from entering play to the result screen
-        int gold = 0;        // gold earned while its result screen was up
-    };
-
     static constexpr double kClickGap = 0.55;      // real seconds between taps (buttons debounce)
     static constexpr double kAimTimeout = 3.0;     // game seconds a held aim may take before it fires
-    static constexpr double kHitWindow = 1.5;      // game seconds after a shot in which a kill counts
     static constexpr float kAimTolerance = 6.0f;  // pixels from the crosshair that count as on target
     static constexpr float kAimGain = 0.12f;      // pointer pixels moved per pixel of aim error, a frame
     static constexpr float kMaxStep = 24.0f;      // the most the pointer moves in a frame, pixels
@@ -80,24 +70,19 @@ public:
     static std::optional<Mode> ParseMode(std::string_view text);
     static const char* ModeName(Mode mode);
 
-    AutoPlayer(engine::World& world, Mode mode, int levelLimit);
+    AutoPlayer(engine::World& world, Mode mode, const LevelReport& report, int levelLimit, std::uint64_t seed);
     ~AutoPlayer();
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
 
-    // Called with each level's line as it ends.
-    std::function<void(const LevelRecord&)> onLevel;
     // While this answers true the player keeps its hands off (a script given with it runs first).
     std::function<bool()> holdWhile;
 
-    bool finished() const { return m_levelLimit > 0 && static_cast<int>(m_records.size()) >= m_levelLimit; }
-    const std::vector<LevelRecord>& records() const { return m_records; }
+    bool finished() const {
+        return m_levelLimit > 0 && static_cast<int>(m_report.records().size()) >= m_levelLimit;
+    }
 
-    // One JSON object on one line.
-    static std::string ReportLine(const LevelRecord& record);
-    // The per-level line for people.
-    static std::string LevelLine(const LevelRecord& record);
-    // "autoplay (MODE): N levels, W won, L lost, ..." over the records (the same for the same run).
+    // "autoplay (MODE): N levels, W won, L lost, ..." over the report's records (the same for the same run).
     std::string Summary() const;
     // Levels per minute of wall time since the player was made (differs between runs).
     std::string Throughput() const;
@@ -140,15 +125,12 @@ private:
 
     engine::World& m_world;
     Mode m_mode;
+    const LevelReport& m_report;
     int m_levelLimit;
+    engine::Random m_random;
     engine::World::HookId m_hook = 0;
-    std::vector<LevelRecord> m_records;
 
     Phase m_phase = Phase::Outside;
-    LevelRecord m_current;
-    double m_levelStart = 0;
-    int m_startCharacters = 0;
-    int m_goldAtResult = 0;
     int m_upgradeBudget = kUpgradesPerVisit;
     // The armoury visit: done for this stay on the home screen, the taps spent in it, and whether its
     // weapon video has been pressed.
@@ -161,8 +143,6 @@ private:
     std::chrono::steady_clock::time_point m_wallStart = std::chrono::steady_clock::now();
     int m_lastLive = 0;
     double m_lastClickReal = -1e9;
-    double m_lastShot = -1e9;
-    bool m_shotCounted = true;
 
     // The held aim.
     bool m_pressed = false;

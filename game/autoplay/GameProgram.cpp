@@ -9,6 +9,7 @@
 #include <string_view>
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <thread>
@@ -21,6 +22,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DataDirectoryLock.h"
+#include "engine/platform/InputPlayback.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -32,13 +35,17 @@
 #include "game/app/InstallationFault.h"
 #include "game/app/LevelRequest.h"
 #include "game/app/LoadingScene.h"
+#include "game/app/ReplayFile.h"
+#include "game/app/ReplayRecording.h"
 #include "game/autoplay/AutoPlayer.h"
+#include "game/autoplay/LevelReport.h"
 #include "game/autoplay/ScriptRunner.h"
 #include "game/data/GameSetting.h"
 #include "game/platform/PlatformSdks.h"
 #include "game/platform/VornUtils.h"
 #include "game/ui/SaveWarning.h"
 #include "game/ui/UILocaliser.h"
+#include "engine/ui/Screen.h"
 
 namespace game {
 
@@ -135,6 +142,21 @@ void InstallCommitKill(engine::World& world) {
     });
 }
 
+// The name of an F9 recording in the data directory, "replay-YYYYMMDD-HHMMSS[-n].jsonl" by the wall clock.
+std::filesystem::path RecordingFileIn(const std::filesystem::path& dataDir) {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path dir = dataDir.empty() ? std::filesystem::path(".") : dataDir;
+    std::filesystem::path file = dir / (std::string("replay-") + stamp + ".jsonl");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(file, ec); ++n)
+        file = dir / (std::string("replay-") + stamp + "-" + std::to_string(n) + ".jsonl");
+    return file;
+}
+
 }  // namespace
 
 GameProgram::GameProgram(GameOptions options) : m_options(std::move(options)) {}
@@ -152,6 +174,31 @@ int GameProgram::Run() {
         if (!script) {
             std::fprintf(stderr, "colossus: %s\n", scriptError.c_str());
             return scriptStatus;
+        }
+    }
+
+    // A replay that cannot be read is refused before anything of the player's is touched, and what it
+    // recorded (seed, clock, flags, window) takes the place of the command line's.
+    std::optional<ReplayFile::Loaded> replay;
+    if (m_options.replay) {
+        std::string replayError;
+        int replayStatus = 1;
+        replay = ReplayFile::Load(*m_options.replay, &replayError, &replayStatus);
+        if (!replay) {
+            std::fprintf(stderr, "colossus: %s\n", replayError.c_str());
+            return replayStatus;
+        }
+        ReplayFile::Header here;
+        here.game = ReplayFile::GameVersion();
+        here.resources = replay->header.resources;
+        here.store = replay->header.store;
+        if (const std::string differs = ReplayFile::Mismatch(*m_options.replay, replay->header, here); !differs.empty()) {
+            std::fprintf(stderr, "colossus: %s\n", differs.c_str());
+            return kUsageExitStatus;
+        }
+        if (!ReplayFile::ApplyHeader(replay->header, m_options, &replayError)) {
+            std::fprintf(stderr, "colossus: %s:1: %s\n", m_options.replay->c_str(), replayError.c_str());
+            return 1;
         }
     }
 
@@ -184,6 +231,13 @@ int GameProgram::Run() {
         return 1;
     }
     InstallCommitKill(world);
+    // The store as the run found it, before the run writes to it.
+    std::string startingStore;
+    ReplayFile::StartingStore start;
+    if (replay || m_options.record || (!m_options.headless && engine::Window::DisplayAvailable())) {
+        start = ReplayFile::ReadStartingStore(world.prefs(), dataDir);
+        startingStore = ReplayFile::StoreFingerprint(start);
+    }
 
     if (m_options.resources) world.resources().SetRoot(*m_options.resources);
     {
@@ -203,15 +257,63 @@ int GameProgram::Run() {
                                 "; the game has no content");
     }
 
-    world.random().Seed(m_options.seed ? *m_options.seed : TimeSeed());
+    if (replay) {
+        // Only what the recording says: a replay of a run on the system clock reads the recorded clock.
+        const std::string& root = world.resources().root().string();
+        const std::string resources = ReplayFile::ResourcesFingerprint(world.resources().root());
+        ReplayFile::Header here = replay->header;
+        here.game = ReplayFile::GameVersion();
+        here.resources = resources;
+        here.store = startingStore;
+        if (const std::string differs = ReplayFile::Mismatch(*m_options.replay, replay->header, here);
+            !differs.empty()) {
+            std::fprintf(stderr, "colossus: %s (resources %s, data directory %s)\n", differs.c_str(), root.c_str(),
+                         dataDir.string().c_str());
+            world.Quit();
+            return kUsageExitStatus;
+        }
+    }
+    const std::uint64_t seed = m_options.seed ? *m_options.seed : TimeSeed();
+    world.random().Seed(seed);
     if (m_options.clock)
         world.clock().Set(*m_options.clock);
-    else if (m_options.headless && m_options.seed)
+    else if (m_options.headless && m_options.seed && !replay)
         // A seeded headless run repeats exactly: no wall-clock reading may reach the store or the logs.
         world.clock().Set(*engine::DateTime::Parse(kSeededClockStart));
 
+    // What reaches the world from outside from here on is recorded (for --record, and in a window
+    // for F9), or, in a replay, comes from the recording.
+    std::unique_ptr<engine::InputPlayback> playback;
+    std::unique_ptr<ReplayRecording> recording;
+    std::unique_ptr<engine::InputRecorder> recorder;
+    if (replay) {
+        world.Service<engine::Screen>().SetSize(replay->header.screenWidth, replay->header.screenHeight);
+        playback = std::make_unique<engine::InputPlayback>(world, std::move(replay->entries));
+    } else if (!startingStore.empty()) {
+        ReplayFile::Header header;
+        header.game = ReplayFile::GameVersion();
+        header.store = startingStore;
+        header.seed = seed;
+        header.manualClock = world.clock().GetMode() == engine::Clock::Mode::Manual;
+        if (header.manualClock) header.clockStart = world.clock().LocalSeconds();
+        // For people reading the file; the replay reads the recorded clock, not this.
+        header.clockText = world.clock().Now().ToString();
+        const engine::Screen& screen = world.Service<engine::Screen>();
+        header.screenWidth = screen.width();
+        header.screenHeight = screen.height();
+        header.windowWidth = m_options.windowWidth;
+        header.windowHeight = m_options.windowHeight;
+        header.headless = m_options.headless;
+        const std::filesystem::path root = world.resources().root();
+        recording = std::make_unique<ReplayRecording>(
+            header, [root] { return ReplayFile::ResourcesFingerprint(root); }, !m_options.headless);
+        recorder = std::make_unique<engine::InputRecorder>(
+            world, [&recording](const engine::InputTapeEntry& entry) { recording->Add(entry); });
+    }
+
     // The language a phone would report; without --lang the environment's.
     VornUtils::SetLanguage(m_options.language);
+    if (recording) recording->header().flags = ReplayFile::PlayFlags(m_options, VornUtils::GetLanguage());
     UILocaliser::Install(world);
     world.Service<PlatformSdks>().options = m_options.platform;
     // The installation's own scenes: without one of them the start-up would wait for ever in
@@ -241,6 +343,16 @@ int GameProgram::Run() {
         world.Service<LevelRequest>().level = *m_options.level;
     }
     if (m_options.chapter) world.Service<LevelRequest>().chapter = *m_options.chapter;
+    int recordFile = -1;
+    if (m_options.record) {
+        recordFile = recording->Open(*m_options.record, &error);
+        if (recordFile < 0) {
+            std::fprintf(stderr, "colossus: cannot write the replay %s: %s\n", m_options.record->c_str(), error.c_str());
+            recorder.reset();
+            world.Quit();
+            return 1;
+        }
+    }
     if (!world.scenes().LoadScene(kStartScene)) {
         std::fprintf(stderr, "colossus: the scene '%s' cannot be loaded\n", kStartScene);
         world.Quit();
@@ -269,6 +381,7 @@ int GameProgram::Run() {
             } else {
                 if (m_options.gles) std::printf("colossus: drawing through %s\n", window->glVersion().c_str());
                 window->AttachTo(world);
+                if (playback) playback->Reattach();
                 // Sound needs a device; without one the silent backend stays and the game plays on.
                 auto mixer = std::make_unique<engine::MixerAudioBackend>();
                 if (mixer->Open()) engine::AudioSystem::Get().SetBackend(std::move(mixer));
@@ -285,6 +398,48 @@ int GameProgram::Run() {
             headless = true;
         }
     }
+    if (runner && recorder) {
+        runner->onStep = [&recorder](double delta) { recorder->BeginFrame(delta); };
+        runner->onKey = [&recorder](const char* key) { recorder->Key(key); };
+        // F9 starts a recording into the data directory and stops it again. Every such file holds the
+        // run from its start, so that it replays from the store the run began with.
+        runner->onRecordKey = [&recorder, &recording, &dataDir, &start, f9 = -1]() mutable {
+            recorder->Key("record");
+            if (f9 >= 0 && recording->IsOpen(f9)) {
+                const std::filesystem::path written = recording->Close(f9);
+                f9 = -1;
+                std::printf("colossus: replay written to %s (%llu frames)\n", written.string().c_str(),
+                            static_cast<unsigned long long>(recording->frames()));
+            } else {
+                const std::filesystem::path file = RecordingFileIn(dataDir);
+                std::string why;
+                f9 = recording->Open(file, &why);
+                if (f9 < 0) {
+                    std::fprintf(stderr, "colossus: cannot record into %s: %s\n", file.string().c_str(), why.c_str());
+                } else {
+                    // The store has moved on since the run began: beside the recording goes a data
+                    // directory that starts where this run started, to replay it in.
+                    std::filesystem::path from = file;
+                    from.replace_extension(".start");
+                    if (ReplayFile::WriteStartingStore(start, from, &why))
+                        std::printf("colossus: recording into %s (the run from its start; F9 stops it; replay: "
+                                    "--replay %s --data-dir %s)\n",
+                                    file.string().c_str(), file.string().c_str(), from.string().c_str());
+                    else
+                        std::printf("colossus: recording into %s (the run from its start; F9 stops it; no starting "
+                                    "store beside it: %s)\n",
+                                    file.string().c_str(), why.c_str());
+                }
+            }
+            std::fflush(stdout);
+        };
+    }
+    if (runner && playback) runner->stepper = [&playback] { return playback->StepFrame(); };
+    if (!runner && recorder && !m_options.record) {
+        // No window after all (no display, no renderer): nothing can ask for a recording.
+        recorder.reset();
+        recording.reset();
+    }
     if (m_options.screenshot && !runner) {
         std::fprintf(stderr, "colossus: --screenshot needs a window; a headless run draws nothing\n");
         world.Quit();
@@ -299,34 +454,40 @@ int GameProgram::Run() {
                 return runner->SaveScreenshot(file, why);
             });
     }
-    std::unique_ptr<AutoPlayer> autoPlayer;
+    // The levels a run ends are written down whoever plays them, so a replay writes the same report.
+    std::unique_ptr<LevelReport> levelReport;
     std::ofstream report;
-    if (m_options.autoplay) {
+    if (m_options.autoplay || m_options.report || playback) {
         if (m_options.report) {
             report.open(*m_options.report, std::ios::out | std::ios::trunc);
             if (!report) {
                 std::fprintf(stderr, "colossus: cannot write the report %s\n", m_options.report->c_str());
+                recorder.reset();
                 world.Quit();
                 return 1;
             }
         }
-        autoPlayer = std::make_unique<AutoPlayer>(world, *AutoPlayer::ParseMode(*m_options.autoplay),
-                                                  m_options.levels.value_or(m_options.level ? 1 : 0));
-        if (scriptRunner)
-            autoPlayer->holdWhile = [&scriptRunner] {
-                return !scriptRunner->finished() && !scriptRunner->handingOver();
-            };
-        autoPlayer->onLevel = [&report](const AutoPlayer::LevelRecord& record) {
-            std::printf("%s\n", AutoPlayer::LevelLine(record).c_str());
+        levelReport = std::make_unique<LevelReport>(world);
+        levelReport->onLevel = [&report](const LevelReport::Record& record) {
+            std::printf("%s\n", LevelReport::LevelLine(record).c_str());
             std::fflush(stdout);
             if (report.is_open()) {
-                report << AutoPlayer::ReportLine(record) << '\n';
+                report << LevelReport::ReportLine(record) << '\n';
                 report.flush();
             }
         };
     }
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    if (m_options.autoplay) {
+        autoPlayer = std::make_unique<AutoPlayer>(world, *AutoPlayer::ParseMode(*m_options.autoplay), *levelReport,
+                                                  m_options.levels.value_or(m_options.level ? 1 : 0), seed);
+        if (scriptRunner)
+            autoPlayer->holdWhile = [&scriptRunner] {
+                return !scriptRunner->finished() && !scriptRunner->handingOver();
+            };
+    }
     // A played run goes as fast as the machine allows; only an endless run of nobody's keeps real time.
-    const bool paced = !scriptRunner && !autoPlayer;
+    const bool paced = !scriptRunner && !autoPlayer && !playback;
     int status = 0;
     std::fflush(stdout);
 
@@ -335,7 +496,7 @@ int GameProgram::Run() {
     engine::FrameStats frameStats;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point loopStart = Clock::now();
-    while (!g_stopRequested.load() && (frameLimit < 0 || frames < frameLimit)) {
+    while (!g_stopRequested.load() && (playback || frameLimit < 0 || frames < frameLimit)) {
         if (runner) {
             // Frames count game frames: paused frames do not step the world.
             if (!runner->Frame()) break;
@@ -350,14 +511,21 @@ int GameProgram::Run() {
             if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
             // The runner's figure stops before the cap's wait; a flush that waits for the disk is the
             // frame's work too.
-            frameStats.Add(runner->lastFrameSeconds() +
-                           std::chrono::duration<double>(Clock::now() - flushStart).count());
+            engine::FrameStats::Phases phases = runner->lastFramePhases();
+            phases.flush = std::chrono::duration<double>(Clock::now() - flushStart).count();
+            frameStats.Add(runner->lastFrameSeconds() + phases.flush, phases);
             if (scriptRunner && StopForScript(*scriptRunner, status)) break;
             if (autoPlayer && autoPlayer->finished()) break;
             continue;
         }
         const Clock::time_point frameStart = Clock::now();
-        world.Step(m_options.fixedDelta);
+        if (playback) {
+            if (!playback->StepFrame()) break;
+        } else {
+            if (recorder) recorder->BeginFrame(m_options.fixedDelta);
+            world.Step(m_options.fixedDelta);
+        }
+        const Clock::time_point stepped = Clock::now();
         if (const InstallationFault& fault = InstallationFault::Of(world); fault.Raised()) {
             std::fprintf(stderr, "colossus: %s (resources %s); the installation is damaged\n", fault.Message().c_str(),
                          world.resources().root().string().c_str());
@@ -366,7 +534,11 @@ int GameProgram::Run() {
         }
         // Writes without a flush of their own (signs, items in use) reach the file within seconds.
         if (engine::PreferenceStore* prefs = world.prefs()) prefs->FlushIfDue();
-        frameStats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        const Clock::time_point flushed = Clock::now();
+        engine::FrameStats::Phases phases;
+        phases.step = std::chrono::duration<double>(stepped - frameStart).count();
+        phases.flush = std::chrono::duration<double>(flushed - stepped).count();
+        frameStats.Add(std::chrono::duration<double>(flushed - frameStart).count(), phases);
         ++frames;
         if (scriptRunner && StopForScript(*scriptRunner, status)) break;
         if (autoPlayer && autoPlayer->finished()) break;
@@ -390,10 +562,35 @@ int GameProgram::Run() {
         std::printf("colossus: %s\n", autoPlayer->Throughput().c_str());
     }
     autoPlayer.reset();
+    if (playback && levelReport) std::printf("colossus: %s\n", levelReport->Summary("replay").c_str());
 
     const std::string lastScene = world.scenes().ActiveSceneName();
+    if (recorder) recorder->Quit();
     world.Quit();
-    if (m_options.frameStats) std::printf("colossus: %s\n", frameStats.Summary().c_str());
+    recorder.reset();
+    if (recording) {
+        if (recordFile >= 0 && recording->IsOpen(recordFile))
+            std::printf("colossus: replay written to %s (%llu frames)\n", m_options.record->c_str(),
+                        static_cast<unsigned long long>(recording->frames()));
+        recording.reset();
+    }
+    if (playback) {
+        playback->Finish();
+        if (!playback->divergence().empty()) {
+            std::fprintf(stderr, "colossus: the replay of %s went another way than the recorded run: %s\n",
+                         m_options.replay->c_str(), playback->divergence().c_str());
+            status = 1;
+        } else {
+            std::printf("colossus: replayed %lld frames of %s%s\n", static_cast<long long>(playback->framesStepped()),
+                        m_options.replay->c_str(),
+                        playback->reachedQuit() ? "" : " (it ends without a quit: a run stopped short)");
+        }
+    }
+    if (m_options.frameStats) {
+        std::printf("colossus: %s\n", frameStats.Summary().c_str());
+        if (const std::string slow = frameStats.SlowestSummary(); !slow.empty())
+            std::printf("colossus: %s\n", slow.c_str());
+    }
     std::printf("colossus: stopped after %lld frames (%s, scene '%s')\n", static_cast<long long>(frames),
                 headless ? "headless" : "window", lastScene.c_str());
     return status;

@@ -9,14 +9,16 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/InputPlayback.h"
 #include "engine/ui/Screen.h"
 #include "game/autoplay/UiFinder.h"
 
 namespace game {
 
 namespace {
-// After the last LateUpdate work of the frame (tweens, layout), so clicks see what is drawn.
-constexpr int kHookOrder = 5000;
+// After the last LateUpdate work of the frame (tweens, layout), so clicks see what is drawn. A replay
+// delivers the clock steps' focus, pause and jumps at this same point of the frame.
+constexpr int kHookOrder = engine::InputPlayback::kInFrameHookOrder;
 bool TouchesPointer(ScriptStep::Kind kind) {
     using K = ScriptStep::Kind;
     return kind == K::Tap || kind == K::Press || kind == K::Drag || kind == K::Release || kind == K::Click;

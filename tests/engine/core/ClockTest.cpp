@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -164,6 +165,30 @@ TEST(ClockTest, SystemModeFollowsTheSourcePlusTheOffset) {
 
     clock.UseSystem();  // back to the source, offset gone
     EXPECT_EQ(clock.Now(), At(2024, 5, 7, 12, 0, 20, 750));
+}
+
+// The frame loop moves a manual clock only: a system clock already moves with the OS, and moving it
+// by frames as well would run it at twice the speed. Only jumps reach the jump observer.
+TEST(ClockTest, FramesMoveOnlyAManualClockAndOnlyJumpsAreTold) {
+    double source = At(2024, 5, 7, 12).ToSeconds();
+    Clock clock([&] { return source; });
+    std::vector<double> jumps;
+    clock.SetJumpObserver([&](double s) { jumps.push_back(s); });
+
+    for (int i = 0; i < 60; ++i)
+        clock.AdvanceFrame(1.0 / 60.0);
+    EXPECT_EQ(clock.Now(), At(2024, 5, 7, 12)) << "a system clock follows its source alone";
+    clock.Advance(30);
+    EXPECT_EQ(clock.Now(), At(2024, 5, 7, 12, 0, 30));
+
+    clock.Set(At(2024, 5, 7, 12));
+    for (int i = 0; i < 60; ++i)
+        clock.AdvanceFrame(1.0 / 60.0);
+    clock.AdvanceFrame(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(clock.Now(), At(2024, 5, 7, 12, 0, 1));
+    clock.Advance(3600);
+    EXPECT_EQ(clock.Now(), At(2024, 5, 7, 13, 0, 1));
+    EXPECT_EQ(jumps, (std::vector<double>{30, 3600}));
 }
 
 TEST(ClockTest, SystemLocalSecondsIsAValidLocalDate) {

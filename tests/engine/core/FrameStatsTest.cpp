@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -75,6 +76,43 @@ TEST(FrameStatsTest, SummaryLine) {
     // Frames added after a read are counted in the next one.
     s.Add(0.030);
     EXPECT_NEAR(s.Max(), 0.030, 1e-12);
+}
+
+TEST(FrameStatsTest, KeepsTheSlowestFramesWithTheirPhases) {
+    // More frames than are kept, the slow ones scattered: only the slowest survive, slowest first,
+    // each with its own index and phases (a frame's phases must not end up on another frame).
+    FrameStats s;
+    const double millis[] = {3, 50, 4, 7, 41, 2, 9, 60, 5, 45, 8, 1, 30, 6, 55, 44};
+    for (std::size_t i = 0; i < std::size(millis); ++i) {
+        FrameStats::Phases p;
+        p.step = millis[i] * 0.5e-3;
+        p.draw = millis[i] * 0.25e-3;
+        p.present = static_cast<double>(i) * 1e-3;
+        s.Add(millis[i] / 1000.0, p);
+    }
+    s.Add(0.5);  // without phases: counted, but not among the kept slow frames
+    const std::vector<FrameStats::SlowFrame> slow = s.Slowest();
+    ASSERT_EQ(slow.size(), FrameStats::kSlowestKept);
+    const double expected[] = {60, 55, 50, 45, 44, 41, 30, 9};
+    for (std::size_t i = 0; i < slow.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(slow[i].work * 1000.0, expected[i], 1e-9);
+        EXPECT_NEAR(millis[static_cast<std::size_t>(slow[i].index)], expected[i], 1e-9);
+        EXPECT_NEAR(slow[i].phases.step * 1000.0, expected[i] * 0.5, 1e-9);
+        EXPECT_NEAR(slow[i].phases.present * 1000.0, static_cast<double>(slow[i].index), 1e-9);
+    }
+    EXPECT_EQ(s.frames(), 17);
+    EXPECT_NEAR(s.Max(), 0.5, 1e-12);
+}
+
+TEST(FrameStatsTest, SlowestSummaryLine) {
+    EXPECT_EQ(FrameStats().SlowestSummary(), "");
+    FrameStats s;
+    s.Add(0.004, {0.001, 0.002, 0.001, 0.0});
+    s.Add(0.0412, {0.0301, 0.008, 0.0031, std::numeric_limits<double>::quiet_NaN()});
+    EXPECT_EQ(s.SlowestSummary(),
+              "slowest frames: #1 41.20 ms (step 30.10, draw 8.00, present 3.10, flush 0.00), "
+              "#0 4.00 ms (step 1.00, draw 2.00, present 1.00, flush 0.00)");
 }
 
 }  // namespace

@@ -254,6 +254,21 @@ TEST_F(PhysicsSimulationTest, CallbacksReachTheBodyObjectOfAChildCollider) {
     EXPECT_NEAR(root->transform()->position().y, 0.6f, 0.05f);
 }
 
+TEST_F(PhysicsSimulationTest, EnterEventsOfOneStepGoOutInTheOrderThePairsWereMade) {
+    // Callbacks may draw random numbers or spawn objects: their order must not depend on how a hash
+    // table happens to lay the pairs out, or seeded runs would change with any unrelated pair.
+    GameObject* ground = Ground();
+    auto* watcher = ground->AddComponent<ContactWatcher>();
+    const char* names[] = {"e", "b", "d", "a", "c"};
+    for (int i = 0; i < 5; ++i)
+        Ball(names[i], {static_cast<float>(i) * 2.0f, 0.6f, 0.0f});
+    FixedSteps(30);
+    std::vector<std::string> order;
+    for (const auto& e : watcher->seen)
+        order.push_back(e.other);
+    EXPECT_EQ(order, (std::vector<std::string>{"e", "b", "d", "a", "c"}));
+}
+
 TEST_F(PhysicsSimulationTest, LayerMatrixStopsCollisions) {
     Physics::IgnoreLayerCollision(9, 18);
     GameObject* ground = Ground();
@@ -357,6 +372,87 @@ TEST_F(PhysicsSimulationTest, BodyReadFromATemplateIsSimulated) {
     FixedSteps(10);
     EXPECT_NEAR(copy->transform()->position().y, 10.0f, 1e-4f);
     EXPECT_NEAR(copy->transform()->position().z, 0.2f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// Pieces of one set (children of one object) that overlap when they are let go ignore each other
+// until they have come apart; anything else that overlaps is pushed apart.
+class PackedPiecesTest : public PhysicsSimulationTest {
+protected:
+    // A kinematic box of `size` under `set` (or at the top level) at x.
+    Rigidbody* Piece(GameObject* set, const std::string& name, float x, float size) {
+        GameObject* go = Make(name);
+        if (set) go->transform()->SetParent(set->transform(), false);
+        go->transform()->SetPosition({x, 0, 0});
+        go->AddComponent<BoxCollider>()->SetSize(glm::vec3(size));
+        Rigidbody* body = go->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetIsKinematic(true);
+        return body;
+    }
+    float Gap(Rigidbody* a, Rigidbody* b) { return b->transform()->position().x - a->transform()->position().x; }
+};
+
+TEST_F(PackedPiecesTest, PiecesLetGoTogetherIgnoreEachOtherUntilTheyHaveSeparated) {
+    struct Case {
+        const char* what;
+        bool oneSet;
+        float size;
+        bool pushedApart;
+    };
+    const Case cases[] = {
+        {"shards of one set packed together stay as they are", true, 1.0f, false},
+        {"overlapping bodies of different sets are pushed apart", false, 1.0f, true},
+        {"large pieces of one set always collide", true, PhysicsWorld::kLargePiece, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* set = c.oneSet ? Make("set") : nullptr;
+        // Overlapping by a tenth of their size.
+        Rigidbody* a = Piece(set, "a", 0.0f, c.size);
+        Rigidbody* b = Piece(set ? set : Make("other"), "b", 0.9f * c.size, c.size);
+        FixedSteps(1);
+        a->SetIsKinematic(false);
+        b->SetIsKinematic(false);
+        FixedSteps(10);
+        if (c.pushedApart)
+            EXPECT_GT(Gap(a, b), 0.95f * c.size);
+        else
+            EXPECT_NEAR(Gap(a, b), 0.9f * c.size, 1e-4f);
+        world.DestroyImmediate(a->gameObject());
+        world.DestroyImmediate(b->gameObject());
+        if (set) world.DestroyImmediate(set);
+        EXPECT_EQ(world.Service<PhysicsWorld>().packedPairCount(), 0u) << "gone pieces leave no pairs behind";
+    }
+}
+
+TEST_F(PackedPiecesTest, SeparatedPiecesAndPiecesThatMeetLaterCollide) {
+    PhysicsWorld& physics = world.Service<PhysicsWorld>();
+    GameObject* set = Make("set");
+    Rigidbody* a = Piece(set, "a", 0.0f, 1.0f);
+    Rigidbody* b = Piece(set, "b", 0.9f, 1.0f);
+    Rigidbody* c = Piece(set, "c", 4.0f, 1.0f);  // apart from the others when let go
+    FixedSteps(1);
+    for (Rigidbody* r : {a, b, c})
+        r->SetIsKinematic(false);
+    FixedSteps(1);
+    EXPECT_EQ(physics.packedPairCount(), 1u);
+    // b drifts out of a, then comes back: once apart, the two collide like any pair.
+    b->SetVelocity({3, 0, 0});
+    FixedSteps(20);
+    EXPECT_EQ(physics.packedPairCount(), 0u);
+    EXPECT_GT(Gap(a, b), 1.0f);
+    b->SetVelocity({-3, 0, 0});
+    FixedSteps(30);
+    EXPECT_GT(Gap(a, b), 0.95f) << "b came back and hit a instead of passing into it";
+    // c, let go apart from its neighbours, hits a when it reaches it.
+    c->transform()->SetPosition({-3, 0, 0});
+    c->SetVelocity({3, 0, 0});
+    FixedSteps(30);
+    EXPECT_GT(Gap(c, a), 0.95f) << "c passed into a";
 }
 
 }  // namespace

@@ -1,9 +1,16 @@
+#include <algorithm>
 #include <memory>
 
+#include <SDL2/SDL.h>
+
+#include "engine/input/Input.h"
+#include "engine/platform/InputPlayback.h"
+#include "engine/platform/InputRecorder.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowRunner.h"
 #include "engine/render/Renderer.h"
 #include "engine/rig/RigEffects.h"
+#include "engine/ui/Screen.h"
 #include "support/Harness.h"
 #include "support/XvfbDisplay.h"
 
@@ -93,6 +100,89 @@ TEST_F(WindowRunnerTest, ScreenshotsLandInTheDataDirectoryUnderFreshNames) {
     EXPECT_NE(a, b);
     EXPECT_EQ(a.parent_path(), dir.path());
     EXPECT_TRUE(std::filesystem::exists(b));
+}
+
+// What the host gave a window run (mouse, Esc's pause, its wall-clock deltas and system clock) is
+// recorded at the runner's seams and plays back into a world without a window, frame for frame.
+TEST_F(WindowRunnerTest, AWindowRunsMouseKeysAndPausePlayBackWithoutAWindow) {
+    std::vector<InputTapeEntry> tape;
+    std::vector<std::string> seen;
+    auto watch = [](World& w, std::vector<std::string>& out) {
+        w.AddHook(FramePhase::Update, 1, [&w, &out] {
+            const Pointer& p = w.Service<Input>().pointer();
+            out.push_back(std::to_string(w.time().frameCount()) + " " + std::to_string(p.position.x) + "," +
+                          std::to_string(p.position.y) + (p.held ? " held" : "") +
+                          (p.releasedThisFrame ? " release" : "") + " dt " + std::to_string(w.time().unscaledDeltaTime()) +
+                          " clock " + std::to_string(w.clock().LocalSeconds()));
+        });
+    };
+    watch(world, seen);
+    auto recorder = std::make_unique<InputRecorder>(world, [&tape](const InputTapeEntry& e) { tape.push_back(e); });
+    runner->onStep = [&](double delta) { recorder->BeginFrame(delta); };
+    runner->onKey = [&](const char* key) { recorder->Key(key); };
+    int recordKeys = 0;
+    runner->onRecordKey = [&] { ++recordKeys; };
+
+    auto push = [&](SDL_Event e) {
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        ASSERT_TRUE(runner->Frame());
+        ASSERT_TRUE(runner->Frame());
+    };
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    };
+    auto key = [](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    };
+    ASSERT_TRUE(runner->Frame());
+    push(mouse(SDL_MOUSEBUTTONDOWN, 30, 50));
+    push(mouse(SDL_MOUSEMOTION, 40, 70));
+    push(mouse(SDL_MOUSEBUTTONUP, 40, 70));
+    push(key(SDLK_ESCAPE));
+    EXPECT_TRUE(runner->paused());
+    push(key(SDLK_ESCAPE));
+    push(key(SDLK_F9));
+    EXPECT_EQ(recordKeys, 1);
+    recorder->Quit();
+    recorder.reset();
+
+    auto count = [&](InputTapeEntry::Kind kind) {
+        return std::count_if(tape.begin(), tape.end(), [kind](const InputTapeEntry& e) { return e.kind == kind; });
+    };
+    EXPECT_EQ(count(InputTapeEntry::Kind::Key), 2) << "Esc twice";
+    EXPECT_GE(count(InputTapeEntry::Kind::Pause), 2);
+    EXPECT_GE(count(InputTapeEntry::Kind::Pointer), 3) << "press, drag, release";
+    EXPECT_GE(count(InputTapeEntry::Kind::ClockRead), static_cast<long>(seen.size()));
+
+    std::vector<std::string> replayed;
+    std::string divergence;
+    {
+        World headless;
+        headless.Service<Screen>().SetSize(world.Service<Screen>().width(), world.Service<Screen>().height());
+        watch(headless, replayed);
+        InputPlayback playback(headless, tape);
+        while (playback.StepFrame()) {
+        }
+        EXPECT_TRUE(playback.reachedQuit());
+        playback.Finish();
+        divergence = playback.divergence();
+    }
+    world.MakeCurrent();
+    EXPECT_EQ(divergence, "");
+    EXPECT_EQ(replayed, seen);
 }
 
 }  // namespace

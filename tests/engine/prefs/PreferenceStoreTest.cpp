@@ -285,6 +285,28 @@ TEST_F(PreferenceStoreFileTest, DeleteKeyAndDeleteAllPersist) {
     EXPECT_EQ(store->GetInt("after"), 9);
 }
 
+// The dump lists what reads see, flushed or not, in key order with every kind and byte spelled out,
+// so two stores that read alike dump alike whatever their commit history.
+TEST_F(PreferenceStoreFileTest, TheDumpIsWhatReadsSeeInKeyOrder) {
+    auto store = OpenFile();
+    store->SetString("b\tkey", "line\nbreak\\");
+    store->SetInt("a", 7);
+    store->SetFloat("c", 0.1f);
+    store->SetInt("gone", 1);
+    ASSERT_TRUE(store->Flush());
+    store->DeleteKey("gone");
+    store->SetInt("a", 8);  // not yet flushed
+    const std::string expected =
+        "a\tint\t8\n"
+        "b\\x09key\tstring\tline\\x0abreak\\x5c\n"
+        "c\tfloat\t0.10000000149011612\n";
+    EXPECT_EQ(store->Dump(), expected);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(OpenFile()->Dump(), expected) << "a fresh connection dumps the same rows";
+    store->DeleteAll();
+    EXPECT_EQ(store->Dump(), "");
+}
+
 // Pending writes are one transaction of the store's own connection: visible to it at once, to
 // another connection only after Flush; and the store reads what another connection committed.
 TEST_F(PreferenceStoreFileTest, OtherConnectionsSeeOnlyFlushedWrites) {

@@ -2,6 +2,7 @@
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshFilter.h"
 #include "engine/fx/MeshRenderer.h"
+#include "engine/fx/ParticleSystem.h"
 #include "engine/fx/SkinnedMeshRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
@@ -67,6 +68,46 @@ TEST_F(DrawListTest, AModelOnACanvasIsLeftToTheCanvas) {
     EXPECT_EQ(Names(items), std::vector<std::string>{"shown"}) << "the canvas draws it";
     canvas->GetComponent<Canvas>()->SetEnabled(false);
     EXPECT_EQ(Names(Collect().opaque), (std::vector<std::string>{"shown", "world"})) << "a disabled canvas is no canvas";
+}
+
+TEST_F(DrawListTest, ParticlesNearTheLensCannotCoverTheScreenManyTimesOver) {
+    // The camera looks down +z with a 60° view at aspect 1: at depth 10 the view is 2·10·tan 30° high.
+    const float viewAt10 = 20.0f * std::tan(glm::radians(30.0f));
+    struct Case {
+        const char* what;
+        int count;
+        float size;
+        float drawn;
+    };
+    const float cover = 25.0f / (viewAt10 * viewAt10);  // one 5-unit particle's share of the view
+    const Case cases[] = {
+        {"a small particle keeps its size", 1, 1.0f, 1.0f},
+        {"one huge particle is drawn at half the view's height", 1, 40.0f, 0.5f * viewAt10},
+        {"a few big ones within the budget keep their size", 10, 5.0f, 5.0f},
+        {"past the budget every particle shrinks alike", 20, 5.0f,
+         5.0f * std::sqrt(DrawList::kParticleCoverBudget / (20.0f * cover))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = Make("smoke");
+        go->transform()->SetPosition({0, 0, 10});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->SetPlayOnAwake(false);
+        ps->SetShape(ParticleShape::Point);
+        ps->SetStartSpeed(0.0f);
+        ps->SetStartLifetime(100.0f);
+        ps->SetStartSize(c.size);
+        ps->SetMaxParticles(c.count);
+        ps->Emit(c.count);
+        const DrawList list = Collect();
+        ASSERT_EQ(list.dynamic.size(), 1u);
+        const DynamicBatch& batch = list.dynamic[0];
+        EXPECT_TRUE(batch.billboards);
+        ASSERT_EQ(batch.vertices.size(), static_cast<std::size_t>(c.count) * 4);
+        for (std::size_t q = 0; q < batch.vertices.size(); q += 4)
+            EXPECT_NEAR(glm::length(batch.vertices[q + 3].position - batch.vertices[q].position), c.drawn, 1e-3f);
+        world.DestroyImmediate(go);
+    }
 }
 
 TEST_F(DrawListTest, OpaqueGoesFrontToBackAndBlendedBackToFront) {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/fx/Mesh.h"
 #include "engine/fx/MeshFilter.h"
 #include "engine/fx/MeshRenderer.h"
@@ -188,6 +190,39 @@ TEST(GlyphAtlasTest, StartsOverWhenThePageIsFull) {
     EXPECT_EQ(atlas.generation(), generation + 1);
     EXPECT_EQ(atlas.glyphCount(), 0u);
     EXPECT_TRUE(atlas.Find(*font, font->GlyphIndex(0x4E00), 64));
+}
+
+TEST(GlyphAtlasTest, ReportsOnlyTheRowsThatChangedSinceTheRendererLastSentThem) {
+    // The renderer keeps one copy of the page and sends the reported rows: a glyph whose rows were not
+    // reported would be drawn from stale texels, a report of unchanged rows costs an upload a frame.
+    GlyphAtlas atlas;
+    auto font = FontLibrary::Instance().Family(FontLibrary::kChineseFamily);
+    ASSERT_TRUE(font);
+    int top = -1, bottom = -1;
+    ASSERT_TRUE(atlas.TakeChangedRows(top, bottom)) << "a new page has never been sent";
+    EXPECT_EQ(top, 0);
+    EXPECT_EQ(bottom, GlyphAtlas::kSize);
+    EXPECT_FALSE(atlas.TakeChangedRows(top, bottom));
+
+    const GlyphAtlas::Entry* a = atlas.Find(*font, font->GlyphIndex(0x4E00), 40);
+    const GlyphAtlas::Entry* b = atlas.Find(*font, font->GlyphIndex(0x4E01), 24);
+    ASSERT_TRUE(a && b);
+    ASSERT_TRUE(atlas.TakeChangedRows(top, bottom));
+    for (const GlyphAtlas::Entry* e : {a, b}) {
+        const int first = static_cast<int>(std::lround(e->uvTopLeft.y * GlyphAtlas::kSize));
+        EXPECT_LE(top, first);
+        EXPECT_GE(bottom, first + e->height);
+        const std::vector<std::uint8_t>& page = atlas.coverage();
+        int inked = 0;
+        for (int y = first; y < first + e->height; ++y)
+            for (int x = 0; x < e->width; ++x)
+                inked += page[static_cast<std::size_t>(y) * GlyphAtlas::kSize +
+                              static_cast<std::size_t>(std::lround(e->uvTopLeft.x * GlyphAtlas::kSize)) + x] > 0;
+        EXPECT_GT(inked, 0) << "the reported rows hold the glyph";
+    }
+    EXPECT_LT(bottom - top, GlyphAtlas::kSize / 4) << "two glyphs are not the whole page";
+    atlas.Find(*font, font->GlyphIndex(0x4E00), 40);
+    EXPECT_FALSE(atlas.TakeChangedRows(top, bottom)) << "a glyph found again changes nothing";
 }
 
 }  // namespace

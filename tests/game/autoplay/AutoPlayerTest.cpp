@@ -46,8 +46,8 @@ TEST(AutoPlayerFlags, TheModeIsGivenOnlyAfterAnEqualsSign) {
     EXPECT_NE(HelpText().find("--autoplay[=MODE]"), std::string::npos);
 }
 
-TEST(AutoPlayerReport, EachLevelIsOneJsonLineWithItsFieldsInOrder) {
-    AutoPlayer::LevelRecord r;
+TEST(LevelReportLines, EachLevelIsOneJsonLineWithItsFieldsInOrder) {
+    LevelReport::Record r;
     r.index = 3;
     r.chapter = 3;
     r.level = "City3";
@@ -57,9 +57,9 @@ TEST(AutoPlayerReport, EachLevelIsOneJsonLineWithItsFieldsInOrder) {
     r.kills = 3;
     r.seconds = 12.5;
     r.gold = 540;
-    EXPECT_EQ(AutoPlayer::ReportLine(r),
+    EXPECT_EQ(LevelReport::ReportLine(r),
               R"({"chapter":3,"level":"City3","result":"win","shots":5,"hits":2,"kills":3,"seconds":12.5,"gold":540})");
-    EXPECT_EQ(AutoPlayer::LevelLine(r), "level 3 City3 win 5 shots 2 hits 3 kills 12.5 s +540 gold");
+    EXPECT_EQ(LevelReport::LevelLine(r), "level 3 City3 win 5 shots 2 hits 3 kills 12.5 s +540 gold");
     for (const char* mode : {"play", "idle", "monkey"})
         EXPECT_STREQ(AutoPlayer::ModeName(*AutoPlayer::ParseMode(mode)), mode);
     EXPECT_FALSE(AutoPlayer::ParseMode("Play"));
