@@ -963,18 +963,17 @@ TEST_F(PreferenceStoreDiskTest, CommitsAndCheckpointRequestsDoNotSyncTheCallersT
     EXPECT_EQ(FoldedRows(File()), (Rows{{"coins", "19"}, {"warm", "1"}}));
 }
 
-// The worker folds the log while the store goes on committing; each pause's request folds what was
-// committed by then, and reads always see the latest commit.
+// The worker folds the log while the store goes on committing, and reads always see the latest
+// commit. A passive checkpoint leaves the pages a commit under way still reads, so what one request
+// folds depends on timing; a request made once the commits stop folds everything.
 TEST_F(PreferenceStoreDiskTest, TheBackgroundCheckpointFoldsTheLogWhileCommitsGoOn) {
     auto store = OpenFile();
-    int folded = -1;
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 40; ++i) {
             store->SetInt("coins", round * 100 + i);
             store->SetString("slot" + std::to_string(i), std::string(200, static_cast<char>('a' + round)));
             ASSERT_TRUE(store->Flush());
         }
-        folded = round * 100 + 39;
         ASSERT_TRUE(store->Checkpoint(1));
         // Commits made while the checkpoint may be running.
         for (int i = 0; i < 40; ++i) {
@@ -983,11 +982,14 @@ TEST_F(PreferenceStoreDiskTest, TheBackgroundCheckpointFoldsTheLogWhileCommitsGo
             ASSERT_EQ(store->GetInt("late"), round * 100 + i);
         }
         store->WaitForCheckpoints();
+        ASSERT_TRUE(store->Checkpoint(1));
+        store->WaitForCheckpoints();
         const Rows file = FoldedRows(File());
-        ASSERT_FALSE(file.empty());
-        EXPECT_EQ(file.front(), (std::vector<std::string>{"coins", std::to_string(folded)})) << "round " << round;
+        ASSERT_EQ(file.size(), 42u) << "round " << round;
+        EXPECT_EQ(file[0], (std::vector<std::string>{"coins", std::to_string(round * 100 + 39)}));
+        EXPECT_EQ(file[1], (std::vector<std::string>{"late", std::to_string(round * 100 + 39)}));
     }
-    EXPECT_EQ(store->BackgroundCheckpoints(), 3);
+    EXPECT_EQ(store->BackgroundCheckpoints(), 6);
     // A log folded whole restarts at the next commit, whose new header SQLite syncs once; every other
     // sync is the worker's.
     EXPECT_LE(DiskShim::callerSyncs, 3);
