@@ -52,6 +52,10 @@ public:
     GpuCache(const GpuCache&) = delete;
     GpuCache& operator=(const GpuCache&) = delete;
 
+    // Points attributes 0-3 (position, normal, uv, colour) of the bound vertex array at the
+    // SceneVertex fields of the bound array buffer: the one layout every scene shader reads.
+    static void PointAtSceneVertices();
+
     // Null for a mesh without triangles.
     const MeshEntry* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     // The GL texture name (0 for none). Rows are uploaded top row first, so v = 0 samples the

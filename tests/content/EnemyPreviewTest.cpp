@@ -1,6 +1,6 @@
 // Pictures of "level_test" in a window: a giant walking, attacking, losing an arm and dying, and a
-// building collapsing. Runs only where a display is available (xvfb-run locally); the pictures go to
-// $COLOSSUS_PREVIEW_DIR when it is set.
+// building collapsing. Each test draws on a private X server (skips where Xvfb cannot start), so the
+// suite runs them everywhere; the pictures go to $COLOSSUS_PREVIEW_DIR when it is set.
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -20,11 +20,13 @@
 #include "game/enemies/PropGiantsBody.h"
 #include "game/enemies/PropShatterMain.h"
 #include "support/Harness.h"
+#include "support/XvfbDisplay.h"
 
 namespace {
 
 TEST(EnemyPreview, LevelTestInAWindow) {
-    if (!engine::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+    testing_support::XvfbDisplay display;
+    if (!display.ok()) GTEST_SKIP() << "no private X server: " << display.error();
     testing_support::TempDir tmp;
     const char* out = std::getenv("COLOSSUS_PREVIEW_DIR");
     const std::filesystem::path dir = out ? std::filesystem::path(out) : tmp.path();
@@ -87,7 +89,8 @@ namespace {
 // Pictures of the giant ape, the flyer and the siren in their campaign levels: each from the player's
 // stand and close up, while it walks its route, on the ape's tower, hovering, rising from the sea.
 TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
-    if (!engine::Window::DisplayAvailable()) GTEST_SKIP() << "no display";
+    testing_support::XvfbDisplay display;
+    if (!display.ok()) GTEST_SKIP() << "no private X server: " << display.error();
     testing_support::TempDir tmp;
     const char* out = std::getenv("COLOSSUS_PREVIEW_DIR");
     const std::filesystem::path dir = out ? std::filesystem::path(out) : tmp.path();
@@ -107,7 +110,7 @@ TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
         std::vector<Shot> shots;  // in time order
     };
     const Scene scenes[] = {
-        {"level_desert_2",
+        {"level_desert_17",
          {{"ape_", 1.5, {-30, 6, -20}, false, "beast_ape_roar.png"},
           {"ape_", 5.0, {-35, 5, 5}, false, "beast_ape_walk.png"},
           {"flyer_", 9.0, {0, 28, -5}, true, "beast_flyer_far.png"},
@@ -115,7 +118,7 @@ TEST(EnemyPreview, BeastsInTheirLevelsInAWindow) {
           {"ape_", 15.5, {0, 28, -5}, true, "beast_ape_tower.png"},
           {"ape_", 19.5, {10, 9, -30}, false, "beast_ape_lunge.png"},
           {"flyer_", 19.6, {10, 2, -28}, false, "beast_flyer_laser.png", true}}},
-        {"level_harbor_2",
+        {"level_harbor_10",
          {{"siren_", 1.5, {0, 28, -5}, true, "beast_siren_rising.png"},
           {"siren_", 6.0, {10, 8, -45}, false, "beast_siren_close.png"}}},
     };
