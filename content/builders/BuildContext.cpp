@@ -48,8 +48,10 @@ bool BuildContext::Write(const std::string& relativePath, const std::string& byt
     return true;
 }
 
-bool BuildContext::WriteTemplate(const std::string& resourcePath, engine::GameObject& root) {
+bool BuildContext::WriteTemplate(const std::string& resourcePath, engine::GameObject& root,
+                                 const std::function<void()>& afterAuthoring) {
     game::CommonInheritTool::DoLoadAll(root);
+    if (afterAuthoring) afterAuthoring();
     const nlohmann::json json = engine::ObjectSerializer::Write(root);
     m_world.DestroyImmediate(&root);
     return Write(resourcePath + ".prefab", json.dump(1) + "\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,9 +33,12 @@ public:
     // The source folder of designer data (content/).
     const std::filesystem::path& contentDir() const { return m_content; }
 
-    // Runs the authoring step of every game component in the tree, writes it as the template
-    // "<resourcePath>.prefab" and frees the objects. False (with an error recorded) on failure.
-    bool WriteTemplate(const std::string& resourcePath, engine::GameObject& root);
+    // Runs the authoring step of every game component in the tree, then `afterAuthoring` (the
+    // designer's own values that the authoring step would reset, such as a level's enemy health),
+    // writes it as the template "<resourcePath>.prefab" and frees the objects. False (with an error
+    // recorded) on failure.
+    bool WriteTemplate(const std::string& resourcePath, engine::GameObject& root,
+                       const std::function<void()>& afterAuthoring = {});
     // Runs the authoring step on each root and writes "Scenes/<name>.scene"; frees the objects.
     bool WriteScene(const std::string& name, const std::vector<engine::GameObject*>& roots);
     // Writes a file under the resource folder; `relativePath` includes its extension.

@@ -25,8 +25,11 @@ const std::vector<std::string>& BuildingNames();
 // The solid props: "car", "kiosk", "lamp".
 const std::vector<std::string>& StaticNames();
 
-// A breakable building standing at `position`, turned by `yaw` degrees; its shard set comes from
-// "Entities/Prefabs/Shatter/<name>_shatter" when the level is made.
+// The breakable crate a giant may carry on its back ("carry" in a level description).
+inline constexpr const char* kCarriedCrate = "crate";
+
+// A breakable building (or the carried crate) standing at `position`, turned by `yaw` degrees; its
+// shard set comes from "Entities/Prefabs/Shatter/<name>_shatter" when the level is made.
 engine::GameObject* PlaceBuilding(BuildContext& ctx, engine::Transform* parent, const std::string& name,
                                   const glm::vec3& position, float yaw);
 engine::GameObject* PlaceStatic(BuildContext& ctx, engine::Transform* parent, const std::string& name,

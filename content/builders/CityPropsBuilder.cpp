@@ -70,6 +70,17 @@ const std::map<std::string, BuildingKind>& Buildings() {
     return kinds;
 }
 
+// The crate a giant carries on its back: breakable like a building, never placed as one in a street
+// (so it is not among BuildingNames and does not move the buildings' shard seeds).
+const BuildingKind& CrateKind() {
+    static const BuildingKind crate{{3.2f, 2.6f, 2.2f}, kit::Colour{0x8A6A43}, 2, 2, 2};
+    return crate;
+}
+
+const BuildingKind& KindOf(const std::string& name) {
+    return name == kCarriedCrate ? CrateKind() : Buildings().at(name);
+}
+
 std::string Lit() {
     return std::string(kit::materials::kVertexLit);
 }
@@ -326,7 +337,7 @@ engine::GameObject* MakePath(BuildContext& ctx, engine::Transform* parent, const
 
 engine::GameObject* PlaceBuilding(BuildContext& ctx, engine::Transform* parent, const std::string& name,
                                   const glm::vec3& position, float yaw) {
-    const BuildingKind& k = Buildings().at(name);
+    const BuildingKind& k = KindOf(name);
     engine::World& world = ctx.world();
     engine::GameObject* go = eb::Child(world, parent, name);
     go->transform()->SetPosition(position);
@@ -431,6 +442,8 @@ COLOSSUS_CONTENT_BUILDER(CityProps) {
         ctx.WriteMesh(BuildingMeshPath(name), *BuildingMesh(name, kind).Build(name));
         WriteShardSet(ctx, name, kind, seed++);
     }
+    ctx.WriteMesh(BuildingMeshPath(kCarriedCrate), *BuildingMesh(kCarriedCrate, CrateKind()).Build(kCarriedCrate));
+    WriteShardSet(ctx, kCarriedCrate, CrateKind(), 101);
     for (const auto& name : StaticNames()) {
         glm::vec3 size;
         ctx.WriteMesh("Entities/Meshes/City/" + name, *StaticMesh(name, size).Build(name));

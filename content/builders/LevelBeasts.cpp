@@ -239,6 +239,9 @@ void PlaceFlyer(game::CharacterFly& fly, const glm::vec3& at, const glm::vec3& t
         world(node->transform());
         SetWaypoints(*node, {at + up, glm::mix(at, to, 0.35f) + s * 14.0f + up + glm::vec3(0, 2, 0),
                              glm::mix(at, to, 0.7f) - s * 12.0f + up, to + up + glm::vec3(0, -4, 0)});
+        // After the last node's laser it makes for node 0 again: the loop brings its cart round to it
+        // (on an open path the cart would wait at the end for ever, and so would the level).
+        node->SetLooped(true);
     }
     if (engine::CameraPath* land = fly.land_path.Get()) {
         world(land->transform());

@@ -126,8 +126,52 @@ bool Dress(content::BuildContext& ctx, GameObject& anchor, const std::string& ki
     return true;
 }
 
+// A giant that walks to marked points and attacks the spot ahead of each (move type 3) takes its points
+// from its own path of marks, and without one it has nowhere to go: it would stand where it was placed
+// for ever, neither attacking nor dying unless shot, and the level could never end. Its marks are the
+// description's "marks" ([x, z] in the level's space), else two points beside its walk's end. The
+// giant reads a mark as the marks object's position plus the point, so that object stands at the
+// world origin, unturned and unscaled; the spot it attacks lies 6 m nearer the player.
+void PlaceMarks(engine::World& w, GameObject& giant, GameObject& level, const json& e, const glm::vec3& to) {
+    std::vector<glm::vec3> marks;
+    for (const json& m : e.value("marks", json::array())) marks.push_back(Ground(m));
+    if (marks.empty()) marks = {to + glm::vec3(-6, 0, 2), to + glm::vec3(6, 0, -2)};
+    GameObject* go = Child(w, giant, "marks");
+    go->transform()->SetPosition(glm::vec3(0.0f));
+    go->transform()->SetRotation(glm::quat(1, 0, 0, 0));
+    const glm::vec3 scale = go->transform()->lossyScale();
+    go->transform()->SetLocalScale(go->transform()->localScale() / glm::max(glm::abs(scale), glm::vec3(1e-4f)));
+    std::vector<engine::CameraPath::Waypoint> wps;
+    for (const glm::vec3& m : marks) {
+        engine::CameraPath::Waypoint wp;
+        wp.position = level.transform()->TransformPoint(m);
+        wp.tangent = level.transform()->TransformDirection(glm::vec3(0, 0, -6));
+        wps.push_back(wp);
+    }
+    go->AddComponent<engine::CameraPath>()->SetWaypoints(std::move(wps));
+}
+
 // A giant of the description's template (else of its attack type) walking from `at` to `to` on a path
 // cart; null, with the error recorded, when the template is missing.
+// A giant described with "carry" bears a breakable crate on its back, fixed to its upper spine: a shot
+// into it breaks it, and the giant's death breaks it too (its authoring step lists the props it carries).
+void Carry(content::BuildContext& ctx, GameObject& giant) {
+    engine::Transform* spine = giant.transform()->FindDeep("Bip001 Spine1");
+    if (!spine) {
+        ctx.Error("levels: " + giant.name() + " has no upper spine to carry a crate on");
+        return;
+    }
+    const glm::vec3 back = -giant.transform()->forward();
+    const glm::vec3 at = spine->position() + back * 1.9f - glm::vec3(0, 1.3f, 0);
+    GameObject* crate = content::city::PlaceBuilding(ctx, spine, content::city::kCarriedCrate, at, 0.0f);
+    if (!crate) return;
+    crate->transform()->SetRotation(giant.transform()->rotation());
+    if (engine::Transform* standIn = spine->Find(std::string(content::city::kCarriedCrate) + "_shatter")) {
+        standIn->SetPosition(at);
+        standIn->SetRotation(giant.transform()->rotation());
+    }
+}
+
 GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std::string& id, const json& e,
                        const glm::vec3& at, const glm::vec3& to) {
     const int attack = e.value("attack", 0);
@@ -163,6 +207,9 @@ GameObject* PlaceGiant(content::BuildContext& ctx, GameObject& parent, const std
     cart->SetPath(pathGo->GetComponent<engine::CameraPath>());
     cart->SetSpeed(3.0f * e.value("speed", 1.0f));
     cart->SetUpdateMethod(engine::PathCart::UpdateMethod::FixedUpdate);
+    if (giant->en_GiantsMoveType == game::GiantsMoveType::直接移动到一个坐标攻击标记坐标)
+        PlaceMarks(w, *go, parent, e, to);
+    if (e.value("carry", false)) Carry(ctx, *go);
     return go;
 }
 
@@ -322,7 +369,17 @@ void BuildLevel(content::BuildContext& ctx, const std::string& name, const json&
     }
 
     content::LevelBeasts::Place(ctx, *root, d);
-    ctx.WriteTemplate(resourcePath, *root);
+    // The walking kinds' authoring step sets their kind's health; the level's own (its "hp", else the
+    // template's) is put back after it.
+    std::vector<std::pair<game::CharacterController*, int>> health;
+    for (game::CharacterController* c : root->GetComponentsInChildren<game::CharacterController>(true))
+        health.emplace_back(c, c->f_Hp);
+    ctx.WriteTemplate(resourcePath, *root, [&health] {
+        for (const auto& [character, hp] : health) {
+            character->f_Hp = hp;
+            character->f_MaxHp = hp;
+        }
+    });
 }
 
 }  // namespace

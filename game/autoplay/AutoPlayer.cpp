@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +14,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -22,11 +25,20 @@
 #include "game/autoplay/UiFinder.h"
 #include "game/data/GameManager.h"
 #include "game/data/MoneyManager.h"
+#include "game/enemies/CharacterFly.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
 #include "game/player/PlayerView.h"
 #include "game/player/RPGButton.h"
+#include "game/data/Archives.h"
 #include "game/screens/AttributeLevelUp.h"
+#include "game/screens/BulletItem.h"
+#include "game/screens/BulletPanel.h"
+#include "game/screens/BulletShop.h"
+#include "game/screens/ItemPanel.h"
+#include "game/screens/WeaponPanel.h"
+#include "game/screens/WeaponShop.h"
+#include "game/ui/ListScrollRect.h"
 #include "game/screens/NewWeaponPanel.h"
 #include "game/screens/TryWeaponPanel.h"
 #include "game/screens/WinPanel.h"
@@ -49,24 +61,32 @@ constexpr const char* kVideoOffers[] = {"btn_GetWeaponAds", "btn_GetWeapon", "bt
 // The ways out of a screen, for the monkey.
 constexpr const char* kCloses[] = {"btn_Close", "btn_close", "btn_Close2", "btn_No", "btn_no", "btn_Home"};
 
-// Where to put the crosshair on a character: its head while the head is on and in front of the
-// camera, else its body, else any part still on, else a little above its feet; with the radius of the
-// part there (metres), the room the crosshair has.
+// Where to put the crosshair on a character: its head while the head is on, in front of the camera and
+// in sight, else its body, else any part still on and in sight, else a little above its feet; with the
+// radius of the part there (metres), the room the crosshair has, and whether the eye sees that spot.
 struct AimSpot {
     glm::vec3 point{0.0f};
     float radius = 0.5f;
+    bool seen = true;
 };
 
-AimSpot AimPoint(const engine::Component& character, const engine::Camera& camera) {
-    const PropGiantsBody* best = nullptr;
-    auto rank = [](BodyPart part) { return part == BodyPart::Head ? 0 : part == BodyPart::Body ? 1 : 2; };
-    for (const PropGiantsBody* part : character.gameObject()->GetComponentsInChildren<PropGiantsBody>(false)) {
-        if (part->b_Stump || part->en_BodyPart == BodyPart::None) continue;
-        if (camera.WorldToScreenPoint(part->transform()->position()).z <= 0) continue;
-        if (!best || rank(part->en_BodyPart) < rank(best->en_BodyPart)) best = part;
-    }
-    if (!best) return {character.transform()->position() + glm::vec3(0, 2, 0), 0.5f};
-    if (const engine::Collider* collider = best->co_Collider.Get(); collider && collider->enabled()) {
+// Whether the first thing a ray from `eye` to `point` meets belongs to `character` (or nothing does): a
+// person does not shoot a head behind a helicopter lying on a roof.
+bool InSight(const engine::Component& character, const glm::vec3& eye, const glm::vec3& point) {
+    const glm::vec3 d = point - eye;
+    const float length = glm::length(d);
+    if (length < 1e-3f) return true;
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(eye, d / length, hit, length + 1.0f) || !hit.collider) return true;
+    const engine::GameObject* go = hit.collider->gameObject();
+    for (const engine::Transform* t = go->transform(); t; t = t->parent())
+        if (t == character.transform()) return true;
+    const auto* part = go->GetComponent<PropGiantsBody>();
+    return part && part->sPropCharacter.Get() == &character;
+}
+
+AimSpot SpotOn(const PropGiantsBody& part) {
+    if (const engine::Collider* collider = part.co_Collider.Get(); collider && collider->enabled()) {
         AimSpot spot;
         glm::quat rotation;
         collider->ShapePose(spot.point, rotation);
@@ -82,18 +102,46 @@ AimSpot AimPoint(const engine::Component& character, const engine::Camera& camer
         }
         return spot;
     }
-    return {best->transform()->position(), 0.5f};
+    return {part.transform()->position(), 0.5f};
 }
 
-// The live character that threatens the city most: the nearest to the player's eye.
+AimSpot AimPoint(const engine::Component& character, const engine::Camera& camera) {
+    auto rank = [](BodyPart part) { return part == BodyPart::Head ? 0 : part == BodyPart::Body ? 1 : 2; };
+    std::vector<const PropGiantsBody*> parts;
+    for (const PropGiantsBody* part : character.gameObject()->GetComponentsInChildren<PropGiantsBody>(false)) {
+        if (part->b_Stump || part->en_BodyPart == BodyPart::None) continue;
+        if (camera.WorldToScreenPoint(part->transform()->position()).z <= 0) continue;
+        parts.push_back(part);
+    }
+    std::stable_sort(parts.begin(), parts.end(),
+                     [&](const PropGiantsBody* a, const PropGiantsBody* b) { return rank(a->en_BodyPart) < rank(b->en_BodyPart); });
+    if (parts.empty()) return {character.transform()->position() + glm::vec3(0, 2, 0), 0.5f};
+    const glm::vec3 eye = camera.transform()->position();
+    for (const PropGiantsBody* part : parts) {
+        const AimSpot spot = SpotOn(*part);
+        if (InSight(character, eye, spot.point)) return spot;
+    }
+    AimSpot hidden = SpotOn(*parts.front());
+    hidden.seen = false;
+    return hidden;
+}
+
+// The live character to shoot: of those the eye sees a part of (else of all), one whose attacks cost the
+// level a life before a flyer (its laser costs nothing), and the nearest of those.
 engine::Component* NearestThreat(const std::vector<engine::Component*>& live, const engine::Camera& camera) {
     engine::Component* best = nullptr;
+    bool bestSeen = false, bestHarmless = false;
     float bestDistance = 0;
     const glm::vec3 eye = camera.transform()->position();
     for (engine::Component* c : live) {
-        const float d = glm::distance(c->transform()->position(), eye);
-        if (!best || d < bestDistance) {
+        const AimSpot spot = AimPoint(*c, camera);
+        const bool harmless = dynamic_cast<const CharacterFly*>(c) != nullptr;
+        const float d = glm::distance(spot.point, eye);
+        const auto rank = std::tuple(!spot.seen, harmless, d);
+        if (!best || rank < std::tuple(!bestSeen, bestHarmless, bestDistance)) {
             best = c;
+            bestSeen = spot.seen;
+            bestHarmless = harmless;
             bestDistance = d;
         }
     }
@@ -185,6 +233,8 @@ void AutoPlayer::Tick() {
         m_lastRescue = -1e9;
         m_upgradeBudget = kUpgradesPerVisit;
         m_goldBeforeUpgrade = -1;
+        m_armouryVisited = false;
+        m_armouryVideoTried = false;
     }
     if (m_phase == Phase::Playing) {
         const int live = LiveCharacters();
@@ -212,7 +262,7 @@ void AutoPlayer::Tick() {
         // A video is on: its screen waits for the reward, so nothing on it is pressed meanwhile.
         if (!hurry && m_videoScreen && now < m_videoUntil) return;
         if (m_mode == Mode::Play && !hurry &&
-            (TryUpgrade() || TryMultiplierVideo() || TryDeclineWeapon() || TryClick("btn_GetWeaponGold") ||
+            (TryUpgrade() || TryArmoury() || TryMultiplierVideo() || TryDeclineWeapon() || TryClick("btn_GetWeaponGold") ||
              TryVideoOffer()))
             return;
         for (const char* name : kOnwards)
@@ -280,6 +330,113 @@ bool AutoPlayer::TryUpgrade() {
     m_goldBeforeUpgrade = before;
     --m_upgradeBudget;
     return true;
+}
+
+bool AutoPlayer::TapControl(engine::GameObject* control) {
+    if (!control || !control->activeInHierarchy() || !CanTap()) return false;
+    const auto centre = UiFinder::CentreOf(*control);
+    if (!centre || !UiFinder::Reaches(m_world, *control, *centre)) return false;
+    TapAt(*centre);
+    return true;
+}
+
+WeaponTemplate::RowPtr AutoPlayer::BestRifle() const {
+    const int range = Archives::GetArchiveCount(ArchivesType::RangeLevel, 0);
+    const int chapter = GameManager::Inst().Chapter();
+    const std::string equipped = WeaponShop::Equipped();
+    const WeaponTemplate::RowPtr current = WeaponTemplate::Tem(equipped);
+    int bestDamage = current ? PlayerView::ShotDamage(*current, range, chapter) : 0;
+    WeaponTemplate::RowPtr best;
+    for (const WeaponTemplate::RowPtr& w : WeaponPanel::WeaponsOf(WeaponType::Sniper)) {
+        // This player aims through a plain scope.
+        if (w->en_SightType != SightType::common || w->key == equipped) continue;
+        bool canHave = WeaponShop::Owns(w->key);
+        if (!canHave && w->UnlockType != "signin" &&
+            Archives::GetArchiveCount(ArchivesType::WeaponDebris, w->key) >= w->UnlockCount) {
+            // Its parts are complete: gold when it holds enough, else the page's video, once a visit.
+            const bool gold = w->UnlockType == "gold" && GoldCount() >= w->GetCondition;
+            canHave = gold || !m_armouryVideoTried;
+        }
+        if (!canHave) continue;
+        const int damage = PlayerView::ShotDamage(*w, range, chapter);
+        if (damage > bestDamage) {
+            bestDamage = damage;
+            best = w;
+        }
+    }
+    return best;
+}
+
+BulletTemplate::RowPtr AutoPlayer::BestAmmunition() {
+    BulletTemplate::RowPtr best;
+    for (const BulletTemplate::RowPtr& row : BulletTemplate::Lis())
+        if (BulletShop::Owns(row->key) && (!best || row->BulletIndex > best->BulletIndex)) best = row;
+    return best && !BulletShop::IsInUse(*best) ? best : nullptr;
+}
+
+bool AutoPlayer::TryArmoury() {
+    ItemPanel* armoury = nullptr;
+    for (ItemPanel* panel : m_world.FindObjectsOfType<ItemPanel>())
+        if (panel->gameObject()->activeInHierarchy()) armoury = panel;
+    if (!armoury) {
+        if (m_armouryVisited || !UiFinder::FindClickable(m_world, "btn_StartGame")) return false;
+        if (!BestRifle() && !BestAmmunition()) {
+            m_armouryVisited = true;
+            return false;
+        }
+        if (!CanTap()) return true;
+        m_armouryVisited = true;
+        m_armouryOpened = m_world.time().unscaledTime();
+        return TryClick("btn_Shop");
+    }
+    if (!CanTap()) return true;
+    // A visit that does not settle (a control out of reach, a page that does not turn) ends.
+    auto close = [&] { return TapControl(armoury->btn_Home ? armoury->btn_Home->gameObject() : nullptr) || TryClosePanel(); };
+    if (m_world.time().unscaledTime() - m_armouryOpened > kArmourySeconds) return close();
+
+    WeaponPanel* page = armoury->sWeaponPanel.Get();
+    const WeaponTemplate::RowPtr rifle = BestRifle();
+    // The page glides its weapons to the centre: an arrow is pressed only once the last move settled.
+    if (rifle && page && page->gameObject()->activeInHierarchy()) {
+        const auto& list = page->lis_WeaponTemplate;
+        auto indexOf = [&list](const WeaponTemplate::RowPtr& w) {
+            for (std::size_t i = 0; i < list.size(); ++i)
+                if (list[i] && w && list[i]->key == w->key) return static_cast<int>(i);
+            return -1;
+        };
+        const int want = indexOf(rifle), shown = indexOf(page->temp_Select);
+        const ListScrollRect* carousel = page->ScrollRect_Weapon.Get();
+        const bool settled = shown >= 0 && carousel && carousel->CenterDataIndex() == shown &&
+                             -carousel->i_TargetIndex == shown;
+        if (!settled) return true;
+        if (want >= 0 && want != shown) {
+            // The right arrow brings the next weapon of the list to the centre, the left the one before.
+            engine::Button* arrow = (want > shown ? page->btn_Right : page->btn_Left).Get();
+            if (TapControl(arrow ? arrow->gameObject() : nullptr)) return true;
+        } else if (want == shown) {
+            for (const engine::Ref<engine::Button>* button : {&page->btn_ok, &page->btn_GoldBuy})
+                if (TapControl(*button ? (*button)->gameObject() : nullptr)) return true;
+            if (!m_armouryVideoTried && TapControl(page->btn_adsget ? page->btn_adsget->gameObject() : nullptr)) {
+                m_armouryVideoTried = true;
+                m_videoScreen = engine::Ref<engine::GameObject>(armoury->gameObject());
+                m_videoUntil = m_world.time().unscaledTime() + kVideoWait;
+                return true;
+            }
+        }
+    }
+    const BulletTemplate::RowPtr ammunition = BestAmmunition();
+    BulletPanel* shelf = armoury->sBulletPanel.Get();
+    if (ammunition && shelf) {
+        if (!shelf->gameObject()->activeInHierarchy()) {
+            if (TapControl(armoury->toggle_Bullet ? armoury->toggle_Bullet->gameObject() : nullptr)) return true;
+        } else if (!BulletShop::Same(shelf->Select_Temp, ammunition)) {
+            for (BulletItem* item : shelf->gameObject()->GetComponentsInChildren<BulletItem>(false))
+                if (BulletShop::Same(item->temp_Bullet, ammunition) && TapControl(item->gameObject())) return true;
+        } else if (TapControl(shelf->btn_ok ? shelf->btn_ok->gameObject() : nullptr)) {
+            return true;
+        }
+    }
+    return close();
 }
 
 bool AutoPlayer::TryMultiplierVideo() {
@@ -401,8 +558,9 @@ void AutoPlayer::Play() {
     }
 
     if (!m_pressed) {
-        // A person waits for the reload and for the view to come back before pressing again.
-        if (!view->TouchAccepted() || view->en_CameraState != PlayerView::CameraState::Main) {
+        // A person waits for the reload and for the view to come back before pressing again; a scope
+        // left up by a release the view did not take (touch was off) is pressed and released again.
+        if (!view->TouchAccepted() || view->en_CameraState == PlayerView::CameraState::Follow) {
             m_seenSince = -1;
             return;
         }
@@ -421,6 +579,7 @@ void AutoPlayer::Play() {
         if (UiFinder::OverUi(m_world, at)) at = Pixels(0.3f, 0.7f);
         if (UiFinder::OverUi(m_world, at)) return;
         input.PressAt(at);
+        m_target = engine::Ref<engine::Component>(NearestThreat(live, *camera));
         m_pointer = at;
         m_pressed = true;
         m_pressStart = time.time();
@@ -441,7 +600,12 @@ void AutoPlayer::Play() {
 
     const auto& screen = m_world.Service<engine::Screen>();
     const glm::vec2 centre(static_cast<float>(screen.width()) * 0.5f, static_cast<float>(screen.height()) * 0.5f);
-    const AimSpot spot = AimPoint(*NearestThreat(live, *camera), *camera);
+    engine::Component* aimed = m_target.Get();
+    if (!aimed || std::find(live.begin(), live.end(), aimed) == live.end()) {
+        aimed = NearestThreat(live, *camera);
+        m_target = engine::Ref<engine::Component>(aimed);
+    }
+    const AimSpot spot = AimPoint(*aimed, *camera);
     // The hand's error stays inside the part a careful person aims at.
     const glm::vec3 target = spot.point + m_aimOffset * std::min(1.0f, 0.5f * spot.radius / kAimError);
     const glm::vec3 onScreen = camera->WorldToScreenPoint(target);

@@ -15,6 +15,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "game/autoplay/LevelReport.h"
+#include "game/data/BulletTemplate.h"
+#include "game/data/WeaponTemplate.h"
 
 namespace engine {
 class Camera;
@@ -98,6 +100,17 @@ private:
     void Release();
     bool TryUpgrade();
     bool TryRewardWeapon();
+    // Between levels, from the home screen: through the armoury, equips the strongest scoped rifle it
+    // owns or can get now (gold it holds, or one video a visit), then puts the best ammunition it
+    // owns in use, then closes the armoury. Once a visit to the home screen.
+    bool TryArmoury();
+    // The scoped rifle that deals the most at this chapter and damage level among those owned or to be
+    // had now, when it deals more than the equipped one; else null.
+    WeaponTemplate::RowPtr BestRifle() const;
+    // The owned ammunition of the highest index, when it is not the one in use; else null.
+    static BulletTemplate::RowPtr BestAmmunition();
+    // Taps a shown control that a tap at its centre reaches; false otherwise.
+    bool TapControl(engine::GameObject* control);
     // The win screen's multiplier video, pressed once per screen while the pointer is on the top label.
     bool TryMultiplierVideo();
     // A video button of an offer screen, tried once per screen (a refused video leaves it open).
@@ -119,6 +132,13 @@ private:
 
     Phase m_phase = Phase::Outside;
     int m_upgradeBudget = kUpgradesPerVisit;
+    // The armoury visit: done for this stay on the home screen, the taps spent in it, and whether its
+    // weapon video has been pressed.
+    bool m_armouryVisited = false;
+    double m_armouryOpened = 0;
+    bool m_armouryVideoTried = false;
+    // Real seconds a visit may take before the player closes the armoury (a page that will not turn).
+    static constexpr double kArmourySeconds = 30.0;
     int m_goldBeforeUpgrade = -1;
     std::chrono::steady_clock::time_point m_wallStart = std::chrono::steady_clock::now();
     int m_lastLive = 0;
@@ -138,6 +158,8 @@ private:
     double m_lastKill = 0;
     double m_lastRescue = -1e9;
     glm::vec3 m_aimOffset{0.0f};
+    // The character this aim is for, chosen at the press.
+    engine::Ref<engine::Component> m_target;
     // Screens whose video has been tried (a refused or failed one is not pressed again).
     std::vector<engine::Ref<engine::GameObject>> m_videoTried;
     engine::Ref<engine::GameObject> m_multiplierTried;

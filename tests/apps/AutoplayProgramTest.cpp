@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "support/Harness.h"
 #include "support/Process.h"
 
@@ -113,6 +114,46 @@ TEST(AutoplayProgramTest, AScriptRunsFirstThenThePlayerTakesOver) {
                                           "2", "--data-dir", (dir.path() / "b").string(), "--script", script.string()});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("level 1 City1 win"), std::string::npos) << r.out;
+}
+
+// Before a level the player goes through the armoury as a person would: it equips the strongest scoped
+// rifle it owns or can have now (parts complete: the page's video), and puts the best ammunition it
+// owns in use.
+TEST(AutoplayProgramTest, ThePlayerEquipsItsStrongestRifleAndBestAmmunitionThroughTheArmoury) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> store;
+        std::vector<std::string> expected;  // analytics events the run must send
+        std::vector<std::string> absent;    // and must not
+    };
+    const Case cases[] = {
+        {"barrett's parts complete", {{"WeaponDebris-barrett", 100}},
+         {R"("key":"barrett","from":"WeaponPanel","action":"unlock")", R"("event":"Use_barrett")"}, {}},
+        {"an owned awm beside the 98k", {{"Weapon-awm", 1}}, {R"("event":"Use_awm")"}, {R"("from":"WeaponPanel")"}},
+        // Shown on the page the shelf opens at (the one of the next ammunition to be had at chapter 10).
+        {"an owned ammunition", {{"Bullet-bullet_9", 1}}, {R"("event":"Use_bullet_9")"}, {}},
+        {"the awm's parts complete", {}, {R"("key":"awm","from":"WeaponPanel","action":"unlock")"},
+         {R"("event":"Use_barrett")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const auto data = dir.path() / "data";
+        std::filesystem::create_directories(data);
+        {
+            auto store = engine::PreferenceStore::Open(data / "prefs.sqlite3");
+            ASSERT_TRUE(store);
+            for (const auto& [key, value] : c.store) store->SetInt(key, value);
+            ASSERT_TRUE(store->Flush());
+        }
+        // Two levels: a visit that equips a rifle closes the armoury, and the ammunition comes at the next.
+        auto r = RunProcess(COLOSSUS_BINARY, {"--headless", "--autoplay", "--levels", "2", "--frames", "40000", "--seed",
+                                              "3", "--chapter", "10", "--data-dir", data.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string analytics = ReadFile(data / "analytics.jsonl");
+        for (const std::string& e : c.expected) EXPECT_NE(analytics.find(e), std::string::npos) << e;
+        for (const std::string& e : c.absent) EXPECT_EQ(analytics.find(e), std::string::npos) << e;
+    }
 }
 
 TEST(AutoplayProgramTest, AReportThatCannotBeWrittenStopsTheRunAtOnce) {

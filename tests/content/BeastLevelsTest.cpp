@@ -173,6 +173,27 @@ TEST_F(BeastLevelsTest, TheFlyerFliesHoversFiresLosesAWingWalksAndDies) {
     EXPECT_EQ(level->i_EnemyCount, enemies - 1);
 }
 
+TEST_F(BeastLevelsTest, TheFlyerComesRoundToItsFirstNodeAgainAfterItsLastLaser) {
+    // Its laser at the last node sends it back to node 0: its cart must come round to it, or it
+    // hangs at the end of its flight for ever, and as its laser costs nothing the level never ends.
+    game::MapController* level = Level("level_desert_17");
+    ASSERT_NE(level, nullptr);
+    auto* fly = level->GetComponentInChildren<game::CharacterFly>();
+    ASSERT_NE(fly, nullptr);
+    ASSERT_TRUE(fly->node_path);
+    const int nodes = static_cast<int>(fly->node_path->waypoints().size());
+    ASSERT_GE(nodes, 2);
+    fly->StartMove();
+    using A = game::CharacterFly::ActionType;
+    int hovers = 0;
+    A last = fly->actionType;
+    ASSERT_TRUE(RunUntil(20.0f * static_cast<float>(nodes + 1), [&] {
+        if (fly->actionType != last && fly->actionType == A::FlyClose) ++hovers;
+        last = fly->actionType;
+        return hovers > nodes;
+    })) << "it stopped after " << hovers << " of " << nodes + 1 << " nodes, in state " << static_cast<int>(fly->actionType);
+}
+
 TEST_F(BeastLevelsTest, TheSirenKeepsToTheSeaStrikesFromTheQuaysEdgeAndDies) {
     game::MapController* level = Level("level_harbor_8");
     ASSERT_NE(level, nullptr);

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "game/data/ConfigManager.h"
 #include "game/data/GameManager.h"
 #include "game/data/MapTemplate.h"
+#include "game/enemies/CharacterGiants.h"
+#include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
 #include "game/level/MapNodeController.h"
 #include "game/player/PlayerView.h"
@@ -61,6 +64,9 @@ protected:
 TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
     const auto keys = RowKeys();
     ASSERT_GE(keys.size(), 21u);
+    // What the levels put into play somewhere: every move type, gold limbs, crates carried on giants.
+    std::set<int> moveTypes;
+    int goldLimbs = 0, carriedProps = 0;
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
         engine::World world;
@@ -116,12 +122,27 @@ TEST_F(LevelsTest, EveryLevelRowLoadsAndReachesPlayWithinItsIntro) {
             waited += 1.0 / 30;
         }
         EXPECT_TRUE(watcher->b_InGame);
+        // A giant that walks to marked points has taken its first one by now: without points it would
+        // stand where it was placed for ever and the level could not end.
+        for (CharacterGiants* giant : level->gameObject()->GetComponentsInChildren<CharacterGiants>(false)) {
+            moveTypes.insert(static_cast<int>(giant->en_GiantsMoveType));
+            carriedProps += static_cast<int>(giant->s_PropShatterMain.size());
+            for (const auto& part : giant->s_PropGiantsBody) goldLimbs += part && part->b_PopupGold;
+        }
+        for (CharacterGiants* giant : level->gameObject()->GetComponentsInChildren<CharacterGiants>(false))
+            if (giant->en_GiantsMoveType == GiantsMoveType::直接移动到一个坐标攻击标记坐标 && !giant->b_IsDie) {
+                SCOPED_TRACE(giant->gameObject()->name());
+                EXPECT_TRUE(giant->AttackTarget());
+            }
         if (row->LevelIndex == -1) {
             EXPECT_LT(waited, 0.01);
         } else {
             EXPECT_GT(waited, 4.0);  // the whole intro played first
         }
     }
+    EXPECT_EQ(moveTypes, (std::set<int>{0, 1, 2, 3, 4}));
+    EXPECT_GT(goldLimbs, 0);
+    EXPECT_GT(carriedProps, 0);
 }
 
 TEST_F(LevelsTest, TheGameSceneWiresTheControllerToTheCityTheCartAndTheRoute) {
