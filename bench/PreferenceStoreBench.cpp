@@ -62,6 +62,29 @@ void BM_FlushOf100Writes(benchmark::State& state) {
 }
 BENCHMARK(BM_FlushOf100Writes)->Unit(benchmark::kMicrosecond);
 
+// What a level end's pause costs the frame thread: a save point of 100 writes, then the checkpoint
+// request (the log holds one save point's pages or more). The folding and its syncs run on the
+// store's worker; each iteration waits for it outside the timing, so every request finds a fresh log.
+void BM_SavePointAndCheckpointRequest(benchmark::State& state) {
+    TempStore store;
+    if (!store.Ok()) {
+        state.SkipWithError("no file-backed store");
+        return;
+    }
+    const std::vector<std::string> keys = Keys("Count关卡-", 100);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (size_t i = 0; i < keys.size(); ++i)
+            (*store).SetInt(keys[i], round + static_cast<int>(i));
+        if (!(*store).Flush() || !(*store).Checkpoint(1)) state.SkipWithError("flush or checkpoint failed");
+        state.PauseTiming();
+        (*store).WaitForCheckpoints();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SavePointAndCheckpointRequest)->Unit(benchmark::kMicrosecond);
+
 // The common read: an int that is present, among 1000 keys. Arg 0: nothing pending, so each read
 // is its own read transaction (two file-lock calls); arg 1: after a write, inside the pending
 // transaction, where no lock is taken.

@@ -298,8 +298,8 @@ bool Execute(sqlite3* db, const char* sql, std::string* error) {
 // synchronous=NORMAL: a commit is handed to the operating system without waiting for the disk, so
 // no frame waits on a sync and a killed process still loses nothing committed. Only a power loss
 // or an OS crash can drop the last commits, and the log keeps the file consistent even then. The
-// syncs happen at checkpoints, which the store runs only when asked (a pause) and at close.
-bool MakeDurable(sqlite3* db, std::string* error) {
+// syncs happen at checkpoints, which a worker runs when the host asks (a pause) and at close.
+bool UseWal(sqlite3* db, std::string* error) {
     std::string mode;
     const int rc = ForEachRow(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
         mode = ColumnText(s, 0);
@@ -313,13 +313,26 @@ bool MakeDurable(sqlite3* db, std::string* error) {
         // Some file systems cannot share the WAL index; the rollback journal still commits atomically.
         Log::Warning("Preference store: write-ahead log unavailable, using journal mode " + mode);
     }
-    return Execute(db, "PRAGMA synchronous=NORMAL", error);
+    return true;
+}
+
+bool MakeDurable(sqlite3* db, std::string* error) {
+    return UseWal(db, error) && Execute(db, "PRAGMA synchronous=NORMAL", error);
+}
+
+// A brand-new file holds nothing of the player's, so making it (the switch to the log and the
+// table) waits on no sync: the first login reaches the home screen without touching the disk. A
+// power loss before the first checkpoint can at worst leave a torn new file, which the next start
+// sets aside for a fresh one, losing only commits such a loss could take anyway; the first
+// checkpoint's sync of the file makes its making durable along with everything folded in.
+bool MakeFresh(sqlite3* db, std::string* error) {
+    return Execute(db, "PRAGMA synchronous=OFF", error) && UseWal(db, error) && Execute(db, kCreateTable, error) &&
+           Execute(db, "PRAGMA synchronous=NORMAL", error);
 }
 
 DbHandle OpenFresh(const fs::path& file, std::string* error) {
     DbHandle db = OpenConnection(file, SQLITE_OPEN_CREATE, error);
-    if (!db) return nullptr;
-    if (!MakeDurable(db.get(), error) || !Execute(db.get(), kCreateTable, error)) return nullptr;
+    if (!db || !MakeFresh(db.get(), error)) return nullptr;
     return db;
 }
 
@@ -379,6 +392,9 @@ PreferenceStore::~PreferenceStore() {
     if (!Flush())
         Log::Error("Preference store: " + std::to_string(pending_.size() + (pendingDeleteAll_ ? 1 : 0)) +
                    " unsaved writes lost on close");
+    // The worker's connection closes first, so this one is the last: its close folds the whole log
+    // into the file, syncs it and removes the log.
+    checkpointer_.reset();
     for (sqlite3_stmt*& stmt : statements_)
         sqlite3_finalize(stmt);
     sqlite3_close_v2(db_);
@@ -489,7 +505,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
                 // SQLite opens a write-protected file for reading only, whatever was asked.
                 if (verdict == Verdict::Valid && sqlite3_db_readonly(db.get(), "main") == 1)
                     return persistent(std::move(db), {}, true);
-                if (!MakeDurable(db.get(), &reason) || !Execute(db.get(), kCreateTable, &reason)) {
+                // An empty file (the data directory's lock makes one) is made like a new one.
+                const bool made = verdict == Verdict::Empty
+                                      ? MakeFresh(db.get(), &reason)
+                                      : MakeDurable(db.get(), &reason) && Execute(db.get(), kCreateTable, &reason);
+                if (!made) {
                     return inMemory("Preferences file " + Quoted(file) + " cannot be used (" + reason +
                                     "); " + MemoryFallbackNote());
                 }
@@ -821,9 +841,31 @@ int PreferenceStore::OnWalCommit(void* self, sqlite3*, const char*, int frames) 
 }
 
 bool PreferenceStore::Checkpoint(int minFrames) {
-    if (!persistent_ || readOnly_ || walFrames_ < minFrames) return true;
+    if (!persistent_ || readOnly_) return true;
+    bool ok = true;
+    if (checkpointer_) {
+        if (auto failure = checkpointer_->TakeFailure()) {
+            Log::Warning("Preference store: background checkpoint failed: " + *failure);
+            ok = false;
+        }
+    }
+    if (walFrames_ < minFrames) return ok;
+    if (!checkpointer_ && !checkpointerUnavailable_) {
+        std::string error;
+        checkpointer_ = CheckpointWorker::Start(file_, &error);
+        if (!checkpointer_) {
+            checkpointerUnavailable_ = true;
+            Log::Warning("Preference store: checkpoints run in the game's thread: " + error);
+        }
+    }
+    if (checkpointer_) {
+        // The worker folds what is committed; pages of an open transaction here are not in the log yet.
+        checkpointer_->Request();
+        walFrames_ = 0;
+        return ok;
+    }
     // A checkpoint cannot run inside this connection's own write transaction; the next pause does it.
-    if (!sqlite3_get_autocommit(db_)) return true;
+    if (!sqlite3_get_autocommit(db_)) return ok;
     int logFrames = 0;
     int folded = 0;
     if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &logFrames, &folded) != SQLITE_OK) {
@@ -831,8 +873,14 @@ bool PreferenceStore::Checkpoint(int minFrames) {
         return false;
     }
     if (folded >= logFrames) walFrames_ = 0;
-    return true;
+    return ok;
 }
+
+void PreferenceStore::WaitForCheckpoints() {
+    if (checkpointer_) checkpointer_->WaitIdle();
+}
+
+int PreferenceStore::BackgroundCheckpoints() const { return checkpointer_ ? checkpointer_->Completed() : 0; }
 
 void PreferenceStore::LogFailure(std::string_view action, std::string_view key) const {
     Log::Error("Preference store: cannot " + std::string(action) + " '" + std::string(key) +

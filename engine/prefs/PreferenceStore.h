@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "engine/core/DurableStore.h"
+#include "engine/prefs/CheckpointWorker.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -46,8 +47,9 @@ namespace engine {
 // Durability: the write-ahead log with synchronous=NORMAL. A commit reaches the operating system
 // without waiting for the disk, so a killed process loses nothing committed; only a power loss or an
 // OS crash can lose the last commits, never the file's consistency. The log is folded into the file
-// only by Checkpoint (the one call that waits on the disk, for the host to make at a pause) and when
-// the store closes.
+// only when Checkpoint asks for it, by a worker thread on a connection of its own (the caller never
+// waits on its syncs), and when the store closes: the destructor flushes, joins the worker, then
+// closes the last connection, which folds the log and removes it before returning.
 //
 // The player's store is kept whatever single rows hold: a row whose kind or value type is not what
 // a getter asks for reads as that getter's default, reported once per key on the log (as a warning,
@@ -55,7 +57,7 @@ namespace engine {
 // or has other columns, is set aside.
 //
 // Keys and values are arbitrary bytes (UTF-8 in practice), always passed as bound parameters.
-// One thread uses a store at a time.
+// One thread uses a store at a time (the checkpoint worker has its own connection).
 class PreferenceStore final : public DurableStore {
 public:
     // Opens (creating it and its parent directories if needed) the store in `file`. Never fails:
@@ -108,11 +110,17 @@ public:
     bool SavesFailing() const { return readOnly_ || commitsFailing_; }
     // True when the file could be read but not written.
     bool IsReadOnly() const { return readOnly_; }
-    // Folds the write-ahead log into the file once it holds `minFrames` pages or more, without
-    // waiting for readers. Syncs the disk: call it where a frame may wait (a level end's pause).
-    // True when nothing was due or the checkpoint ran.
+    // Once the write-ahead log holds `minFrames` pages or more, asks the worker to fold it into the
+    // file (without waiting for readers) and returns at once; commits go on meanwhile. Where no worker
+    // can run, folds it here, which syncs. False when the request could not be made or an earlier
+    // background checkpoint failed (reported here, once per failure); true otherwise.
     bool Checkpoint(int minFrames = 64);
-    // Pages in the write-ahead log after the last commit (0 without one).
+    // Blocks until every checkpoint asked for so far has run. Not for a frame: tests and tools.
+    void WaitForCheckpoints();
+    // Background checkpoints that have run (0 where they run in the caller).
+    int BackgroundCheckpoints() const;
+    // Pages in the write-ahead log after the last commit (0 without one, and 0 once a checkpoint
+    // has been asked for, until the next commit tells what is left).
     int WalFrames() const { return walFrames_; }
     // How long writes may stay uncommitted before the next write or FlushIfDue commits them.
     void SetMaxPending(std::chrono::milliseconds limit);
@@ -189,6 +197,9 @@ private:
     std::chrono::steady_clock::time_point pendingSince_{};
     std::chrono::milliseconds maxPending_{2000};
     std::function<void(std::string_view)> writeObserver_;
+    // Started by the first checkpoint that is due; destroyed before db_ closes.
+    std::unique_ptr<CheckpointWorker> checkpointer_;
+    bool checkpointerUnavailable_ = false;
     // Keys whose mismatched row was reported; a write under the key forgets it.
     mutable std::set<std::string, std::less<>> reportedKeys_;
 };

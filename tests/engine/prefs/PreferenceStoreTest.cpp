@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <climits>
@@ -24,6 +25,7 @@
 #include <limits>
 #include <regex>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -736,15 +738,21 @@ TEST_F(PreferenceStoreFileTest, UnusableLocationFallsBackToMemory) {
 // ---- Disk faults ----------------------------------------------------------------------------
 
 // A VFS over the default one that can make every write fail as a full disk does, and counts the
-// syncs that reach the disk. Registered as the default for the test's lifetime, so the store uses it.
+// syncs that reach the disk, telling those made on the test's own thread (the game's frame thread)
+// from those of the store's checkpoint worker. It can also kill the process at the worker's Nth sync.
+// Registered as the default for the test's lifetime, so the store uses it.
 struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real;
 };
 
 struct DiskShim {
-    static inline bool full = false;
-    static inline int syncs = 0;
+    static inline std::atomic<bool> full = false;
+    static inline std::atomic<int> syncs = 0;
+    static inline std::atomic<int> callerSyncs = 0;
+    static inline std::atomic<int> workerSyncs = 0;
+    static inline int killAtWorkerSync = 0;  // 0: never
+    static inline std::thread::id caller;
     static inline sqlite3_vfs* lower = nullptr;
     static inline sqlite3_vfs vfs{};
     static inline sqlite3_io_methods io{};
@@ -779,6 +787,11 @@ struct DiskShim {
         io.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); };
         io.xSync = [](sqlite3_file* f, int flags) {
             ++syncs;
+            if (std::this_thread::get_id() == caller) {
+                ++callerSyncs;
+            } else if (++workerSyncs == killAtWorkerSync) {
+                kill(getpid(), SIGKILL);
+            }
             return Real(f)->pMethods->xSync(Real(f), flags);
         };
         io.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); };
@@ -798,6 +811,10 @@ struct DiskShim {
         io.xShmUnmap = [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); };
         full = false;
         syncs = 0;
+        callerSyncs = 0;
+        workerSyncs = 0;
+        killAtWorkerSync = 0;
+        caller = std::this_thread::get_id();
         ASSERT_EQ(sqlite3_vfs_register(&vfs, 1), SQLITE_OK);
     }
 
@@ -898,13 +915,32 @@ TEST_F(PreferenceStoreDiskTest, FlushIfDueRetriesOnceThePendingLimitHasPassedAga
     EXPECT_EQ(Committed(), (Rows{{"coins", "9"}}));
 }
 
-// A commit waits for no disk sync (WAL, synchronous=NORMAL), yet a kill right after it loses nothing;
-// the log reaches the file only at a checkpoint, which is the call that syncs.
-TEST_F(PreferenceStoreDiskTest, CommitsDoNotSyncAndOnlyACheckpointDoes) {
+// The file alone, as a power loss right now would find it were the log lost: what checkpoints
+// have folded in.
+Rows FoldedRows(const fs::path& file) {
+    sqlite3* db = nullptr;
+    const std::string uri = "file:" + file.string() + "?immutable=1";
+    EXPECT_EQ(sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr), SQLITE_OK);
+    Rows rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))});
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return rows;
+}
+
+// A commit waits for no disk sync (WAL, synchronous=NORMAL), yet a kill right after it loses nothing.
+// The log reaches the file only at a checkpoint, whose syncs are made by the worker, never by the
+// thread that asked for it; nor does making a new store sync (the first login of an installation).
+TEST_F(PreferenceStoreDiskTest, CommitsAndCheckpointRequestsDoNotSyncTheCallersThread) {
     auto store = OpenFile();
     store->SetInt("warm", 1);
     ASSERT_TRUE(store->Flush());
-    DiskShim::syncs = 0;
+    EXPECT_EQ(DiskShim::syncs, 0) << "a new store and its first commit wait on no disk";
     for (int i = 0; i < 20; ++i) {
         store->SetInt("coins", i);
         ASSERT_TRUE(store->Flush());
@@ -915,11 +951,133 @@ TEST_F(PreferenceStoreDiskTest, CommitsDoNotSyncAndOnlyACheckpointDoes) {
               (Rows{{"19"}}));
 
     EXPECT_TRUE(store->Checkpoint(1000));
+    store->WaitForCheckpoints();
     EXPECT_EQ(DiskShim::syncs, 0) << "a short log is left for a later pause";
+    EXPECT_EQ(store->BackgroundCheckpoints(), 0);
     EXPECT_TRUE(store->Checkpoint(1));
-    EXPECT_GT(DiskShim::syncs, 0);
     EXPECT_EQ(store->WalFrames(), 0);
+    store->WaitForCheckpoints();
+    EXPECT_EQ(store->BackgroundCheckpoints(), 1);
+    EXPECT_GT(DiskShim::workerSyncs, 0);
+    EXPECT_EQ(DiskShim::callerSyncs, 0);
+    EXPECT_EQ(FoldedRows(File()), (Rows{{"coins", "19"}, {"warm", "1"}}));
 }
+
+// The worker folds the log while the store goes on committing, and reads always see the latest
+// commit. A passive checkpoint leaves the pages a commit under way still reads, so what one request
+// folds depends on timing; a request made once the commits stop folds everything.
+TEST_F(PreferenceStoreDiskTest, TheBackgroundCheckpointFoldsTheLogWhileCommitsGoOn) {
+    auto store = OpenFile();
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            store->SetInt("coins", round * 100 + i);
+            store->SetString("slot" + std::to_string(i), std::string(200, static_cast<char>('a' + round)));
+            ASSERT_TRUE(store->Flush());
+        }
+        ASSERT_TRUE(store->Checkpoint(1));
+        // Commits made while the checkpoint may be running.
+        for (int i = 0; i < 40; ++i) {
+            store->SetInt("late", round * 100 + i);
+            ASSERT_TRUE(store->Flush());
+            ASSERT_EQ(store->GetInt("late"), round * 100 + i);
+        }
+        store->WaitForCheckpoints();
+        ASSERT_TRUE(store->Checkpoint(1));
+        store->WaitForCheckpoints();
+        const Rows file = FoldedRows(File());
+        ASSERT_EQ(file.size(), 42u) << "round " << round;
+        EXPECT_EQ(file[0], (std::vector<std::string>{"coins", std::to_string(round * 100 + 39)}));
+        EXPECT_EQ(file[1], (std::vector<std::string>{"late", std::to_string(round * 100 + 39)}));
+    }
+    EXPECT_EQ(store->BackgroundCheckpoints(), 6);
+    // A log folded whole restarts at the next commit, whose new header SQLite syncs once; every other
+    // sync is the worker's.
+    EXPECT_LE(DiskShim::callerSyncs, 3);
+    EXPECT_GE(DiskShim::workerSyncs, 3);
+    EXPECT_EQ(RawDb(File(), SQLITE_OPEN_READONLY).Query("PRAGMA integrity_check"), (Rows{{"ok"}}));
+}
+
+// Closing right after a request, with commits after it, joins the worker and leaves one consistent
+// file holding everything, without a log beside it.
+TEST_F(PreferenceStoreDiskTest, CloseJoinsTheWorkerAndFoldsEverything) {
+    {
+        auto store = OpenFile();
+        for (int i = 0; i < 30; ++i) {
+            store->SetInt("coins", i);
+            ASSERT_TRUE(store->Flush());
+        }
+        ASSERT_TRUE(store->Checkpoint(1));
+        store->SetInt("coins", 500);
+        store->SetString("name", "勇者");  // left for the destructor's flush
+    }
+    EXPECT_FALSE(fs::exists(File().string() + "-wal"));
+    EXPECT_EQ(FoldedRows(File()), (Rows{{"coins", "500"}, {"name", "勇者"}}));
+    EXPECT_EQ(RawDb(File(), SQLITE_OPEN_READONLY).Query("PRAGMA integrity_check"), (Rows{{"ok"}}));
+    EXPECT_TRUE(errors_.empty());
+}
+
+// A kill at any sync of a background checkpoint (the log's, before the file's pages are written, with
+// commits going on meanwhile; or the file's, after they are written, before they reach the disk)
+// loses no commit.
+struct CheckpointKillCase {
+    const char* name;
+    int killAtWorkerSync;
+    bool commitDuringCheckpoint;  // a commit landing mid-checkpoint leaves the file's sync for later
+};
+
+class PreferenceStoreCheckpointKillTest : public PreferenceStoreDiskTest,
+                                          public ::testing::WithParamInterface<CheckpointKillCase> {};
+
+TEST_P(PreferenceStoreCheckpointKillTest, NothingCommittedIsLost) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(pipeFds[0]);
+        DiskShim::caller = std::this_thread::get_id();
+        DiskShim::killAtWorkerSync = GetParam().killAtWorkerSync;
+        auto store = PreferenceStore::Open(File());
+        if (!store || !store->IsPersistent()) _exit(3);
+        for (int i = 1; i <= 3000; ++i) {
+            store->SetInt("coins", i);
+            store->SetString("slot" + std::to_string(i % 50), std::string(100, 'x'));
+            if (!store->Flush()) _exit(4);
+            // Tells the parent what is committed; the last number read is the least the file must hold.
+            if (write(pipeFds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(5);
+            if (i == 200) {
+                store->Checkpoint(1);
+                if (!GetParam().commitDuringCheckpoint) store->WaitForCheckpoints();
+            }
+        }
+        store->WaitForCheckpoints();
+        _exit(6);  // the checkpoint never reached the sync it was to die at
+    }
+    close(pipeFds[1]);
+    int committed = 0;
+    int value = 0;
+    while (read(pipeFds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
+        committed = value;
+    close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GE(committed, 200);
+
+    auto store = OpenFile();
+    EXPECT_FALSE(store->WasRecovered());
+    EXPECT_GE(store->GetInt("coins"), committed);
+    EXPECT_LE(store->GetInt("coins"), committed + 1);  // the commit whose number was not yet sent
+    EXPECT_EQ(RawDb(File(), SQLITE_OPEN_READONLY).Query("PRAGMA integrity_check"), (Rows{{"ok"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(AtSync, PreferenceStoreCheckpointKillTest,
+                         ::testing::Values(CheckpointKillCase{"LogSyncWhileCommitting", 1, true},
+                                           CheckpointKillCase{"LogSync", 1, false},
+                                           CheckpointKillCase{"FileSync", 2, false}),
+                         [](const ::testing::TestParamInfo<CheckpointKillCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- A store that can be read but not written -----------------------------------------------
 
