@@ -28,6 +28,7 @@
 #include "game/enemies/CharacterFly.h"
 #include "game/enemies/PropGiantsBody.h"
 #include "game/level/MapController.h"
+#include "game/player/BulletCommon.h"
 #include "game/player/PlayerView.h"
 #include "game/player/RPGButton.h"
 #include "game/data/Archives.h"
@@ -564,6 +565,13 @@ void AutoPlayer::Play() {
             m_seenSince = -1;
             return;
         }
+        // A person watches a charging delay bomb go off before firing again: the next bomb's charge
+        // would cancel its blast.
+        for (const BulletCommon* bomb : m_world.FindObjectsOfType<BulletCommon>())
+            if (bomb->Charging() && !bomb->b_BulletDestroy) {
+                m_seenSince = -1;
+                return;
+            }
         if (TryRewardWeapon()) return;
         // A person presses a moment after seeing a target (or after looking around for one a while).
         const double now = time.unscaledTime();
