@@ -1,12 +1,11 @@
 #include "game/level/LevelContentChecker.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/JsonDocument.h"
 #include "game/data/GameSetting.h"
 #include "game/data/StringTemplate.h"
 #include "game/level/MapNode.h"
@@ -17,14 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Regular files only: a special file (a FIFO, a device) would block or never end.
+// The file's text, empty when it cannot be read (only regular files are: a FIFO would block).
 std::string ReadText(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string error;
+    return engine::JsonDocument::ReadRegularFile(file, error).value_or(std::string());
 }
 
 std::set<std::string> StringKeys(const fs::path& file) {

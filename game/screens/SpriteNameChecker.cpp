@@ -1,10 +1,8 @@
 #include "game/screens/SpriteNameChecker.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/resources/JsonDocument.h"
 #include "game/data/ArchivesType.h"
 #include "game/data/BulletTemplate.h"
 #include "game/data/SignInTemplate.h"
@@ -20,14 +18,10 @@ using json = nlohmann::json;
 
 constexpr const char* kGameAtlas = "UI/Game";
 
-// Regular files only: a special file would block or never end.
+// The file's text, empty when it cannot be read (only regular files are: a FIFO would block).
 std::string ReadText(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string error;
+    return engine::JsonDocument::ReadRegularFile(file, error).value_or(std::string());
 }
 
 std::string ResourcePath(const fs::path& resources, const fs::path& file) {
